@@ -1,0 +1,32 @@
+// Everything a handler reaches: the shared state, the provider profile, the page tables and
+// the platform seams. The composition root builds one; tests build one over fakes.
+#pragma once
+
+#include "app/app_state.h"
+#include "app/provider_profile.h"
+#include "modem/modem_link.h"
+#include "modem/page_table.h"
+#include "platform/clock.h"
+#include "platform/http_transport.h"
+#include "platform/ras_api.h"
+#include "platform/shell.h"
+#include "platform/toolkit.h"
+#include "platform/window_lookup.h"
+
+namespace qirvel {
+
+struct AppContext {
+    AppState& state;
+    const ProviderProfile& profile;
+    PageTables& tables;
+    HttpTransport& http;
+    Toolkit& toolkit;
+    Clock& clock;
+    ProcessStarter& processes;
+    WindowLookup& windows;
+    RasApi& ras;
+
+    ModemLink link() const { return ModemLink(state, http); }
+};
+
+}  // namespace qirvel

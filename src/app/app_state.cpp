@@ -1,0 +1,22 @@
+// Start values of the shared state.
+#include "app/app_state.h"
+
+#include "app/provider_profile.h"
+
+namespace qirvel {
+
+AppState startState(const ProviderProfile& profile) {
+    AppState state;
+    state.ifconfig = -1;
+    state.uname = profile.adminUser;
+    state.upasswd = profile.adminPassword;
+    state.deviceip = profile.defaultModemAddress;
+    return state;
+}
+
+AppState& theAppState() {
+    static AppState state;
+    return state;
+}
+
+}  // namespace qirvel

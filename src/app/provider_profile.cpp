@@ -1,0 +1,48 @@
+// The provider profile: defaults, overlaid by a profile file given at run time.
+#include "app/provider_profile.h"
+
+#include <cstdlib>
+#include <map>
+
+#include "app/key_value_file.h"
+#include "app/text.h"
+
+namespace qirvel {
+
+bool loadProviderProfile(const std::string& path, ProviderProfile& profile) {
+    const std::map<std::string_view, std::string*> texts = {
+        {"admin_user", &profile.adminUser},
+        {"admin_password", &profile.adminPassword},
+        {"default_modem_address", &profile.defaultModemAddress},
+        {"ethernet_modem_address", &profile.ethernetModemAddress},
+        {"usb_modem_address", &profile.usbModemAddress},
+        {"guest_login", &profile.guestLogin},
+        {"guest_password", &profile.guestPassword},
+        {"dns_server", &profile.dnsServer},
+        {"mail_host", &profile.mailHost},
+        {"home_site", &profile.homeSite},
+        {"trace_site", &profile.traceSite},
+    };
+    const std::map<std::string_view, int*> numbers = {
+        {"ras_entry_size", &profile.rasEntrySize},
+        {"http_connect_timeout_ms", &profile.httpConnectTimeoutMs},
+        {"http_stall_timeout_ms", &profile.httpStallTimeoutMs},
+        {"folder_wait_limit_ms", &profile.folderWaitLimitMs},
+    };
+    return readKeyValueLines(path, [&](std::string_view key, std::string_view value) {
+        if (const auto text = texts.find(key); text != texts.end()) {
+            *text->second = std::string(value);
+        } else if (const auto number = numbers.find(key); number != numbers.end()) {
+            const auto parsed = parseWholeNumber(value);
+            if (parsed && *parsed >= 0 && *parsed <= 86'400'000) *number->second = static_cast<int>(*parsed);
+        }
+    });
+}
+
+bool providerProfileFromEnvironment(ProviderProfile& profile) {
+    const char* path = std::getenv("QIRVEL_PROFILE");
+    if (path == nullptr || *path == '\0') return true;
+    return loadProviderProfile(path, profile);
+}
+
+}  // namespace qirvel

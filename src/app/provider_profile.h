@@ -1,0 +1,39 @@
+// Every value a provider ships with the program: modem addresses, default credentials,
+// its own hosts. One place, loadable at run time so a provider (or a test) can replace it.
+#pragma once
+
+#include <string>
+
+namespace qirvel {
+
+struct ProviderProfile {
+    std::string adminUser = "admin";
+    std::string adminPassword = "vusto";
+    std::string defaultModemAddress = "192.168.1.1";
+    std::string ethernetModemAddress = "192.168.1.1";
+    std::string usbModemAddress = "192.168.100.1";
+    std::string guestLogin = "guest@kvt";
+    std::string guestPassword = "pqz";
+    std::string dnsServer = "198.51.100.53";
+    std::string mailHost = "mail.lorva.example";
+    std::string homeSite = "www.lorva.example";
+    std::string traceSite = "www.lorva.example";
+    // The size that the phone-book stand-in reports for a dial-up entry image.
+    int rasEntrySize = 2088;
+    // HTTP limits; no call may hang for minutes.
+    int httpConnectTimeoutMs = 10000;
+    int httpStallTimeoutMs = 30000;
+    // How long the wait for the network connections window may take.
+    int folderWaitLimitMs = 15000;
+};
+
+// Overlays the defaults with the key=value lines of a profile file; unknown keys and
+// malformed numbers are ignored. Returns false when the file cannot be read.
+bool loadProviderProfile(const std::string& path, ProviderProfile& profile);
+
+// The defaults, overlaid with the file named by QIRVEL_PROFILE when that is set. False when
+// QIRVEL_PROFILE names a file that cannot be read: the caller must not fall back to defaults
+// that point at a real modem.
+bool providerProfileFromEnvironment(ProviderProfile& profile);
+
+}  // namespace qirvel

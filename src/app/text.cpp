@@ -1,0 +1,102 @@
+// Small text helpers shared by the core.
+#include "app/text.h"
+
+#include <charconv>
+#include <limits>
+
+namespace qirvel {
+
+std::string trimSpaces(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string asciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& ch : out) {
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    }
+    return out;
+}
+
+bool containsNoCase(std::string_view haystack, std::string_view needle) {
+    return asciiLower(haystack).find(asciiLower(needle)) != std::string::npos;
+}
+
+namespace {
+
+bool isContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Byte offset of code point number index (or the text's size when it has fewer).
+std::size_t offsetOfCodePoint(std::string_view text, std::size_t index) {
+    std::size_t offset = 0;
+    for (std::size_t seen = 0; offset < text.size() && seen < index; ++seen) {
+        ++offset;
+        while (offset < text.size() && isContinuationByte(static_cast<unsigned char>(text[offset])))
+            ++offset;
+    }
+    return offset;
+}
+
+}  // namespace
+
+std::size_t utf8Length(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!isContinuationByte(static_cast<unsigned char>(text[i])) || i == 0) ++count;
+    }
+    return count;
+}
+
+std::string utf8Prefix(std::string_view text, std::size_t n) {
+    return std::string(text.substr(0, offsetOfCodePoint(text, n)));
+}
+
+std::string utf8Suffix(std::string_view text, std::size_t n) {
+    const std::size_t length = utf8Length(text);
+    if (n >= length) return std::string(text);
+    return std::string(text.substr(offsetOfCodePoint(text, length - n)));
+}
+
+std::string percentEncode(std::string_view value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size() * 3);
+    for (unsigned char ch : value) {
+        const bool unreserved = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
+                                (ch >= '0' && ch <= '9') || ch == '-' || ch == '.' || ch == '_' ||
+                                ch == '~';
+        if (unreserved) {
+            out += static_cast<char>(ch);
+        } else {
+            out += '%';
+            out += kHex[ch >> 4];
+            out += kHex[ch & 0x0F];
+        }
+    }
+    return out;
+}
+
+std::optional<long long> parseWholeNumber(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return std::nullopt;
+    const auto last = text.find_last_not_of(" \t");
+    text = text.substr(first, last - first + 1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<int16_t> parseInt16(std::string_view text) {
+    const auto value = parseWholeNumber(text);
+    if (!value || *value < std::numeric_limits<int16_t>::min() ||
+        *value > std::numeric_limits<int16_t>::max())
+        return std::nullopt;
+    return static_cast<int16_t>(*value);
+}
+
+}  // namespace qirvel

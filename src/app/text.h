@@ -1,0 +1,39 @@
+// Small text helpers shared by the core; UTF-8 aware where a rule counts characters.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qirvel {
+
+// Removes leading and trailing space characters only (not tabs or line breaks).
+std::string trimSpaces(std::string_view text);
+
+// Lower-cases ASCII letters; other bytes stay as they are.
+std::string asciiLower(std::string_view text);
+
+// True when needle occurs in haystack, ASCII letters compared without case.
+bool containsNoCase(std::string_view haystack, std::string_view needle);
+
+// Number of UTF-8 code points (a malformed byte counts as one).
+std::size_t utf8Length(std::string_view text);
+
+// The first n code points.
+std::string utf8Prefix(std::string_view text, std::size_t n);
+
+// The last n code points.
+std::string utf8Suffix(std::string_view text, std::size_t n);
+
+// Percent-encodes everything but RFC 3986 unreserved characters, for typed values that
+// go into a query string.
+std::string percentEncode(std::string_view value);
+
+// A whole decimal number, optionally signed, blanks allowed around it; nullopt otherwise
+// or when it does not fit.
+std::optional<long long> parseWholeNumber(std::string_view text);
+
+std::optional<int16_t> parseInt16(std::string_view text);
+
+}  // namespace qirvel

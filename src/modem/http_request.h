@@ -1,0 +1,35 @@
+// The one request primitive: a GET to the modem's web interface, answer body as text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/http_transport.h"
+
+namespace qirvel {
+
+struct ServerAddress {
+    std::string host;
+    uint16_t port = 80;
+};
+
+// Splits "host", "host:port", "[v6]" or "[v6]:port"; a port in the text wins over
+// defaultPort. nullopt for anything that is not a plain host name or address, so a typed
+// address can never change what the URL means.
+std::optional<ServerAddress> resolveServer(std::string_view server, uint16_t defaultPort);
+
+// Like httpRequest, but also tells "no answer at all" from "an empty body".
+HttpAnswer httpExchange(HttpTransport& transport, const std::string& verb, const std::string& server,
+                        uint16_t port, const std::string& path, const std::string& body,
+                        const std::string& user, const std::string& password,
+                        const std::string& version, int readLimit);
+
+// The answer body (whatever the status), the empty text when nothing came.
+std::string httpRequest(HttpTransport& transport, const std::string& verb, const std::string& server,
+                        uint16_t port, const std::string& path, const std::string& body,
+                        const std::string& user, const std::string& password,
+                        const std::string& version, int readLimit);
+
+}  // namespace qirvel

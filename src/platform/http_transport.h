@@ -1,0 +1,36 @@
+// The one seam through which the core reaches the modem over HTTP.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qirvel {
+
+// One exchange, already resolved to a host and a port; the path goes on the wire unchanged.
+struct HttpCall {
+    std::string verb;
+    std::string host;  // name, IPv4 literal or bracketed IPv6 literal
+    uint16_t port = 80;
+    std::string path;
+    std::string body;
+    std::string user;
+    std::string password;
+    std::string version;  // "HTTP/1.0"
+    int readLimit = 0;    // 0 or less: whole body; N: at most N chunks of kHttpChunkSize
+};
+
+inline constexpr std::size_t kHttpChunkSize = 5000;
+
+struct HttpAnswer {
+    std::string body;       // exactly the bytes read, whatever the status
+    bool answered = false;  // false: nothing came back at all (refused, unreachable, time-out)
+    int status = 0;         // HTTP status code, 0 when not answered
+};
+
+class HttpTransport {
+public:
+    virtual ~HttpTransport() = default;
+    virtual HttpAnswer send(const HttpCall& call) = 0;
+};
+
+}  // namespace qirvel

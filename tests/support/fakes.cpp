@@ -1,0 +1,69 @@
+// Test doubles for the platform seams and the views.
+#include "fakes.h"
+
+#include <algorithm>
+
+namespace qirvel::testing {
+
+HttpAnswer FakeTransport::send(const HttpCall& call) {
+    calls.push_back(call);
+    if (onSend) onSend(call);
+    const auto found = answers_.find(call.path);
+    if (found == answers_.end()) return {};
+    HttpAnswer answer = found->second;
+    if (call.readLimit > 0 && answer.body.size() > kHttpChunkSize * static_cast<std::size_t>(call.readLimit))
+        answer.body.resize(kHttpChunkSize * static_cast<std::size_t>(call.readLimit));
+    return answer;
+}
+
+void FakeTransport::answer(const std::string& path, std::string body, int status) {
+    answers_[path] = HttpAnswer{std::move(body), true, status};
+}
+
+void FakeTransport::noAnswer(const std::string& path) { answers_.erase(path); }
+
+std::vector<std::string> FakeTransport::paths() const {
+    std::vector<std::string> result;
+    for (const auto& call : calls) result.push_back(call.path);
+    return result;
+}
+
+MsgAnswer ScriptedToolkit::messageBox(const std::string& text, const std::string& title, MsgIcon icon,
+                                      MsgButtons buttons) {
+    boxes.push_back({text, title, icon, buttons});
+    if (answers.empty()) return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
+    const MsgAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::string ScriptedToolkit::inputBox(const std::string& prompt, const std::string&,
+                                      const std::string& preset) {
+    prompts.push_back(prompt);
+    if (inputs.empty()) return preset;
+    std::string text = inputs.front();
+    inputs.pop_front();
+    return text;
+}
+
+void ScriptedToolkit::processEvents() {
+    ++processEventsCount;
+    if (onProcessEvents) onProcessEvents();
+}
+
+bool FakeWindowLookup::windowExists(const std::string& title) {
+    ++lookups;
+    if (lookups <= appearsAfterLookups) return false;
+    return std::find(existing.begin(), existing.end(), title) != existing.end();
+}
+
+TestContext::TestContext()
+    : context{state, profile, tables, http, toolkit, clock, processes, windows, ras} {
+    // Nothing here may ever point at a real modem.
+    profile.defaultModemAddress = "127.0.0.1:9";
+    profile.ethernetModemAddress = "127.0.0.1:9";
+    profile.usbModemAddress = "127.0.0.2:9";
+    state = startState(profile);
+}
+
+}  // namespace qirvel::testing

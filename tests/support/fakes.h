@@ -1,0 +1,149 @@
+// Test doubles for the platform seams and the views: scripted, recording, never blocking.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/app_context.h"
+#include "app/views.h"
+
+namespace qirvel::testing {
+
+// Answers by path; records every call. An unscripted path gets "no answer at all".
+class FakeTransport : public HttpTransport {
+public:
+    HttpAnswer send(const HttpCall& call) override;
+
+    void answer(const std::string& path, std::string body, int status = 200);
+    void noAnswer(const std::string& path);  // e.g. after an earlier answer() for the path
+    std::vector<std::string> paths() const;
+
+    std::vector<HttpCall> calls;
+    std::function<void(const HttpCall&)> onSend;  // runs before answering
+
+private:
+    std::map<std::string, HttpAnswer> answers_;
+};
+
+struct ShownBox {
+    std::string text;
+    std::string title;
+    MsgIcon icon;
+    MsgButtons buttons;
+};
+
+// Message and input boxes take their answers from a queue (Yes / the preset by default).
+class ScriptedToolkit : public Toolkit {
+public:
+    MsgAnswer messageBox(const std::string& text, const std::string& title, MsgIcon icon,
+                         MsgButtons buttons) override;
+    std::string inputBox(const std::string& prompt, const std::string& title,
+                         const std::string& preset) override;
+    void processEvents() override;
+    void endProgram() override { ++endCount; }
+
+    void setNextAnswer(MsgAnswer answer) { answers.push_back(answer); }
+    void setNextInput(std::string text) { inputs.push_back(std::move(text)); }
+
+    std::deque<MsgAnswer> answers;
+    std::deque<std::string> inputs;
+    std::vector<ShownBox> boxes;
+    std::vector<std::string> prompts;
+    int processEventsCount = 0;
+    int endCount = 0;
+    std::function<void()> onProcessEvents;
+};
+
+class FakeClock : public Clock {
+public:
+    std::chrono::steady_clock::time_point now() const override { return current; }
+    void sleepFor(std::chrono::milliseconds duration) override {
+        current += duration;
+        slept += duration;
+    }
+    void advance(std::chrono::milliseconds duration) { current += duration; }
+
+    std::chrono::steady_clock::time_point current{};
+    std::chrono::milliseconds slept{0};
+};
+
+class FakeProcessStarter : public ProcessStarter {
+public:
+    bool start(const ShellCommand& command) override {
+        started.push_back(command);
+        return result;
+    }
+    std::vector<ShellCommand> started;
+    bool result = true;
+};
+
+class FakeWindowLookup : public WindowLookup {
+public:
+    bool windowExists(const std::string& title) override;
+    void sendKeystrokes(const std::string& text) override { keystrokes.push_back(text); }
+
+    std::vector<std::string> existing;  // titles that are "open"
+    int appearsAfterLookups = 0;        // lookups before the titles show up
+    int lookups = 0;
+    std::vector<std::string> keystrokes;
+};
+
+class FakeRasApi : public RasApi {
+public:
+    int32_t queryEntrySize(uint32_t& size) override {
+        size = entrySize;
+        return queryResult;
+    }
+    int32_t setEntryProperties(const std::string& entryName, const std::vector<uint8_t>& image,
+                               uint32_t size) override {
+        writes.push_back({entryName, image, size});
+        return 0;
+    }
+    struct Write {
+        std::string name;
+        std::vector<uint8_t> image;
+        uint32_t size;
+    };
+    uint32_t entrySize = 2088;
+    int32_t queryResult = kRasErrorBufferTooSmall;
+    std::vector<Write> writes;
+};
+
+class FakeMainView : public MainView {
+public:
+    std::string infoText() const override { return info; }
+    void setInfoText(const std::string& text) override {
+        info = text;
+        infoHistory.push_back(text);
+    }
+    void notice(bool show) override { notices.push_back(show); }
+    void setModelLabel(const std::string& text) override { modelLabel = text; }
+
+    std::string info;
+    std::vector<std::string> infoHistory;
+    std::vector<bool> notices;
+    std::string modelLabel = ".";
+};
+
+// A whole context over fakes, with a state pointing at a loopback address that nothing
+// listens on by default.
+struct TestContext {
+    TestContext();
+
+    AppState state;
+    ProviderProfile profile;
+    PageTables tables;
+    FakeTransport http;
+    ScriptedToolkit toolkit;
+    FakeClock clock;
+    FakeProcessStarter processes;
+    FakeWindowLookup windows;
+    FakeRasApi ras;
+    AppContext context;
+};
+
+}  // namespace qirvel::testing

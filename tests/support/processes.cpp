@@ -1,0 +1,187 @@
+// Starting the real binaries from tests, bounded in time.
+#include "processes.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <httplib.h>
+
+namespace qirvel::testing {
+
+namespace {
+
+std::vector<char*> asArgv(std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Forks and execs; the child's stdout and stderr go to the returned pipe.
+pid_t spawnWithPipe(std::vector<std::string> arguments, const std::map<std::string, std::string>& environment,
+                    int& readEnd) {
+    int fds[2];
+    if (::pipe(fds) != 0) throw std::runtime_error("pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        ::dup2(fds[1], STDOUT_FILENO);
+        ::dup2(fds[1], STDERR_FILENO);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+        auto argv = asArgv(arguments);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    readEnd = fds[0];
+    return pid;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+}  // namespace
+
+SimProcess::SimProcess(std::vector<std::string> extraArguments) {
+    char pattern[] = "/tmp/qirvel-sim-XXXXXX";
+    directory_ = ::mkdtemp(pattern);
+    logPath_ = directory_ + "/requests.jsonl";
+    std::vector<std::string> arguments = {QIRVEL_SIM_BIN, "--listen", "127.0.0.1:0", "--log", logPath_,
+                                          "--lifetime", "300"};
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    int readEnd = -1;
+    pid_ = spawnWithPipe(arguments, {}, readEnd);
+    // The first line names the address the simulator listens on.
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd descriptor{readEnd, POLLIN, 0};
+        if (::poll(&descriptor, 1, 200) <= 0) continue;
+        char ch;
+        if (::read(readEnd, &ch, 1) != 1) break;
+        line += ch;
+    }
+    ::close(readEnd);
+    const auto colon = line.rfind(':');
+    if (line.rfind("listening ", 0) != 0 || colon == std::string::npos)
+        throw std::runtime_error("zxdsl-sim did not start: " + line);
+    port_ = std::atoi(line.c_str() + colon + 1);
+}
+
+SimProcess::~SimProcess() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        for (int i = 0; i < 50 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) ::usleep(20000);
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+}
+
+std::vector<std::string> SimProcess::logLines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(readFile(logPath_));
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> SimProcess::requestLines() const {
+    std::vector<std::string> result;
+    for (const auto& line : logLines()) {
+        const std::string key = "\"request_line\":\"";
+        const auto start = line.find(key);
+        if (start == std::string::npos) continue;
+        const auto end = line.find('"', start + key.size());
+        result.push_back(line.substr(start + key.size(), end - start - key.size()));
+    }
+    return result;
+}
+
+std::string SimProcess::fetch(const std::string& path) const {
+    httplib::Client client("127.0.0.1", port_);
+    client.set_connection_timeout(5);
+    client.set_read_timeout(10);
+    const auto result = client.Get(path.c_str());
+    return result ? result->body : std::string();
+}
+
+TempDir::TempDir() {
+    char pattern[] = "/tmp/qirvel-test-XXXXXX";
+    path_ = ::mkdtemp(pattern);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::write(const std::string& name, const std::string& content) const {
+    std::ofstream(file(name), std::ios::binary) << content;
+}
+
+std::string TempDir::read(const std::string& name) const { return readFile(file(name)); }
+
+bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
+
+std::string loopbackProfile(const std::string& address, const std::string& extraLines) {
+    return "default_modem_address=" + address + "\nethernet_modem_address=" + address +
+           "\nusb_modem_address=" + address + "\nhttp_connect_timeout_ms=2000\nhttp_stall_timeout_ms=5000\n" +
+           extraLines;
+}
+
+RunResult runProgram(const std::vector<std::string>& arguments,
+                     const std::map<std::string, std::string>& environment, std::chrono::milliseconds limit) {
+    std::vector<std::string> argv = {QIRVEL_BIN};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    auto env = environment;
+    env.emplace("QT_QPA_PLATFORM", "offscreen");
+    RunResult result;
+    const auto started = std::chrono::steady_clock::now();
+    int readEnd = -1;
+    const pid_t pid = spawnWithPipe(argv, env, readEnd);
+    ::fcntl(readEnd, F_SETFL, O_NONBLOCK);
+    int status = 0;
+    bool finished = false;
+    while (!finished) {
+        pollfd descriptor{readEnd, POLLIN, 0};
+        ::poll(&descriptor, 1, 50);
+        char buffer[4096];
+        ssize_t got;
+        while ((got = ::read(readEnd, buffer, sizeof buffer)) > 0) result.output.append(buffer, got);
+        finished = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!finished && std::chrono::steady_clock::now() - started > limit) {
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            result.timedOut = true;
+            finished = true;
+        }
+    }
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(readEnd, buffer, sizeof buffer)) > 0) result.output.append(buffer, got);
+    ::close(readEnd);
+    result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    if (!result.timedOut && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    return result;
+}
+
+}  // namespace qirvel::testing

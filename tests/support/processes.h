@@ -1,0 +1,70 @@
+// Starting the real binaries from tests: the simulator on a free loopback port, the program
+// with its own TEMP and profile, both bounded in time.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qirvel::testing {
+
+// zxdsl-sim on 127.0.0.1 and a port of its own choosing; stopped when this goes away.
+class SimProcess {
+public:
+    explicit SimProcess(std::vector<std::string> extraArguments = {});
+    ~SimProcess();
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    int port() const { return port_; }
+    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+    const std::string& logPath() const { return logPath_; }
+    // The request log: one JSON object a line.
+    std::vector<std::string> logLines() const;
+    // The request lines ("GET /path HTTP/1.0") in order.
+    std::vector<std::string> requestLines() const;
+    // GET of a path without going through the program (state dump, fault switches).
+    std::string fetch(const std::string& path) const;
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+    std::string directory_;
+    std::string logPath_;
+};
+
+// A private directory removed at the end; TEMP for one run of the program.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::string& content) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+// A profile that maps every modem address to the given loopback address.
+std::string loopbackProfile(const std::string& address, const std::string& extraLines = "");
+
+struct RunResult {
+    int exitCode = -1;  // -1 when killed by the time limit or a signal
+    bool timedOut = false;
+    std::string output;  // stdout and stderr together
+    std::chrono::milliseconds elapsed{0};
+};
+
+// Runs the program with arguments, the environment additions given, QT_QPA_PLATFORM
+// offscreen, and kills it after the limit.
+RunResult runProgram(const std::vector<std::string>& arguments,
+                     const std::map<std::string, std::string>& environment,
+                     std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+}  // namespace qirvel::testing
