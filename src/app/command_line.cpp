@@ -1,0 +1,72 @@
+// The command line: maintenance actions without a user, run in the order given.
+#include "app/command_line.h"
+
+#include "app/app_context.h"
+#include "app/text.h"
+#include "app/views.h"
+#include "modem/maintenance.h"
+
+namespace qirvel {
+
+namespace {
+
+std::vector<std::string_view> splitAt(std::string_view text, std::string_view separator) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (auto found = text.find(separator); found != std::string_view::npos;
+         found = text.find(separator, start)) {
+        pieces.push_back(text.substr(start, found - start));
+        start = found + separator.size();
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+}  // namespace
+
+std::string argumentText(int argc, const char* const* argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) text += ' ';
+        text += argv[i];
+    }
+    return text;
+}
+
+std::vector<CommandToken> splitCommandLine(std::string_view argumentText) {
+    std::vector<CommandToken> tokens;
+    for (const auto token : splitAt(argumentText, "--")) {
+        if (token.empty()) continue;
+        const auto pieces = splitAt(token, ":");
+        CommandToken command;
+        command.key = trimSpaces(pieces[0]);
+        if (pieces.size() > 1) {
+            command.value = std::string(pieces[1]);
+            command.hasValue = true;
+        }
+        tokens.push_back(std::move(command));
+    }
+    return tokens;
+}
+
+void executeCommandLine(std::string_view argumentText, AppContext& context, SelectionView& selection) {
+    for (const auto& token : splitCommandLine(argumentText)) {
+        if (token.key == "dev") {
+            // Without a value there is nothing to select; the token is skipped.
+            if (!token.hasValue) continue;
+            selection.selectByText(token.value);
+            selection.next();
+        } else if (token.key == "relogin") {
+            doRelogin(context, nullptr, false, true);
+        } else if (token.key == "reboot") {
+            doReboot(context, nullptr, false, true);
+        } else if (token.key == "exit") {
+            context.toolkit.endProgram();
+            return;
+        } else if (token.key == "resetdsl") {
+            resetDSL(context);
+        }
+    }
+}
+
+}  // namespace qirvel

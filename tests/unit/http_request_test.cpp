@@ -1,0 +1,158 @@
+// The request primitive over the real HTTP client, against a loopback peer that records
+// the exact bytes.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "modem/http_request.h"
+#include "platform/curl/curl_transport.h"
+#include "raw_server.h"
+
+namespace qirvel::testing {
+namespace {
+
+using std::chrono::steady_clock;
+
+std::string get(HttpTransport& transport, const std::string& server, const std::string& path, int limit = 0) {
+    return httpRequest(transport, "GET", server, 80, path, "", "admin", "vusto", "HTTP/1.0", limit);
+}
+
+// A loopback port on which nothing listens.
+int closedPort() {
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(probe);
+    return ntohs(address.sin_port);
+}
+
+TEST(HttpRequest, RequestLineAndHeaders) {
+    RawServer server;
+    CurlTransport transport(2000, 3000);
+    get(transport, server.address(), "/wancfg.cmd?action=remove&rmLst=1|50|1");
+    ASSERT_EQ(server.requests().size(), 1u);
+    const std::string request = server.requests()[0];
+    EXPECT_EQ(request.substr(0, request.find("\r\n")), "GET /wancfg.cmd?action=remove&rmLst=1|50|1 HTTP/1.0");
+    EXPECT_NE(request.find("\r\nUser-Agent: QIRVEL Agent\r\n"), std::string::npos);
+    EXPECT_NE(request.find("\r\nContent-Type: application/x-www-form-urlencoded\r\n"), std::string::npos);
+    // admin:vusto in base64
+    EXPECT_NE(request.find("\r\nAuthorization: Basic YWRtaW46dnVzdG8=\r\n"), std::string::npos);
+    EXPECT_NE(request.find("\r\nPragma: no-cache\r\n"), std::string::npos);
+    EXPECT_EQ(request.find("Content-Length"), std::string::npos);
+}
+
+TEST(HttpRequest, BodyWithReadLimits) {
+    RawServer server;
+    std::string body;
+    for (int i = 0; i < 12000; ++i) body += static_cast<char>('a' + i % 26);
+    server.setResponse(RawServer::response(200, body));
+    CurlTransport transport(2000, 3000);
+    EXPECT_EQ(get(transport, server.address(), "/info.html", 0), body);
+    EXPECT_EQ(get(transport, server.address(), "/info.html", 1), body.substr(0, kHttpChunkSize));
+    EXPECT_EQ(get(transport, server.address(), "/info.html", 2), body.substr(0, 2 * kHttpChunkSize));
+    EXPECT_EQ(get(transport, server.address(), "/info.html", 3), body);
+}
+
+TEST(HttpRequest, EmptyBodyIsAnAnswer) {
+    RawServer server;
+    CurlTransport transport(2000, 3000);
+    const auto answer = httpExchange(transport, "GET", server.address(), 80, "/x", "", "a", "b", "HTTP/1.0", 0);
+    EXPECT_TRUE(answer.answered);
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, "");
+}
+
+TEST(HttpRequest, UnauthorizedBodyIsReturned) {
+    RawServer server;
+    server.setResponse(RawServer::response(401, "<html>401 Unauthorized</html>"));
+    CurlTransport transport(2000, 3000);
+    const auto answer = httpExchange(transport, "GET", server.address(), 80, "/x", "", "a", "b", "HTTP/1.0", 0);
+    EXPECT_EQ(answer.status, 401);
+    EXPECT_EQ(answer.body, "<html>401 Unauthorized</html>");
+}
+
+TEST(HttpRequest, RefusedConnectionReturnsEmptyQuickly) {
+    CurlTransport transport(2000, 3000);
+    const auto started = steady_clock::now();
+    const auto answer = httpExchange(transport, "GET", "127.0.0.1:" + std::to_string(closedPort()), 80, "/x", "",
+                                     "a", "b", "HTTP/1.0", 0);
+    EXPECT_FALSE(answer.answered);
+    EXPECT_EQ(answer.body, "");
+    EXPECT_LT(steady_clock::now() - started, std::chrono::seconds(1));
+}
+
+TEST(HttpRequest, SilentPeerEndsWithinTheStallTimeOut) {
+    RawServer server;
+    server.setBehaviour(RawServer::Behaviour::Hang);
+    CurlTransport transport(1000, 1000);
+    const auto started = steady_clock::now();
+    const auto answer = httpExchange(transport, "GET", server.address(), 80, "/x", "", "a", "b", "HTTP/1.0", 0);
+    EXPECT_FALSE(answer.answered);
+    EXPECT_LT(steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST(HttpRequest, ClosedWithoutAnswerIsNoAnswer) {
+    RawServer server;
+    server.setBehaviour(RawServer::Behaviour::Close);
+    CurlTransport transport(2000, 3000);
+    EXPECT_FALSE(httpExchange(transport, "GET", server.address(), 80, "/x", "", "a", "b", "HTTP/1.0", 0).answered);
+}
+
+TEST(HttpRequest, TargetThatWouldBreakTheRequestLineIsNotSent) {
+    RawServer server;
+    CurlTransport transport(2000, 3000);
+    EXPECT_FALSE(httpExchange(transport, "GET", server.address(), 80, "/a b\r\nX: y", "", "a", "b", "HTTP/1.0", 0)
+                     .answered);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+struct ServerCase {
+    const char* text;
+    bool valid;
+    const char* host;
+    int port;
+};
+
+class ResolveServer : public ::testing::TestWithParam<ServerCase> {};
+
+TEST_P(ResolveServer, SplitsHostAndPort) {
+    const auto resolved = resolveServer(GetParam().text, 80);
+    ASSERT_EQ(resolved.has_value(), GetParam().valid);
+    if (!resolved) return;
+    EXPECT_EQ(resolved->host, GetParam().host);
+    EXPECT_EQ(resolved->port, GetParam().port);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ResolveServer,
+                         ::testing::Values(ServerCase{"10.0.0.1", true, "10.0.0.1", 80},
+                                           ServerCase{"127.0.0.1:8080", true, "127.0.0.1", 8080},
+                                           ServerCase{"[::1]:8080", true, "[::1]", 8080},
+                                           ServerCase{"[::1]", true, "[::1]", 80},
+                                           ServerCase{"modem.local", true, "modem.local", 80},
+                                           ServerCase{"", false, "", 0},
+                                           ServerCase{"127.0.0.1:", false, "", 0},
+                                           ServerCase{"127.0.0.1:70000", false, "", 0},
+                                           ServerCase{"127.0.0.1:0", false, "", 0},
+                                           ServerCase{"evil.example/x?", false, "", 0},
+                                           ServerCase{"user@host", false, "", 0},
+                                           ServerCase{"a b", false, "", 0},
+                                           ServerCase{"[::1", false, "", 0}));
+
+TEST(HttpRequest, InvalidServerTextSendsNothing) {
+    RawServer server;
+    CurlTransport transport(2000, 3000);
+    EXPECT_EQ(get(transport, "127.0.0.1:" + std::to_string(server.port()) + "/x", "/info.html"), "");
+    EXPECT_TRUE(server.requests().empty());
+}
+
+}  // namespace
+}  // namespace qirvel::testing

@@ -1,0 +1,141 @@
+// Relogin, reboot and line reset: requests per model, the questions asked and the texts left.
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+#include "modem/maintenance.h"
+
+namespace qirvel::testing {
+namespace {
+
+const std::string kSuccess =
+    "Отсоединение успешно.\r\nНажмите кнопку 'СОСТОЯНИЕ ПОДКЛЮЧЕНИЯ' чтобы узнать ваш новый IP адрес.";
+
+TEST(Relogin, AskedAndAnsweredYes) {
+    TestContext test;
+    FakeMainView view;
+    test.http.answer("/disconnect.cgi", "ok");
+    test.http.answer("/disconnect.html", "ok");
+    doRelogin(test.context, &view, true, false);
+    ASSERT_EQ(test.toolkit.boxes.size(), 1u);
+    EXPECT_EQ(test.toolkit.boxes[0].text, "Сейчас произойдет ОТКЛЮЧЕНИЕ от сети Интернет. Продолжить?");
+    EXPECT_EQ(test.toolkit.boxes[0].title, "Релогин");
+    EXPECT_EQ(test.toolkit.boxes[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(test.toolkit.boxes[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(test.http.paths(), (std::vector<std::string>{"/disconnect.cgi", "/disconnect.html"}));
+    for (const auto& call : test.http.calls) EXPECT_EQ(call.readLimit, 1);
+    EXPECT_EQ(view.infoHistory,
+              (std::vector<std::string>{"Отключение от сети Интернет... Подождите...", kSuccess}));
+    EXPECT_EQ(test.toolkit.processEventsCount, 1);
+}
+
+TEST(Relogin, OneAnsweringPageIsEnough) {
+    TestContext test;
+    FakeMainView view;
+    test.http.answer("/disconnect.html", "", 404);
+    doRelogin(test.context, &view, false, false);
+    EXPECT_EQ(view.info, kSuccess);
+}
+
+struct FailureCase {
+    const char* name;
+    int status;  // 0: no answer at all
+    const char* text;
+};
+
+class ReloginFailure : public ::testing::TestWithParam<FailureCase> {};
+
+// A relogin that reached nothing must not claim that it disconnected.
+TEST_P(ReloginFailure, ReportedInsteadOfSuccess) {
+    TestContext test;
+    FakeMainView view;
+    if (GetParam().status != 0) {
+        test.http.answer("/disconnect.cgi", "401 Unauthorized", GetParam().status);
+        test.http.answer("/disconnect.html", "401 Unauthorized", GetParam().status);
+    }
+    doRelogin(test.context, &view, false, false);
+    EXPECT_EQ(test.http.calls.size(), 2u);
+    EXPECT_EQ(view.info, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ReloginFailure,
+                         ::testing::Values(FailureCase{"NoAnswer", 0, "!!! Модем не отвечает."},
+                                           FailureCase{"Refused", 401, "!!! Неправильный пароль."}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Maintenance, AnsweringNoSendsNothing) {
+    TestContext test;
+    FakeMainView view;
+    view.info = "before";
+    test.toolkit.setNextAnswer(MsgAnswer::No);
+    doRelogin(test.context, &view, true, false);
+    test.toolkit.setNextAnswer(MsgAnswer::No);
+    doReboot(test.context, &view, true, false);
+    EXPECT_TRUE(test.http.calls.empty());
+    EXPECT_EQ(view.info, "before");
+    EXPECT_TRUE(view.notices.empty());
+    ASSERT_EQ(test.toolkit.boxes.size(), 2u);
+    EXPECT_EQ(test.toolkit.boxes[1].text,
+              "Вы действительно хотите перезагрузить модем? Все не сохраненные данные будут уничтожены!");
+    EXPECT_EQ(test.toolkit.boxes[1].title, "Перезагрузка модема");
+    EXPECT_EQ(test.toolkit.boxes[1].icon, MsgIcon::Exclamation);
+}
+
+struct RebootCase {
+    const char* device;
+    const char* path;
+};
+
+class RebootPath : public ::testing::TestWithParam<RebootCase> {};
+
+TEST_P(RebootPath, ChosenByModel) {
+    TestContext test;
+    FakeMainView view;
+    test.state.device = GetParam().device;
+    test.http.answer(GetParam().path, "rebooting");
+    doReboot(test.context, &view, false, false);
+    ASSERT_EQ(test.http.calls.size(), 1u);
+    EXPECT_EQ(test.http.calls[0].path, GetParam().path);
+    EXPECT_EQ(test.http.calls[0].readLimit, 0);
+    EXPECT_EQ(view.notices, std::vector<bool>{false});
+    EXPECT_TRUE(test.toolkit.boxes.empty());
+    EXPECT_EQ(test.toolkit.processEventsCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, RebootPath,
+                         ::testing::Values(RebootCase{"ZXDSL 831CII", "/rebootinfo.cgi"},
+                                           RebootCase{"ZXDSL 831", "/rebootinfo.cgi"},
+                                           RebootCase{"ZXDSL 531BII", "/clear.html"},
+                                           RebootCase{"ZXDSL 831AII", "/clear.html"},
+                                           RebootCase{"ZXDSL 831C", "/clear.html"},
+                                           RebootCase{"", "/clear.html"}));
+
+TEST(Reboot, UnansweredKeepsTheNoticeAndSaysWhy) {
+    TestContext test;
+    FakeMainView view;
+    doReboot(test.context, &view, false, false);
+    EXPECT_TRUE(view.notices.empty());
+    EXPECT_EQ(view.info, "!!! Модем не отвечает.");
+}
+
+TEST(Maintenance, SilentCommandsTouchNoWindow) {
+    TestContext test;
+    doRelogin(test.context, nullptr, false, true);
+    doReboot(test.context, nullptr, false, true);
+    EXPECT_EQ(test.http.calls.size(), 3u);
+    EXPECT_TRUE(test.toolkit.boxes.empty());
+}
+
+TEST(ResetDsl, OneWholeRead) {
+    TestContext test;
+    resetDSL(test.context);
+    ASSERT_EQ(test.http.calls.size(), 1u);
+    EXPECT_EQ(test.http.calls[0].path, "/adslcfg.cgi?adslDisable=0&adslFlag=134217855");
+    EXPECT_EQ(test.http.calls[0].readLimit, 0);
+    EXPECT_EQ(test.http.calls[0].verb, "GET");
+    EXPECT_EQ(test.http.calls[0].version, "HTTP/1.0");
+    EXPECT_EQ(test.http.calls[0].user, "admin");
+    EXPECT_EQ(test.http.calls[0].password, "vusto");
+}
+
+}  // namespace
+}  // namespace qirvel::testing
