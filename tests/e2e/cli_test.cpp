@@ -1,0 +1,68 @@
+// The real program driven by its command line against zxdsl-sim: exactly the requests
+// expected, and the settings file left as it was.
+#include <gtest/gtest.h>
+
+#include "processes.h"
+
+namespace qirvel::testing {
+namespace {
+
+// A run with its own TEMP, a settings file pointing at the simulator and a loopback profile.
+struct ProgramRun {
+    explicit ProgramRun(const std::string& model = "ZXDSL 531BII") : sim({"--model", model}) {
+        temp.write("profile.ini", loopbackProfile(sim.address()));
+        settings = "deviceip=" + sim.address() + "\r\nuname=admin\r\nupasswd=vusto\r\n";
+        temp.write("qirvel.txt", settings);
+    }
+    RunResult run(const std::string& arguments) {
+        return runProgram({arguments}, {{"TEMP", temp.path()}, {"QIRVEL_PROFILE", temp.file("profile.ini")}});
+    }
+    std::vector<std::string> modemRequests() const {
+        std::vector<std::string> lines;
+        for (const auto& line : sim.requestLines())
+            if (line.rfind("GET /sim/", 0) != 0) lines.push_back(line);
+        return lines;
+    }
+
+    SimProcess sim;
+    TempDir temp;
+    std::string settings;
+};
+
+struct CliCase {
+    const char* name;
+    const char* arguments;
+    std::vector<std::string> requests;
+};
+
+class CommandLineRun : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(CommandLineRun, SendsExactlyTheseRequestsAndKeepsTheSettings) {
+    ProgramRun run;
+    const RunResult result = run.run(GetParam().arguments);
+    ASSERT_FALSE(result.timedOut) << result.output;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(run.modemRequests(), GetParam().requests);
+    EXPECT_EQ(run.temp.read("qirvel.txt"), run.settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, CommandLineRun,
+    ::testing::Values(CliCase{"DevRebootExit", "--dev:ZXDSL 831--reboot--exit", {"GET /rebootinfo.cgi HTTP/1.0"}},
+                      CliCase{"ReloginExit", "--relogin--exit",
+                              {"GET /disconnect.cgi HTTP/1.0", "GET /disconnect.html HTTP/1.0"}},
+                      CliCase{"ResetExit", "--resetdsl--exit",
+                              {"GET /adslcfg.cgi?adslDisable=0&adslFlag=134217855 HTTP/1.0"}},
+                      CliCase{"ExitFirst", "--exit--reboot", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLineRun, UnreadableProfileStopsBeforeAnyRequest) {
+    ProgramRun run;
+    const RunResult result =
+        runProgram({"--reboot--exit"}, {{"TEMP", run.temp.path()}, {"QIRVEL_PROFILE", run.temp.file("absent.ini")}});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(run.modemRequests().empty());
+}
+
+}  // namespace
+}  // namespace qirvel::testing
