@@ -1,0 +1,23 @@
+// The Internet connections report: the modem's WAN connections with PVC, state and address.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qirvel {
+
+struct AppContext;
+class MainView;
+class PageTable;
+
+// The state column of models other than "ZXDSL 831CII", from cell 6: the word after a
+// leading "Up " (empty for "Up" alone), otherwise "не установлено".
+std::string connectionStateWord(std::string_view stateCell);
+
+// The report from wanTable, one line per connection row from row 1 on.
+std::string buildConnectionsReport(std::string_view model, const PageTable& wanTable);
+
+// The "Состояние Подключения" button, and the last step of the configure workflow.
+void showConnections(AppContext& context, MainView& view);
+
+}  // namespace qirvel

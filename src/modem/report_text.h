@@ -1,0 +1,39 @@
+// Pieces that every status report shares: rulers, numbered lines, CR LF lines, polling a page.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qirvel {
+
+struct AppContext;
+class MainView;
+class ModemLink;
+class PageTable;
+
+inline constexpr std::string_view kCrLf = "\r\n";
+
+// A line of width "=" characters.
+std::string ruler(std::size_t width);
+
+// The number of a list line, then a full stop and two spaces.
+std::string listNumber(int number);
+
+// The lines with CR LF between them and none after the last.
+std::string joinLines(const std::vector<std::string>& lines);
+
+// One past the last row of a list that starts at firstRow and ends before the first row
+// whose cell 0 is empty; never past the table's last row.
+int listEnd(const PageTable& table, int firstRow);
+
+// Shows the polling notice and lets it be painted before a request blocks the thread.
+void announcePolling(AppContext& context, MainView& view);
+
+// Reads the page; when it left cell (0, 0) empty, reads the fallback page in its place
+// (an empty fallback: none).
+void getTableWithFallback(const ModemLink& link, const std::string& page, const std::string& fallback,
+                          PageTable& table);
+
+}  // namespace qirvel

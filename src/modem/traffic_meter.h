@@ -1,0 +1,74 @@
+// The live traffic meter: byte counters of the modem's interfaces turned into kbit/s rates.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "modem/operation_guard.h"
+
+namespace qirvel {
+
+struct AppContext;
+class MainView;
+class PageTable;
+
+// One interface line of the report; a rate is nullopt when its counter was not a number.
+struct InterfaceRate {
+    std::string name;
+    std::optional<double> rateTo;
+    std::optional<double> rateFrom;
+};
+
+// Heading, column titles and one line per interface, every line ending with CR LF.
+std::string buildTrafficReport(const std::vector<InterfaceRate>& rates);
+
+// Owned by the main window, so the previous readings live as long as it does.
+class TrafficMeter {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    // The "Замер Скорости" toggle switched on: takes a baseline, then says the rate is being
+    // measured. The caller starts the timer afterwards.
+    void start(AppContext& context, MainView& view);
+    // The toggle switched off; the previous readings are kept for the next start to replace.
+    void stop() { running_ = false; }
+
+    // The timer's action. Does nothing while stopped.
+    void tick(AppContext& context, MainView& view);
+
+    // Re-reads the model and the counters and, with showResult, writes the report. A call that
+    // arrives while one runs (from the events a message box or a request lets through)
+    // returns at once, so readings never interleave.
+    void updateTraffic(AppContext& context, MainView& view, bool showResult);
+
+    // The rates of the interfaces in the table against the previous reading of each, the
+    // table's counters taken as read at readAt; they become the previous reading.
+    std::vector<InterfaceRate> takeReading(const PageTable& trafficTable, TimePoint readAt);
+
+private:
+    struct CounterSample {
+        double count;
+        TimePoint at;
+    };
+    struct InterfaceSamples {
+        std::optional<CounterSample> to;
+        std::optional<CounterSample> from;
+    };
+
+    // Moves one direction of an interface on to this reading; returns the rate to show.
+    static std::optional<double> advance(std::optional<CounterSample>& sample, const std::string& cell,
+                                         TimePoint readAt);
+
+    // Only the interfaces of the latest reading, so a page that keeps renaming its interfaces
+    // cannot make this grow.
+    std::map<std::string, InterfaceSamples> previous_;
+    // When the page now in the traffic table was read.
+    std::optional<TimePoint> tableReadAt_;
+    bool running_ = false;
+    OperationGuard reading_;
+};
+
+}  // namespace qirvel

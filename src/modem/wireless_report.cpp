@@ -1,0 +1,50 @@
+// The wireless clients report.
+#include "modem/wireless_report.h"
+
+#include <vector>
+
+#include "app/app_context.h"
+#include "app/views.h"
+#include "modem/page_table.h"
+#include "modem/report_text.h"
+
+namespace qirvel {
+
+namespace {
+
+constexpr std::size_t kRulerWidth = 34;
+// Rows above hold the page's own headings.
+constexpr int kFirstStationRow = 3;
+
+constexpr const char* kNoWirelessText =
+    "!!! Ваш модем не поддерижвает функции БЕСПРОВОДНОГО СОЕДИНЕНИЯ\r\n\r\nТребуется ZXDSL 531 B II";
+
+}  // namespace
+
+std::string buildWirelessReport(const PageTable& wlanTable) {
+    std::vector<std::string> lines{
+        "Беспроводные клиенты",
+        ruler(kRulerWidth),
+        "     MAC-адрес\t\tВремя",
+        ruler(kRulerWidth),
+    };
+    const int end = listEnd(wlanTable, kFirstStationRow);
+    for (int row = kFirstStationRow; row < end; ++row) {
+        const int station = row - kFirstStationRow + 1;
+        lines.push_back(listNumber(station) + wlanTable.cell(0, row) + "\t" + wlanTable.cell(1, row));
+    }
+    lines.push_back(ruler(kRulerWidth));
+    return joinLines(lines);
+}
+
+void showWirelessClients(AppContext& context, MainView& view) {
+    announcePolling(context, view);
+    if (context.state.device != "ZXDSL 531BII") {
+        view.setInfoText(kNoWirelessText);
+        return;
+    }
+    getTable(context.link(), "/wlclientview.cmd", context.tables.wlanTable);
+    view.setInfoText(buildWirelessReport(context.tables.wlanTable));
+}
+
+}  // namespace qirvel
