@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     SteadyClock clock;
     PosixProcessStarter processes;
     X11WindowLookup windows;
-    RasPhonebook phonebook(RasPhonebook::defaultPath(), static_cast<uint32_t>(profile.rasEntrySize));
+    PosixRasPhoneBook phonebook(defaultPhoneBookPath(), static_cast<uint32_t>(profile.rasEntrySize));
     AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, phonebook};
 
     auto* selection = new Form3(context, settingsPath);

@@ -7,7 +7,13 @@
 
 namespace qirvel {
 
+// Status codes as the Windows phone book answers them.
+inline constexpr int32_t kRasErrorInvalidParameter = 87;
+inline constexpr int32_t kRasErrorInvalidName = 123;
 inline constexpr int32_t kRasErrorBufferTooSmall = 603;
+inline constexpr int32_t kRasErrorCannotOpenPhoneBook = 621;
+inline constexpr int32_t kRasErrorCannotWritePhoneBook = 624;
+inline constexpr int32_t kRasErrorInvalidSize = 632;
 
 class RasApi {
 public:

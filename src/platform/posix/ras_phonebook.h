@@ -1,0 +1,31 @@
+// A phone book for systems without the Remote Access Service: entries kept in an INI file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/ras_api.h"
+
+namespace qirvel {
+
+// "$XDG_CONFIG_HOME/qirvel/rasphone.pbk", else under "$HOME/.config"; empty when neither
+// variable is set.
+std::string defaultPhoneBookPath();
+
+// Takes entry images the way the Windows phone book does and stores each entry as a section
+// named after it; writing an entry again replaces its section and keeps every other one.
+class PosixRasPhoneBook : public RasApi {
+public:
+    PosixRasPhoneBook(std::string path, uint32_t entrySize);
+
+    int32_t queryEntrySize(uint32_t& size) override;
+    int32_t setEntryProperties(const std::string& entryName, const std::vector<uint8_t>& image,
+                               uint32_t size) override;
+
+private:
+    std::string path_;
+    uint32_t entrySize_;
+};
+
+}  // namespace qirvel
