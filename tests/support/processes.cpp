@@ -154,6 +154,17 @@ RunResult runProgram(const std::vector<std::string>& arguments,
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     auto env = environment;
     env.emplace("QT_QPA_PLATFORM", "offscreen");
+    return runCommand(argv, env, limit);
+}
+
+RunResult runSimulator(const std::vector<std::string>& arguments, std::chrono::milliseconds limit) {
+    std::vector<std::string> argv = {QIRVEL_SIM_BIN};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return runCommand(argv, {}, limit);
+}
+
+RunResult runCommand(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                     std::chrono::milliseconds limit) {
     RunResult result;
     const auto started = std::chrono::steady_clock::now();
     int readEnd = -1;

@@ -67,4 +67,12 @@ RunResult runProgram(const std::vector<std::string>& arguments,
                      const std::map<std::string, std::string>& environment,
                      std::chrono::milliseconds limit = std::chrono::seconds(30));
 
+// Runs the simulator to its end (or kills it after the limit), for checks of its exit.
+RunResult runSimulator(const std::vector<std::string>& arguments,
+                       std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+// Runs argv[0] with the arguments that follow and the environment additions given.
+RunResult runCommand(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
+                     std::chrono::milliseconds limit);
+
 }  // namespace qirvel::testing

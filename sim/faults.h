@@ -1,0 +1,48 @@
+// Fault switches: ways the simulated modem misbehaves, for every path or for one.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "http_server.h"
+
+namespace zxdsl {
+
+enum class FaultKind { Refuse, Hang, Drip, Truncate, Huge, Garbage, Unauthorized, Slow, Missing };
+
+struct Fault {
+    FaultKind kind;
+    // The delay of "slow" and the pause between bytes of "drip".
+    std::chrono::milliseconds ms;
+};
+
+std::optional<FaultKind> parseFaultKind(std::string_view name);
+std::chrono::milliseconds defaultFaultMs(FaultKind kind);
+
+// Kinds that replace the modem's answer, so the request has no effect on the modem.
+bool faultPreemptsRequest(FaultKind kind);
+// The answer of a preempting fault.
+HttpResponse preemptingAnswer(const Fault& fault, const HttpResponse& unauthorized);
+// Spoils an answer the modem did give.
+void spoilAnswer(const Fault& fault, HttpResponse& answer);
+
+class FaultTable {
+public:
+    // An empty path means every path. A path with "?" is matched against the whole request
+    // target, one without against the path alone.
+    void set(const std::string& path, Fault fault);
+    // Clears the fault of that path, or all faults when the path is empty.
+    void clear(const std::string& path);
+    // The narrowest fault: whole target, then path, then every path.
+    std::optional<Fault> find(const HttpRequest& request) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, Fault> byPath_;
+};
+
+}  // namespace zxdsl

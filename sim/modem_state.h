@@ -1,0 +1,94 @@
+// What the simulated modem remembers: its model, WAN connections, the connection being set up,
+// groups, Wi-Fi key, port forwarding rules, the clocks of its line and boot, and counters.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text_codec.h"
+
+namespace zxdsl {
+
+using Clock = std::chrono::steady_clock;
+
+struct WanConnection {
+    int vpi = 0;
+    int vci = 0;
+    std::string name;
+    bool bridged = true;
+    std::string pppUser;
+    std::string pppPassword;
+};
+
+// Built up by the set-up requests and added to the list by "add".
+struct PendingConnection {
+    int vpi = 0;
+    int vci = 0;
+    std::string name;
+    std::optional<std::string> pppUser;
+    std::string pppPassword;
+};
+
+struct PortGroup {
+    std::string name;
+    std::vector<std::string> members;
+};
+
+// The fields of a port forwarding rule as the request named them, in a fixed order.
+struct PortForward {
+    QueryParams fields;
+};
+
+class ModemState {
+public:
+    ModemState(std::string model, bool emptyWan, Clock::time_point now);
+
+    const std::string& model() const { return model_; }
+    void setModel(std::string model) { model_ = std::move(model); }
+
+    void countRequest() { ++requests_; }
+    void relogin() { ++relogins_; }
+    void reboot(Clock::time_point now);
+    void resetLine(Clock::time_point now);
+
+    void startPending(int vpi, int vci);
+    // Takes serviceName, pppUserName and pppPassword from any set-up request; without a
+    // connection being set up there is nothing to fill.
+    void fillPending(const QueryParams& params);
+    // Replaces a connection of the same VPI/VCI.
+    void commitPending();
+    void removeConnection(int vpi, int vci);
+
+    void setTvGroup(PortGroup group) { tvGroup_ = std::move(group); }
+    void setUsbPortmap(PortGroup group) { usbPortmap_ = std::move(group); }
+    void setWifiKey(std::string key) { wifiKey_ = std::move(key); }
+    void addPortForward(PortForward rule) { portForwards_.push_back(std::move(rule)); }
+
+    const std::vector<WanConnection>& connections() const { return connections_; }
+    int relogins() const { return relogins_; }
+    Clock::duration lineUptime(Clock::time_point now) const { return now - lineUpSince_; }
+    Clock::duration sinceBoot(Clock::time_point now) const { return now - bootedAt_; }
+
+    std::string toJson() const;
+
+private:
+    std::string model_;
+    std::vector<WanConnection> connections_;
+    std::optional<PendingConnection> pending_;
+    std::optional<PortGroup> tvGroup_;
+    std::optional<PortGroup> usbPortmap_;
+    std::optional<std::string> wifiKey_;
+    std::vector<PortForward> portForwards_;
+    Clock::time_point bootedAt_;
+    Clock::time_point lineUpSince_;
+    std::int64_t requests_ = 0;
+    int relogins_ = 0;
+    int reboots_ = 0;
+    int lineResets_ = 0;
+};
+
+}  // namespace zxdsl
