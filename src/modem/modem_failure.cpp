@@ -1,0 +1,17 @@
+// The message boxes for a silent modem and a refused admin password.
+#include "modem/modem_failure.h"
+
+#include "platform/toolkit.h"
+
+namespace qirvel {
+
+void showModemNotFound(Toolkit& toolkit) {
+    toolkit.messageBox(kModemNotFoundText, "Ошибка", MsgIcon::Error, MsgButtons::Ok);
+}
+
+// A wrong password is something the user can fix in the settings, so it warns rather than errs.
+void showWrongAdminPassword(Toolkit& toolkit) {
+    toolkit.messageBox(kWrongAdminPasswordText, "Ошибка доступа", MsgIcon::Exclamation, MsgButtons::Ok);
+}
+
+}  // namespace qirvel

@@ -1,0 +1,96 @@
+// Port-forwarding rule: checks of the typed ports, the service name, the request.
+#include "modem/port_forward.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "app/app_context.h"
+#include "app/text.h"
+#include "modem/modem_failure.h"
+#include "modem/progress_view.h"
+#include "modem/provisioning_run.h"
+
+namespace qirvel {
+
+namespace {
+
+constexpr int kHighestPort = 65535;
+
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+PortForwardRule ruleFromPorts(const PortForwardForm& form, const std::array<int, 4>& ports) {
+    return PortForwardRule{
+        serviceName(form.host, form.eports), ports[0], ports[1], ports[2], ports[3], form.prot, form.host};
+}
+
+PortForwardCheck refused(const char* text) { return {std::nullopt, text}; }
+
+void showResult(AppContext& context, RunOutcome outcome) {
+    switch (outcome) {
+        case RunOutcome::Accepted: context.toolkit.messageBox("done", "", MsgIcon::None, MsgButtons::Ok); return;
+        case RunOutcome::NoAnswer: showModemNotFound(context.toolkit); return;
+        case RunOutcome::Refused: showWrongAdminPassword(context.toolkit); return;
+    }
+}
+
+// The progress window stays hidden: the summary it carries is never seen.
+RunOutcome sendRule(AppContext& context, ProgressHost& progressHost, const PortForwardRule& rule) {
+    const ProgressWindow progress(progressHost, false);
+    ProvisioningRun run(context, progress.view());
+    fAddPF(run, rule);
+    return run.outcome();
+}
+
+}  // namespace
+
+std::optional<int> parsePort(std::string_view text) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), isDigit)) return std::nullopt;
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kHighestPort)
+        return std::nullopt;
+    return value;
+}
+
+std::string serviceName(std::string_view host, std::string_view externalStartText) {
+    const std::size_t lastDot = host.rfind('.');
+    const std::string_view tail = lastDot == std::string_view::npos ? host : host.substr(lastDot + 1);
+    return std::string(tail) + "/" + std::string(externalStartText);
+}
+
+PortForwardCheck checkPortForward(const PortForwardForm& form) {
+    const std::array<const std::string*, 4> texts{&form.eports, &form.eporte, &form.iports, &form.iporte};
+    if (std::any_of(texts.begin(), texts.end(), [](const std::string* text) { return text->empty(); }))
+        return refused("требуется заполнение всех полей");
+    std::array<int, 4> ports{};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::optional<int> port = parsePort(*texts[i]);
+        if (!port) return refused("Порт должен быть целым числом от 1 до 65535");
+        ports[i] = *port;
+    }
+    if (ports[0] > ports[1] || ports[2] > ports[3]) return refused("Начальный порт не может быть больше конечного");
+    return {ruleFromPorts(form, ports), {}};
+}
+
+void fAddPF(ProvisioningRun& run, const PortForwardRule& rule) {
+    const std::string eports = std::to_string(rule.eports);
+    const std::string eporte = std::to_string(rule.eporte);
+    const std::string iports = std::to_string(rule.iports);
+    const std::string iporte = std::to_string(rule.iporte);
+    run.showStatus("PAT\r\n" + eports + ":" + eporte + " -> " + iports + ":" + iporte + "\r\n" + rule.host);
+    run.send("/scvrtsrv.cmd?action=add&srvName=" + percentEncode(rule.sname) + "&eStart=" + eports + "&eEnd=" + eporte +
+             "&iStart=" + iports + "&iEnd=" + iporte + "&proto=" + std::to_string(rule.prot) +
+             "&srvAddr=" + percentEncode(rule.host) + "&srcAddr=0.0.0.0&srcMask=0.0.0.0");
+}
+
+void savePortForward(AppContext& context, ProgressHost& progressHost, const PortForwardForm& form) {
+    const PortForwardCheck check = checkPortForward(form);
+    if (!check.rule) {
+        context.toolkit.messageBox(check.error, "Ошибка", MsgIcon::Error, MsgButtons::Ok);
+        return;
+    }
+    showResult(context, sendRule(context, progressHost, *check.rule));
+}
+
+}  // namespace qirvel

@@ -1,0 +1,54 @@
+// Port forwarding: the Save checks of the diagnostics window and the one rule request.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qirvel {
+
+struct AppContext;
+class ProgressHost;
+class ProvisioningRun;
+
+// The "Port-Forward" frame's controls as typed.
+struct PortForwardForm {
+    std::string eports;
+    std::string eporte;
+    std::string iports;
+    std::string iporte;
+    int prot = 0;  // 0 TCP/UDP, 1 TCP, 2 UDP
+    std::string host;
+};
+
+struct PortForwardRule {
+    std::string sname;
+    int eports = 0;
+    int eporte = 0;
+    int iports = 0;
+    int iporte = 0;
+    int prot = 0;
+    std::string host;
+};
+
+// A TCP or UDP port: digits only, 1 to 65535.
+std::optional<int> parsePort(std::string_view text);
+
+// The host text after its last "." (all of it without one), "/", the start port as typed.
+std::string serviceName(std::string_view host, std::string_view externalStartText);
+
+// The rule the form describes, or the message that refuses it.
+struct PortForwardCheck {
+    std::optional<PortForwardRule> rule;
+    std::string error;
+};
+PortForwardCheck checkPortForward(const PortForwardForm& form);
+
+// Writes the rule's summary into spvc and sends the rule.
+void fAddPF(ProvisioningRun& run, const PortForwardRule& rule);
+
+// The click of Command8: checks, sends behind a hidden progress window, then says "done" or
+// why the modem did not take the rule.
+void savePortForward(AppContext& context, ProgressHost& progressHost, const PortForwardForm& form);
+
+}  // namespace qirvel

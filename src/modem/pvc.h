@@ -1,0 +1,41 @@
+// Creating one ATM PVC on the modem in bridge or router mode, removing an old one of the same
+// VPI/VCI first, and preparing the computer for the Internet PVC.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qirvel {
+
+class ProvisioningRun;
+
+inline constexpr int32_t kBridgeMode = 0;
+inline constexpr int32_t kRouterMode = 1;
+inline constexpr int16_t kInternetVci = 50;
+
+// The modem's names of a connection: "br_1_50" and "pppoe_1_50".
+std::string bridgedConnectionName(int16_t vpi, int16_t vci);
+std::string pppoeConnectionName(int16_t vpi, int16_t vci);
+
+// The interface dialog (USB or Ethernet), shown modally; the choice lands in AppState::ifcfg.
+class InterfaceDialog {
+public:
+    virtual ~InterfaceDialog() = default;
+    virtual void chooseInterface() = 0;
+};
+
+// One removal request for the connection of that VPI/VCI.
+void removePVC(ProvisioningRun& run, int16_t vpi, int16_t vci);
+
+// Removes every connection of that VPI/VCI that wanTable lists, then sends the set-up
+// sequence for the mode and the model. Login and password are used in router mode only.
+void setupPVC(ProvisioningRun& run, int16_t vpi, int16_t vci, int32_t mode, const std::string& ppplogin,
+              const std::string& ppppasswd);
+
+// setupPVC behind a status text; for the Internet PVC also the 831AII's USB port group and,
+// in bridge mode, the dial-up entry and the network connections folder with the entry typed
+// into it.
+void fAddPVC(ProvisioningRun& run, InterfaceDialog& interfaceDialog, int16_t vpi, int16_t vci, int32_t mode,
+             const std::string& ppplogin, const std::string& ppppasswd);
+
+}  // namespace qirvel

@@ -1,0 +1,852 @@
+// Provisioning: PVC request sequences, the configure workflow, the Wi-Fi key, port forwarding.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "fakes.h"
+#include "modem/configure.h"
+#include "modem/modem_failure.h"
+#include "modem/operation_guard.h"
+#include "modem/port_forward.h"
+#include "modem/progress_view.h"
+#include "modem/provisioning_run.h"
+#include "modem/pvc.h"
+#include "modem/wifi.h"
+
+namespace qirvel::testing {
+namespace {
+
+using Paths = std::vector<std::string>;
+using Events = std::vector<std::string>;
+
+const std::string kWanView = "/wancfg.cmd?action=view";
+const std::string kAdd = "/wancfg.cmd?action=add";
+const std::string kPortMapUsb = "/portmapcfg.cmd?action=edit&groupName=USB&choiceBox=|nas_1_50|usb0|";
+const std::string kPortMapEthernet = "/portmapcfg.cmd?action=edit&groupName=USB&choiceBox=|usb0|";
+const std::string kGroup =
+    "/groupconfg.cgi?ChoiceLocalBox=nas_1_91|nas_1_92|eth0.3|&Prio=3&Igmp=1&webgroupName=TV_GRP&ChangNo=0&Action1=1"
+    "&Mgt=0";
+const std::string kWrongLoginText =
+    "Вы ввели неверный логин. Для гостевого доступа используейте логин 'guest@kvt' и пароль 'pqz'.\r\n"
+    "Ваш логин должен начинаться на 'ppp' или 'PRVK' и заканчиваться на '@kvt' или '@prvk'.";
+const std::string kModemNotFound =
+    "По указанному адресу модем не найден или не настроены параметры TCP/IP (см. Инструкцию по подключению)";
+const std::string kWrongAdminPassword =
+    "Указан неверный пароль доступа в настройки модема. Щелкните по значку ЗТЕ справа чтобы изменить этот пароль!";
+
+// Answers every path it was not told about with unscriptedStatus (0: no answer at all).
+class ModemDouble : public FakeTransport {
+public:
+    HttpAnswer send(const HttpCall& call) override {
+        HttpAnswer answer = FakeTransport::send(call);
+        if (answer.answered || silent.count(call.path) != 0 || unscriptedStatus == 0) return answer;
+        return HttpAnswer{"<html>ok</html>", true, unscriptedStatus};
+    }
+    int unscriptedStatus = 200;
+    std::set<std::string> silent;
+};
+
+class JournalToolkit : public ScriptedToolkit {
+public:
+    explicit JournalToolkit(Events& events) : events_(events) {
+        onProcessEvents = [this] { events_.push_back("events"); };
+    }
+    MsgAnswer messageBox(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) override {
+        events_.push_back("box " + text);
+        return ScriptedToolkit::messageBox(text, title, icon, buttons);
+    }
+
+private:
+    Events& events_;
+};
+
+class JournalRas : public FakeRasApi {
+public:
+    explicit JournalRas(Events& events) : events_(events) {}
+    int32_t setEntryProperties(const std::string& name, const std::vector<uint8_t>& image, uint32_t size) override {
+        events_.push_back("ras " + name);
+        return FakeRasApi::setEntryProperties(name, image, size);
+    }
+
+private:
+    Events& events_;
+};
+
+class JournalProcesses : public FakeProcessStarter {
+public:
+    explicit JournalProcesses(Events& events) : events_(events) {}
+    bool start(const ShellCommand& command) override {
+        // Only the start of the line: the rest follows the environment's windir.
+        events_.push_back("start " + command.windowsCommandLine.substr(0, 9));
+        return FakeProcessStarter::start(command);
+    }
+
+private:
+    Events& events_;
+};
+
+class JournalWindows : public FakeWindowLookup {
+public:
+    explicit JournalWindows(Events& events) : events_(events) {}
+    void sendKeystrokes(const std::string& text) override {
+        events_.push_back("keys " + text);
+        FakeWindowLookup::sendKeystrokes(text);
+    }
+
+private:
+    Events& events_;
+};
+
+class FakeProgress : public ProgressHost, public ProgressView {
+public:
+    explicit FakeProgress(Events& events) : events_(events) {}
+    ProgressView& open(bool visible) override {
+        events_.push_back(visible ? "open shown" : "open hidden");
+        isOpen = true;
+        return *this;
+    }
+    void close() override {
+        events_.push_back("close");
+        isOpen = false;
+    }
+    void setStatus(const std::string& text) override {
+        events_.push_back("spvc " + text);
+        statuses.push_back(text);
+    }
+    bool isOpen = false;
+    std::vector<std::string> statuses;
+
+private:
+    Events& events_;
+};
+
+class FakeInterfaceDialog : public InterfaceDialog {
+public:
+    FakeInterfaceDialog(Events& events, AppState& state) : events_(events), state_(state) {}
+    void chooseInterface() override {
+        events_.push_back("dialog");
+        state_.ifcfg = choice;
+    }
+    int16_t choice = 0;
+
+private:
+    Events& events_;
+    AppState& state_;
+};
+
+class FakeSetupView : public ModemSetupView {
+public:
+    std::string pppLogin() const override { return login; }
+    std::string pppPassword() const override { return password; }
+    void setPppLogin(const std::string& text) override { login = text; }
+    void setPppPassword(const std::string& text) override { password = text; }
+    int modeIndex() const override { return mode; }
+    bool iptvTicked() const override { return iptv; }
+
+    std::string login = "ppp1234567@kvt";
+    std::string password = "secret";
+    int mode = 0;
+    bool iptv = false;
+};
+
+// Everything a provisioning run touches, writing one journal so that the order across
+// requests, boxes, windows and the computer side shows.
+class ProvisioningTest : public ::testing::Test {
+protected:
+    ProvisioningTest() {
+        http.onSend = [this](const HttpCall& call) { events.push_back("GET " + call.path); };
+        base.state.device = "ZXDSL 531BII";
+    }
+
+    void setWanRows(const std::vector<std::string>& names) {
+        for (std::size_t row = 0; row < names.size(); ++row)
+            base.tables.wanTable.setCell(0, static_cast<int>(row), names[row]);
+    }
+    void addPVC(int16_t vci, int32_t mode, const std::string& login = "", const std::string& password = "") {
+        fAddPVC(run, dialog, 1, vci, mode, login, password);
+    }
+    void configure() { configureModem(context, mainView, setupView, progress, dialog); }
+
+    Events events;
+    TestContext base;
+    ModemDouble http;
+    JournalToolkit toolkit{events};
+    JournalProcesses processes{events};
+    JournalWindows windows{events};
+    JournalRas ras{events};
+    FakeProgress progress{events};
+    FakeInterfaceDialog dialog{events, base.state};
+    FakeMainView mainView;
+    FakeSetupView setupView;
+    AppContext context{base.state, base.profile, base.tables, http, toolkit, base.clock, processes, windows, ras};
+    ProvisioningRun run{context, progress};
+};
+
+// ---- PVC sequences ----------------------------------------------------------------------
+
+// The set-up table's paths by step number, with the modem's names for the PVC.
+std::string stepPath(int step, int vci, const std::string& login, const std::string& password) {
+    const std::string v = std::to_string(vci);
+    switch (step) {
+        case 1:
+            return "/ntwkprtcl.cgi?atmVpi=1&atmVci=" + v +
+                   "&atmServiceCategory=UBR&atmPeakCellRate=0&atmSustainedCellRate=0&atmMaxBurstSize=0&quickSetup=0";
+        case 2: return "/ntwksum2.cgi?ntwkPrtcl=3&encapMode=0&serviceName=br_1_" + v;
+        case 3: return "/enblbridge.cgi?ntwkPrtcl=3&encapMode=0&vlanId=-1&serviceName=br_1_" + v;
+        case 4: return "/unnumppp.cgi?ntwkPrtcl=0&encapMode=0&serviceName=pppoe_1_" + v;
+        case 5:
+            return "/pppoe.cgi?useStaticIpAddress=0&wanIpAddress=0.0.0.0&pppLocalIpAddress=0.0.0.0"
+                   "&wanSubnetMask=255.255.255.255&enblNat=1&enblUPnP=1&pppIpExtension=0&pppmtu=1492";
+        case 6:
+            return "/ntwksum2.cgi?pppUserName=" + login + "&pppPassword=" + password +
+                   "&pppTimeOut=0&enblOnDemand=0&enblAuto=1&enblFirewall=1&enblService=1&serviceName=pppoe_1_" + v;
+        case 7: return "/pppoe.cgi?ntwkPrtcl=0&encapMode=0&vlanId=-1&serviceName=br_1_" + v;
+        case 8:
+            return "/enblservice.cgi?pppUserName=" + login + "&pppPassword=" + password +
+                   "&enblOnDemand=0&pppTimeOut=0&useStaticIpAddress=0&pppLocalIpAddress=255.255.255.255"
+                   "&pppIpExtension=0&enblFirewall=1&enblNat=1&pppAuthMethod=0&pppServerName=lorva";
+        case 9: return "/ntwksum2.cgi?enblIgmp=0&enblService=1&serviceName=br_1_" + v;
+        default: return kAdd;
+    }
+}
+
+std::vector<int> stepsFor(const std::string& model, int mode) {
+    const bool oddModel = model == "ZXDSL 831CII";
+    if (mode == 0) return oddModel ? std::vector<int>{1, 2, 3, 10} : std::vector<int>{1, 2, 10};
+    if (mode == 1) return oddModel ? std::vector<int>{1, 7, 8, 9, 10} : std::vector<int>{1, 4, 5, 6, 10};
+    return {1, 10};
+}
+
+Paths pvcPaths(const std::string& model, int mode, int vci, const std::string& login = "",
+               const std::string& password = "") {
+    Paths paths;
+    for (const int step : stepsFor(model, mode)) paths.push_back(stepPath(step, vci, login, password));
+    if (vci == 50 && model == "ZXDSL 831AII") paths.push_back(kPortMapUsb);
+    return paths;
+}
+
+const char* const kModels[] = {"ZXDSL 531BII", "ZXDSL 831AII", "ZXDSL 831CII", "ZXDSL 831", "ZXDSL 831C"};
+
+class PvcSequence : public ProvisioningTest, public ::testing::WithParamInterface<std::tuple<const char*, int, int>> {};
+
+TEST_P(PvcSequence, FollowsModeModelAndVci) {
+    const auto [model, mode, vci] = GetParam();
+    base.state.device = model;
+    addPVC(static_cast<int16_t>(vci), mode, "ppp1@kvt", "pw");
+    EXPECT_EQ(http.paths(), pvcPaths(model, mode, vci, "ppp1%40kvt", "pw"));
+    for (const auto& call : http.calls) EXPECT_EQ(call.readLimit, 1) << call.path;
+    EXPECT_EQ(progress.statuses.front(), "PVC 1/" + std::to_string(vci));
+    const bool internet = vci == 50;
+    const bool dialUp = internet && mode == 0;
+    EXPECT_EQ(std::count(events.begin(), events.end(), "dialog"),
+              internet && std::string(model) == "ZXDSL 831AII" ? 1 : 0);
+    EXPECT_EQ(ras.writes.size(), dialUp ? 1u : 0u);
+    EXPECT_EQ(processes.started.size(), dialUp ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCases, PvcSequence,
+                         ::testing::Combine(::testing::ValuesIn(kModels), ::testing::Values(0, 1, 2),
+                                            ::testing::Values(50, 91, 92)),
+                         [](const auto& info) {
+                             std::string model = std::get<0>(info.param);
+                             model.erase(0, 6);
+                             return model + "_mode" + std::to_string(std::get<1>(info.param)) + "_vci" +
+                                    std::to_string(std::get<2>(info.param));
+                         });
+
+struct LiteralCase {
+    const char* name;
+    const char* model;
+    int mode;
+    int vci;
+    Paths paths;
+};
+
+class PvcLiteral : public ProvisioningTest, public ::testing::WithParamInterface<LiteralCase> {};
+
+TEST_P(PvcLiteral, SendsExactly) {
+    base.state.device = GetParam().model;
+    addPVC(static_cast<int16_t>(GetParam().vci), GetParam().mode, "ppp 1&2#%@kvt", "p&ss word");
+    EXPECT_EQ(http.paths(), GetParam().paths);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Written, PvcLiteral,
+    ::testing::Values(
+        LiteralCase{"Bridge531",
+                    "ZXDSL 531BII",
+                    0,
+                    50,
+                    {"/ntwkprtcl.cgi?atmVpi=1&atmVci=50&atmServiceCategory=UBR&atmPeakCellRate=0&"
+                     "atmSustainedCellRate=0&atmMaxBurstSize=0&quickSetup=0",
+                     "/ntwksum2.cgi?ntwkPrtcl=3&encapMode=0&serviceName=br_1_50", "/wancfg.cmd?action=add"}},
+        LiteralCase{"Router831WithTypedValuesEncoded",
+                    "ZXDSL 831",
+                    1,
+                    50,
+                    {"/ntwkprtcl.cgi?atmVpi=1&atmVci=50&atmServiceCategory=UBR&atmPeakCellRate=0&"
+                     "atmSustainedCellRate=0&atmMaxBurstSize=0&quickSetup=0",
+                     "/unnumppp.cgi?ntwkPrtcl=0&encapMode=0&serviceName=pppoe_1_50",
+                     "/pppoe.cgi?useStaticIpAddress=0&wanIpAddress=0.0.0.0&pppLocalIpAddress=0.0.0.0&"
+                     "wanSubnetMask=255.255.255.255&enblNat=1&enblUPnP=1&pppIpExtension=0&pppmtu=1492",
+                     "/ntwksum2.cgi?pppUserName=ppp%201%262%23%25%40kvt&pppPassword=p%26ss%20word&pppTimeOut=0&"
+                     "enblOnDemand=0&enblAuto=1&enblFirewall=1&enblService=1&serviceName=pppoe_1_50",
+                     "/wancfg.cmd?action=add"}},
+        LiteralCase{"Router831CIINamesItBridged",
+                    "ZXDSL 831CII",
+                    1,
+                    91,
+                    {"/ntwkprtcl.cgi?atmVpi=1&atmVci=91&atmServiceCategory=UBR&atmPeakCellRate=0&"
+                     "atmSustainedCellRate=0&atmMaxBurstSize=0&quickSetup=0",
+                     "/pppoe.cgi?ntwkPrtcl=0&encapMode=0&vlanId=-1&serviceName=br_1_91",
+                     "/enblservice.cgi?pppUserName=ppp%201%262%23%25%40kvt&pppPassword=p%26ss%20word&enblOnDemand=0&"
+                     "pppTimeOut=0&useStaticIpAddress=0&pppLocalIpAddress=255.255.255.255&pppIpExtension=0&"
+                     "enblFirewall=1&enblNat=1&pppAuthMethod=0&pppServerName=lorva",
+                     "/ntwksum2.cgi?enblIgmp=0&enblService=1&serviceName=br_1_91", "/wancfg.cmd?action=add"}},
+        LiteralCase{
+            "Bridge831CII",
+            "ZXDSL 831CII",
+            0,
+            92,
+            {"/ntwkprtcl.cgi?atmVpi=1&atmVci=92&atmServiceCategory=UBR&atmPeakCellRate=0&"
+             "atmSustainedCellRate=0&atmMaxBurstSize=0&quickSetup=0",
+             "/ntwksum2.cgi?ntwkPrtcl=3&encapMode=0&serviceName=br_1_92",
+             "/enblbridge.cgi?ntwkPrtcl=3&encapMode=0&vlanId=-1&serviceName=br_1_92", "/wancfg.cmd?action=add"}},
+        LiteralCase{"NegativeModeOnlyFirstAndLast",
+                    "ZXDSL 531BII",
+                    -1,
+                    50,
+                    {"/ntwkprtcl.cgi?atmVpi=1&atmVci=50&atmServiceCategory=UBR&atmPeakCellRate=0&"
+                     "atmSustainedCellRate=0&atmMaxBurstSize=0&quickSetup=0",
+                     "/wancfg.cmd?action=add"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- removal pass -------------------------------------------------------------------------
+
+struct RemovalCase {
+    const char* name;
+    std::vector<std::string> rows;
+    int removals;
+};
+
+class Removal : public ProvisioningTest, public ::testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(Removal, RemovesListedConnectionsFirst) {
+    setWanRows(GetParam().rows);
+    addPVC(50, 0);
+    Paths expected(static_cast<std::size_t>(GetParam().removals), "/wancfg.cmd?action=remove&rmLst=1|50|1");
+    const Paths sequence = pvcPaths("ZXDSL 531BII", 0, 50);
+    expected.insert(expected.end(), sequence.begin(), sequence.end());
+    EXPECT_EQ(http.paths(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WanTables, Removal,
+    ::testing::Values(RemovalCase{"BridgedAndPppoe", {"Название", "br_1_50", "pppoe_1_50"}, 2},
+                      RemovalCase{"AfterEmptyRowNotFound", {"Название", "pppoe_1_91", "", "br_1_50"}, 0},
+                      RemovalCase{"AllRowsFilledStopsAtRow20", std::vector<std::string>(21, "br_1_50"), 21},
+                      RemovalCase{"ExactNamesOnly", {"Название", "br_1_500", "BR_1_50", "pppoe_1_5", "br_1_91"}, 0},
+                      RemovalCase{"EmptyTable", {}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProvisioningTest, RemovalOfIptvPvcNamesItsOwnNumbers) {
+    setWanRows({"Название", "br_1_50", "br_1_92"});
+    addPVC(92, 0);
+    EXPECT_EQ(http.paths().front(), "/wancfg.cmd?action=remove&rmLst=1|92|1");
+    EXPECT_EQ(http.paths().size(), 4u);
+}
+
+// ---- Internet PVC: USB port group and dial-up ------------------------------------------------
+
+TEST_F(ProvisioningTest, Bridge831AIIRunsSequenceDialogPortMapThenDialUp) {
+    base.state.device = "ZXDSL 831AII";
+    windows.existing = {"Сетевые подключения"};
+    dialog.choice = 1;
+    addPVC(50, 0);
+    const Paths bridge = pvcPaths("ZXDSL 531BII", 0, 50);
+    EXPECT_EQ(events, (Events{"spvc PVC 1/50", "events", "GET " + bridge[0], "GET " + bridge[1], "GET " + bridge[2],
+                              "events", "dialog", "events", "GET " + kPortMapEthernet, "spvc Создание RAS",
+                              "ras ЛОРВА-ZTE", "start cmd /x/c ", "keys ЛОРВА-ZTE"}));
+    EXPECT_EQ(processes.started.at(0).kind, CommandKind::NetworkFolder);
+}
+
+TEST_F(ProvisioningTest, Router831AIIMapsUsbPortWithoutDialUp) {
+    base.state.device = "ZXDSL 831AII";
+    dialog.choice = 0;
+    addPVC(50, 1, "ppp1@kvt", "x");
+    Paths expected = pvcPaths("ZXDSL 531BII", 1, 50, "ppp1%40kvt", "x");
+    expected.push_back(kPortMapUsb);
+    EXPECT_EQ(http.paths(), expected);
+    EXPECT_TRUE(ras.writes.empty());
+    EXPECT_TRUE(processes.started.empty());
+    EXPECT_EQ(events.back(), "GET " + kPortMapUsb);
+}
+
+TEST_F(ProvisioningTest, KeystrokesOnceTheFolderAppears) {
+    windows.existing = {"Network Connections"};
+    windows.appearsAfterLookups = 7;
+    addPVC(50, 0);
+    ASSERT_EQ(ras.writes.size(), 1u);
+    EXPECT_EQ(ras.writes[0].name, "ЛОРВА-ZTE");
+    EXPECT_EQ(windows.keystrokes, (std::vector<std::string>{"ЛОРВА-ZTE"}));
+    EXPECT_GT(base.clock.slept.count(), 0);
+}
+
+TEST_F(ProvisioningTest, NoKeystrokesWhenTheFolderNeverAppears) {
+    addPVC(50, 0);
+    EXPECT_TRUE(windows.keystrokes.empty());
+    // It slept through the limit instead of spinning, and then went on.
+    EXPECT_EQ(base.clock.slept, std::chrono::milliseconds(base.profile.folderWaitLimitMs));
+    EXPECT_LT(toolkit.processEventsCount, 400);
+}
+
+TEST_F(ProvisioningTest, NoWaitWhenTheFolderCouldNotBeStarted) {
+    processes.result = false;
+    windows.existing = {"Сетевые подключения"};
+    addPVC(50, 0);
+    EXPECT_EQ(ras.writes.size(), 1u);
+    EXPECT_EQ(base.clock.slept.count(), 0);
+    EXPECT_TRUE(windows.keystrokes.empty());
+}
+
+// ---- login check ----------------------------------------------------------------------------
+
+struct LoginCase {
+    const char* name;
+    const char* login;
+    const char* password;
+    bool accepted;
+};
+
+class Login : public ::testing::TestWithParam<LoginCase> {};
+
+TEST_P(Login, Check) {
+    const ProviderProfile profile;
+    EXPECT_EQ(loginAccepted(profile, GetParam().login, GetParam().password), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Logins, Login,
+                         ::testing::Values(LoginCase{"Guest", "guest@kvt", "pqz", true},
+                                           LoginCase{"GuestOtherPassword", "guest@kvt", "pqZ", false},
+                                           LoginCase{"GuestEmptyPassword", "guest@kvt", "", false},
+                                           LoginCase{"Subscriber", "ppp1234567@kvt", "x", true},
+                                           LoginCase{"SubscriberEmptyPassword", "ppp1234567@kvt", "", true},
+                                           LoginCase{"Partner", "PRVK1234@prvk", "", true},
+                                           LoginCase{"ShortestSubscriber", "ppp@kvt", "", true},
+                                           LoginCase{"ShortestPartner", "PRVK@prvk", "", true},
+                                           LoginCase{"UpperCasePrefix", "PPP1234567@kvt", "x", false},
+                                           LoginCase{"LowerCasePartner", "prvk1234@prvk", "x", false},
+                                           LoginCase{"SubscriberPrefixPartnerSuffix", "ppp1234567@prvk", "x", false},
+                                           LoginCase{"PartnerPrefixSubscriberSuffix", "PRVK1234@kvt", "x", false},
+                                           LoginCase{"OverlappingIsTooShort", "pp@kvt", "x", false},
+                                           LoginCase{"Empty", "", "", false},
+                                           LoginCase{"CyrillicMiddleCountsAsCharacters", "pppЛОРВА@kvt", "", true},
+                                           LoginCase{"CyrillicLookalikePrefix", "рpp1@kvt", "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProvisioningTest, RefusedLoginShowsBoxAndSendsNothing) {
+    setupView.login = "  PPP1234567@kvt ";
+    setupView.password = " pw  ";
+    configure();
+    EXPECT_EQ(setupView.login, "PPP1234567@kvt");
+    EXPECT_EQ(setupView.password, "pw");
+    ASSERT_EQ(toolkit.boxes.size(), 1u);
+    EXPECT_EQ(toolkit.boxes[0].text, kWrongLoginText);
+    EXPECT_EQ(toolkit.boxes[0].title, "Ошибка");
+    EXPECT_EQ(toolkit.boxes[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(http.calls.empty());
+    EXPECT_EQ(std::count(events.begin(), events.end(), "open shown"), 0);
+}
+
+TEST_F(ProvisioningTest, TrimmedLoginIsAcceptedWrittenBackAndSent) {
+    setupView.login = " ppp1234567@kvt  ";
+    setupView.password = "  pass word ";
+    setupView.mode = 1;
+    http.answer(kWanView, "<table><tr><td>Service</td></tr></table>");
+    configure();
+    EXPECT_EQ(setupView.login, "ppp1234567@kvt");
+    EXPECT_EQ(setupView.password, "pass word");
+    EXPECT_TRUE(toolkit.boxes.empty());
+    const Paths paths = http.paths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), stepPath(6, 50, "ppp1234567%40kvt", "pass%20word")), paths.end());
+}
+
+// ---- configure workflow ---------------------------------------------------------------------
+
+std::string wanPage(const std::vector<std::string>& names) {
+    std::string page = "<html><table>\n<tr><td>Service</td><td>VPI/VCI</td></tr>\n";
+    for (const auto& name : names) page += "<tr><td>" + name + "</td><td>1/x</td></tr>\n";
+    return page + "</table></html>\n";
+}
+
+struct IptvCase {
+    const char* name;
+    const char* model;
+    std::vector<std::string> rows;  // after the header row
+    bool ticked;
+    Paths provisioning;  // between the WAN read and the report's read
+};
+
+Paths concat(std::initializer_list<Paths> parts) {
+    Paths all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+const Paths kRemove92{"/wancfg.cmd?action=remove&rmLst=1|92|1"};
+
+class Configure : public ProvisioningTest, public ::testing::WithParamInterface<IptvCase> {};
+
+TEST_P(Configure, ProvisionsThenNoticeAndReport) {
+    base.state.device = GetParam().model;
+    setupView.iptv = GetParam().ticked;
+    http.answer(kWanView, wanPage(GetParam().rows));
+    configure();
+    Paths expected{kWanView};
+    expected.insert(expected.end(), GetParam().provisioning.begin(), GetParam().provisioning.end());
+    expected.push_back(kWanView);
+    EXPECT_EQ(http.paths(), expected);
+    EXPECT_EQ(mainView.notices, std::vector<bool>{true});
+    EXPECT_NE(mainView.info.find("Интернет соединения"), std::string::npos);
+    EXPECT_EQ(events.front(), "open shown");
+    EXPECT_EQ(events.at(1), "events");
+    EXPECT_EQ(events.back(), "close");
+    const bool groupShown =
+        std::find(progress.statuses.begin(), progress.statuses.end(), "TV_GRP") != progress.statuses.end();
+    EXPECT_EQ(groupShown, GetParam().ticked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Iptv, Configure,
+    ::testing::Values(IptvCase{"NotTicked", "ZXDSL 531BII", {}, false, pvcPaths("ZXDSL 531BII", 0, 50)},
+                      IptvCase{"BothPresentOnlyGroup",
+                               "ZXDSL 531BII",
+                               {"br_1_91", "br_1_92"},
+                               true,
+                               concat({pvcPaths("ZXDSL 531BII", 0, 50), {kGroup}})},
+                      IptvCase{"OnlyOneReplacedWithRemovalFirst",
+                               "ZXDSL 531BII",
+                               {"br_1_92"},
+                               true,
+                               concat({pvcPaths("ZXDSL 531BII", 0, 50),
+                                       pvcPaths("ZXDSL 531BII", 0, 91),
+                                       kRemove92,
+                                       pvcPaths("ZXDSL 531BII", 0, 92),
+                                       {kGroup}})},
+                      IptvCase{"RowsAfterEmptyRowStillCounted",
+                               "ZXDSL 531BII",
+                               {"br_1_91", "", "br_1_92"},
+                               true,
+                               concat({pvcPaths("ZXDSL 531BII", 0, 50), {kGroup}})},
+                      IptvCase{"ThreeRowsAreReplaced",
+                               "ZXDSL 531BII",
+                               {"br_1_91", "br_1_92", "br_1_92"},
+                               true,
+                               concat({pvcPaths("ZXDSL 531BII", 0, 50),
+                                       {"/wancfg.cmd?action=remove&rmLst=1|91|1"},
+                                       pvcPaths("ZXDSL 531BII", 0, 91),
+                                       kRemove92,
+                                       kRemove92,
+                                       pvcPaths("ZXDSL 531BII", 0, 92),
+                                       {kGroup}})},
+                      IptvCase{"GroupOnlyOn531",
+                               "ZXDSL 831",
+                               {},
+                               true,
+                               concat({pvcPaths("ZXDSL 831", 0, 50), pvcPaths("ZXDSL 831", 0, 91),
+                                       pvcPaths("ZXDSL 831", 0, 92)})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IptvCount, AllRowsExamined) {
+    PageTable table;
+    table.setCell(0, 0, "br_1_91");
+    table.setCell(0, 20, "br_1_92");
+    table.setCell(0, 7, "br_1_910");
+    EXPECT_EQ(countIptvRows(table), 2);
+}
+
+TEST_F(ProvisioningTest, SilentModemGetsBoxWhileProgressShownThenInfoText) {
+    http.unscriptedStatus = 0;
+    configure();
+    EXPECT_EQ(events, (Events{"open shown", "events", "GET " + kWanView, "box " + kModemNotFound, "close"}));
+    EXPECT_EQ(toolkit.boxes.at(0).title, "Ошибка");
+    EXPECT_EQ(toolkit.boxes.at(0).icon, MsgIcon::Error);
+    EXPECT_EQ(mainView.infoHistory, std::vector<std::string>{"!!! Модем не отвечает."});
+    EXPECT_TRUE(mainView.notices.empty());
+}
+
+struct RefusalCase {
+    const char* name;
+    const char* body;
+    int status;
+};
+
+class RefusedWanRead : public ProvisioningTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedWanRead, ProvisionsNothing) {
+    http.answer(kWanView, GetParam().body, GetParam().status);
+    configure();
+    EXPECT_EQ(events, (Events{"open shown", "events", "GET " + kWanView, "box " + kWrongAdminPassword, "close"}));
+    EXPECT_EQ(mainView.info, "!!! Неправильный пароль.");
+    EXPECT_TRUE(mainView.notices.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, RefusedWanRead,
+                         ::testing::Values(RefusalCase{"Page", "<html><title>401 Unauthorized</title></html>", 401},
+                                           RefusalCase{"StatusWithoutPage", "", 401},
+                                           RefusalCase{"PageWithOtherStatus", "<h1>Unauthorized</h1>", 200}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LaterFailureCase {
+    const char* name;
+    int status;  // what the provisioning requests get; 0: no answer
+    const char* info;
+};
+
+class LaterFailure : public ProvisioningTest, public ::testing::WithParamInterface<LaterFailureCase> {};
+
+// Every request is still sent, but the run does not end looking like a success.
+TEST_P(LaterFailure, ReportedWithoutNotice) {
+    http.answer(kWanView, wanPage({}));
+    http.unscriptedStatus = GetParam().status;
+    http.silent.insert(stepPath(2, 50, "", ""));
+    setupView.iptv = true;
+    configure();
+    EXPECT_EQ(http.paths().size(), 1u + 3u + 3u + 3u + 1u);
+    EXPECT_EQ(mainView.info, GetParam().info);
+    EXPECT_TRUE(mainView.notices.empty());
+    EXPECT_EQ(events.back(), "close");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LaterFailure,
+                         ::testing::Values(LaterFailureCase{"OneUnanswered", 200, "!!! Модем не отвечает."},
+                                           LaterFailureCase{"RefusedOutweighsSilence", 401, "!!! Неправильный пароль."},
+                                           LaterFailureCase{"NoneAnswered", 0, "!!! Модем не отвечает."}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Wi-Fi -----------------------------------------------------------------------------------
+
+const std::string kWifiLengthText = "Неверная длина пароля. Пароль должен содержать не менее 8 и не более 63 символов.";
+
+struct WifiCase {
+    const char* name;
+    std::string key;
+    const char* model;
+    std::string box;  // empty: sent
+};
+
+class Wifi : public ProvisioningTest, public ::testing::WithParamInterface<WifiCase> {};
+
+TEST_P(Wifi, ChecksLengthThenModel) {
+    base.state.device = GetParam().model;
+    saveWifiKey(context, mainView, progress, GetParam().key);
+    if (GetParam().box.empty()) {
+        EXPECT_TRUE(toolkit.boxes.empty());
+        EXPECT_EQ(http.paths().size(), 2u);
+        return;
+    }
+    ASSERT_EQ(toolkit.boxes.size(), 1u);
+    EXPECT_EQ(toolkit.boxes[0].text, GetParam().box);
+    EXPECT_EQ(toolkit.boxes[0].title, "Ошибка");
+    EXPECT_EQ(toolkit.boxes[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(http.calls.empty());
+    EXPECT_FALSE(progress.isOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Wifi,
+    ::testing::Values(WifiCase{"Empty", "", "ZXDSL 531BII", kWifiLengthText},
+                      WifiCase{"Seven", "1234567", "ZXDSL 531BII", kWifiLengthText},
+                      WifiCase{"Eight", "12345678", "ZXDSL 531BII", ""},
+                      WifiCase{"SixtyThree", std::string(63, 'k'), "ZXDSL 531BII", ""},
+                      WifiCase{"SixtyFour", std::string(64, 'k'), "ZXDSL 531BII", kWifiLengthText},
+                      WifiCase{"CyrillicEightCharacters", "пароль12", "ZXDSL 531BII", ""},
+                      WifiCase{"CyrillicSevenCharactersFourteenBytes", "парольй", "ZXDSL 531BII", kWifiLengthText},
+                      WifiCase{"CyrillicSixtyThree", "ж" + std::string(62, 'k'), "ZXDSL 531BII", ""},
+                      WifiCase{"LengthBeforeModel", "12345", "ZXDSL 831", kWifiLengthText},
+                      WifiCase{"ModelNamed", "12345678", "ZXDSL 831",
+                               "Ваш модем не поддерживает данную функцию!\r\n\r\nВаш модем: ZXDSL 831\r\n"
+                               "Требуется: ZXDSL 531BII"},
+                      WifiCase{"EmptyModel", "12345678", "",
+                               "Ваш модем не поддерживает данную функцию!\r\n\r\nВаш модем: \r\n"
+                               "Требуется: ZXDSL 531BII"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProvisioningTest, WifiKeyEncodedBehindShownProgress) {
+    saveWifiKey(context, mainView, progress, " a&b#c%d ");
+    EXPECT_EQ(events, (Events{"open shown", "spvc Пароль Wi-Fi", "events",
+                              "GET /wlsecurity_11g.wl?wlAuthMode=psk&wlWpaPsk=%20a%26b%23c%25d%20&wlWpaGtkRekey=0"
+                              "&wlWep=disabled&wlWpa=tkip",
+                              "GET /info.html", "close"}));
+    for (const auto& call : http.calls) EXPECT_EQ(call.readLimit, 1);
+    EXPECT_TRUE(mainView.infoHistory.empty());
+}
+
+TEST_F(ProvisioningTest, WifiKeyNotTakenIsReported) {
+    http.unscriptedStatus = 0;
+    saveWifiKey(context, mainView, progress, "12345678");
+    EXPECT_EQ(http.paths().size(), 2u);
+    EXPECT_EQ(mainView.info, "!!! Модем не отвечает.");
+    EXPECT_FALSE(progress.isOpen);
+}
+
+// ---- port forwarding -------------------------------------------------------------------------
+
+PortForwardForm form(std::string eports, std::string eporte, std::string iports, std::string iporte, int prot = 0,
+                     std::string host = "192.168.1.2") {
+    return PortForwardForm{std::move(eports), std::move(eporte), std::move(iports), std::move(iporte), prot,
+                           std::move(host)};
+}
+
+struct CheckCase {
+    const char* name;
+    PortForwardForm form;
+    const char* error;  // empty: accepted
+};
+
+class PortCheck : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(PortCheck, RefusesWithTheFirstFailingRule) {
+    const PortForwardCheck check = checkPortForward(GetParam().form);
+    EXPECT_EQ(check.error, GetParam().error);
+    EXPECT_EQ(check.rule.has_value(), std::string(GetParam().error).empty());
+}
+
+const char* const kEmpty = "требуется заполнение всех полей";
+const char* const kBadPort = "Порт должен быть целым числом от 1 до 65535";
+const char* const kReversed = "Начальный порт не может быть больше конечного";
+
+INSTANTIATE_TEST_SUITE_P(Forms, PortCheck,
+                         ::testing::Values(CheckCase{"AllFilled", form("80", "80", "8080", "8080"), ""},
+                                           CheckCase{"NineToTenIsNumeric", form("9", "10", "9", "10"), ""},
+                                           CheckCase{"Reversed", form("100", "20", "80", "80"), kReversed},
+                                           CheckCase{"LocalReversedOnly", form("80", "90", "90", "80"), kReversed},
+                                           CheckCase{"Highest", form("65535", "65535", "1", "65535"), ""},
+                                           CheckCase{"EmptyBeforeBadPort", form("abc", "", "80", "80"), kEmpty},
+                                           CheckCase{"EmptyBeforeReversed", form("100", "20", "", "80"), kEmpty},
+                                           CheckCase{"BadPortBeforeReversed", form("100", "20", "80", "x"), kBadPort},
+                                           CheckCase{"Letters", form("8a", "80", "80", "80"), kBadPort},
+                                           CheckCase{"LoneMinus", form("-", "80", "80", "80"), kBadPort},
+                                           CheckCase{"Negative", form("-5", "80", "80", "80"), kBadPort},
+                                           CheckCase{"Plus", form("+80", "80", "80", "80"), kBadPort},
+                                           CheckCase{"Zero", form("0", "80", "80", "80"), kBadPort},
+                                           CheckCase{"AboveRange", form("80", "80", "80", "70000"), kBadPort},
+                                           CheckCase{"Blanks", form(" 80", "80", "80", "80"), kBadPort},
+                                           CheckCase{"HugeDigits", form("80", "99999999999999999999", "80", "80"),
+                                                     kBadPort}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct NameCase {
+    const char* name;
+    const char* host;
+    const char* port;
+    const char* sname;
+};
+
+class ServiceName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(ServiceName, TailOfHostAndTypedPort) {
+    EXPECT_EQ(serviceName(GetParam().host, GetParam().port), GetParam().sname);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, ServiceName,
+                         ::testing::Values(NameCase{"Dotted", "192.168.1.2", "80", "2/80"},
+                                           NameCase{"NoDot", "server", "80", "server/80"},
+                                           NameCase{"EndsInDot", "192.168.1.", "80", "/80"},
+                                           NameCase{"LeadingZeroKept", "10.0.0.15", "080", "15/080"},
+                                           NameCase{"EmptyHost", "", "21", "/21"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RuleCase {
+    const char* name;
+    PortForwardForm form;
+    std::string path;
+    std::string status;
+};
+
+class PortRule : public ProvisioningTest, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(PortRule, SendsOneRequestBehindHiddenProgress) {
+    savePortForward(context, progress, GetParam().form);
+    EXPECT_EQ(events, (Events{"open hidden", "spvc " + GetParam().status, "events", "GET " + GetParam().path, "close",
+                              "box done"}));
+    ASSERT_EQ(http.calls.size(), 1u);
+    EXPECT_EQ(http.calls[0].readLimit, 1);
+    EXPECT_EQ(toolkit.boxes[0].title, "");
+    EXPECT_EQ(toolkit.boxes[0].icon, MsgIcon::None);
+    EXPECT_EQ(toolkit.boxes[0].buttons, MsgButtons::Ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PortRule,
+    ::testing::Values(
+        RuleCase{"TcpUdp", form("80", "80", "80", "80"),
+                 "/scvrtsrv.cmd?action=add&srvName=2%2F80&eStart=80&eEnd=80&iStart=80&iEnd=80&proto=0"
+                 "&srvAddr=192.168.1.2&srcAddr=0.0.0.0&srcMask=0.0.0.0",
+                 "PAT\r\n80:80 -> 80:80\r\n192.168.1.2"},
+        RuleCase{"TcpLeadingZero", form("021", "22", "21", "22", 1, "10.0.0.7"),
+                 "/scvrtsrv.cmd?action=add&srvName=7%2F021&eStart=21&eEnd=22&iStart=21&iEnd=22&proto=1"
+                 "&srvAddr=10.0.0.7&srcAddr=0.0.0.0&srcMask=0.0.0.0",
+                 "PAT\r\n21:22 -> 21:22\r\n10.0.0.7"},
+        RuleCase{"UdpAbove32767", form("40000", "65535", "32768", "50000", 2),
+                 "/scvrtsrv.cmd?action=add&srvName=2%2F40000&eStart=40000&eEnd=65535&iStart=32768&iEnd=50000"
+                 "&proto=2&srvAddr=192.168.1.2&srcAddr=0.0.0.0&srcMask=0.0.0.0",
+                 "PAT\r\n40000:65535 -> 32768:50000\r\n192.168.1.2"},
+        RuleCase{"TypedHostEncoded", form("80", "80", "80", "80", 0, "a&b c"),
+                 "/scvrtsrv.cmd?action=add&srvName=a%26b%20c%2F80&eStart=80&eEnd=80&iStart=80&iEnd=80&proto=0"
+                 "&srvAddr=a%26b%20c&srcAddr=0.0.0.0&srcMask=0.0.0.0",
+                 "PAT\r\n80:80 -> 80:80\r\na&b c"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProvisioningTest, RefusedFormSendsNothingAndOpensNoWindow) {
+    savePortForward(context, progress, form("100", "20", "80", "80"));
+    EXPECT_EQ(events, (Events{"box Начальный порт не может быть больше конечного"}));
+    EXPECT_EQ(toolkit.boxes.at(0).title, "Ошибка");
+    EXPECT_EQ(toolkit.boxes.at(0).icon, MsgIcon::Error);
+}
+
+struct AnswerCase {
+    const char* name;
+    int status;  // 0: no answer
+    std::string box;
+};
+
+class PortAnswer : public ProvisioningTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(PortAnswer, DoneOnlyWhenTheModemTookIt) {
+    http.unscriptedStatus = GetParam().status;
+    savePortForward(context, progress, form("80", "80", "80", "80"));
+    ASSERT_EQ(toolkit.boxes.size(), 1u);
+    EXPECT_EQ(toolkit.boxes[0].text, GetParam().box);
+    EXPECT_FALSE(progress.isOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PortAnswer,
+                         ::testing::Values(AnswerCase{"Taken", 200, "done"},
+                                           AnswerCase{"ErrorPageStillAnAnswer", 500, "done"},
+                                           AnswerCase{"NoAnswer", 0, kModemNotFound},
+                                           AnswerCase{"Refused", 401, kWrongAdminPassword}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- one operation at a time -----------------------------------------------------------------
+
+TEST(OperationGuardTest, OneHoldAtATime) {
+    OperationGuard guard;
+    {
+        auto hold = guard.tryHold();
+        ASSERT_TRUE(hold.has_value());
+        EXPECT_TRUE(guard.busy());
+        EXPECT_FALSE(guard.tryHold().has_value());
+        EXPECT_TRUE(guard.busy());
+    }
+    EXPECT_FALSE(guard.busy());
+    EXPECT_TRUE(guard.tryHold().has_value());
+}
+
+}  // namespace
+}  // namespace qirvel::testing
