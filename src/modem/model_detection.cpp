@@ -1,0 +1,89 @@
+// Reads the model name from "/info.html" and reports a silent modem or a refused password.
+#include "modem/model_detection.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "app/app_context.h"
+#include "app/text.h"
+#include "app/views.h"
+#include "modem/page_table.h"
+
+namespace qirvel {
+
+namespace {
+
+constexpr const char* kNoAnswerText =
+    "По указанному адресу модем не найден или не настроены параметры TCP/IP (см. Инструкцию по "
+    "подключению)";
+constexpr const char* kRefusedText =
+    "Указан неверный пароль доступа в настройки модема. Щелкните по значку ЗТЕ справа чтобы "
+    "изменить этот пароль!";
+
+// The two callers differ only in which first cells name the firmware and in whether a main
+// window is there to show the model and the failures.
+struct Detection {
+    bool acceptsSoftwareVersion;
+    MainView* view;
+};
+
+bool namesFirmware(const std::string& firstCell, bool acceptsSoftwareVersion) {
+    return containsNoCase(firstCell, "firmware") ||
+           (acceptsSoftwareVersion && containsNoCase(firstCell, "Software Version:"));
+}
+
+// The modem writes the model directly followed by a capital "V" and the version.
+std::string modelName(const std::string& secondCell) { return secondCell.substr(0, secondCell.find('V')); }
+
+// The report names the user but never shows the password itself.
+std::string refusedInfoText(const AppState& state) {
+    return "!!! Неправильный пароль.\r\nВы пытались войти как '" + state.uname + "' с паролем '" +
+           std::string(utf8Length(state.upasswd), '*') + "'\r\n\r\n" +
+           "Щелкните по значку ЗТЕ справа чтобы изменить сохраненный логин и пароль!";
+}
+
+void reportNoAnswer(AppContext& context, MainView* view) {
+    context.toolkit.messageBox(kNoAnswerText, "Ошибка", MsgIcon::Error, MsgButtons::Ok);
+    if (view) view->setInfoText("!!! Модем не отвечает.");
+}
+
+void reportRefused(AppContext& context, MainView* view) {
+    context.toolkit.messageBox(kRefusedText, "Ошибка доступа", MsgIcon::Exclamation, MsgButtons::Ok);
+    if (view) view->setInfoText(refusedInfoText(context.state));
+}
+
+// Every matching row overwrites the previous one: the last match decides.
+void takeModelName(AppContext& context, const Detection& detection) {
+    const PageTable& info = context.tables.infoTable;
+    for (int r = 0; r < PageTable::kSize; ++r) {
+        if (!namesFirmware(info.cell(0, r), detection.acceptsSoftwareVersion)) continue;
+        context.state.device = modelName(info.cell(1, r));
+        if (detection.view) detection.view->setModelLabel(context.state.device);
+    }
+}
+
+// A page too large for an int must still read as "answered", never as 0.
+int asResult(std::size_t length) { return static_cast<int>(std::min<std::size_t>(length, INT_MAX)); }
+
+int readModel(AppContext& context, const Detection& detection) {
+    const std::size_t length = getTable(context.link(), "/info.html", context.tables.infoTable);
+    if (length == 0) {
+        reportNoAnswer(context, detection.view);
+        return 0;
+    }
+    if (context.tables.infoTable.cell(0, 0) == "401") {
+        reportRefused(context, detection.view);
+        return 0;
+    }
+    takeModelName(context, detection);
+    return asResult(length);
+}
+
+}  // namespace
+
+int detectModel(AppContext& context) { return readModel(context, {true, nullptr}); }
+
+int getFW(AppContext& context, MainView& view) { return readModel(context, {false, &view}); }
+
+}  // namespace qirvel

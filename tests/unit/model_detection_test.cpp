@@ -1,0 +1,173 @@
+// Tests for reading the model name from "/info.html" and for the two failure reports.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "fakes.h"
+#include "modem/model_detection.h"
+
+namespace qirvel {
+namespace {
+
+std::string infoRow(const std::string& label, const std::string& value) {
+    return "<tr><td>" + label + "</td><td>" + value + "</td></tr>\n";
+}
+
+std::string infoPage(const std::string& rows) {
+    return "<html><body><table>\n" + infoRow("Uptime:", "0:12:04") + rows + "</table></body></html>\n";
+}
+
+const std::string kRefusedPage =
+    "<html><head><title>401 Unauthorized</title></head><body>Authorization required</body></html>";
+
+const std::string kNoAnswerText =
+    "По указанному адресу модем не найден или не настроены параметры TCP/IP (см. Инструкцию по "
+    "подключению)";
+const std::string kRefusedText =
+    "Указан неверный пароль доступа в настройки модема. Щелкните по значку ЗТЕ справа чтобы изменить "
+    "этот пароль!";
+
+class ModelDetectionTest : public ::testing::Test {
+protected:
+    ModelDetectionTest() { test.state.device = "old"; }
+
+    testing::TestContext test;
+    testing::FakeMainView view;
+};
+
+struct Operation {
+    const char* name;
+    std::function<int(testing::TestContext&, testing::FakeMainView&)> run;
+    bool acceptsSoftwareVersion;
+};
+
+const Operation kDetectModel{"detectModel", [](auto& test, auto&) { return detectModel(test.context); },
+                             true};
+const Operation kGetFW{"getFW", [](auto& test, auto& view) { return getFW(test.context, view); }, false};
+
+struct RowCase {
+    const char* name;
+    std::string rows;
+    std::string detectedDevice;  // after detectModel
+    std::string firmwareDevice;  // after getFW
+};
+
+class ModelRowTest : public ModelDetectionTest, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(ModelRowTest, TakesTheNameFromTheLastMatchingRow) {
+    test.http.answer("/info.html", infoPage(GetParam().rows));
+    for (const auto& [operation, expected] :
+         {std::pair{kDetectModel, GetParam().detectedDevice}, std::pair{kGetFW, GetParam().firmwareDevice}}) {
+        test.state.device = "old";
+        EXPECT_GT(operation.run(test, view), 0) << operation.name;
+        EXPECT_EQ(test.state.device, expected) << operation.name;
+    }
+    EXPECT_TRUE(test.toolkit.boxes.empty());
+    EXPECT_EQ(test.http.paths(), (std::vector<std::string>{"/info.html", "/info.html"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InfoPages, ModelRowTest,
+    ::testing::Values(
+        RowCase{"FirmwareForBoth", infoRow("Firmware Version:", "ZXDSL 531BIIV2.1.0"), "ZXDSL 531BII",
+                "ZXDSL 531BII"},
+        RowCase{"FirmwareAnyCase", infoRow("FIRMWARE", "ZXDSL 831CIIV3"), "ZXDSL 831CII", "ZXDSL 831CII"},
+        RowCase{"SoftwareVersionOnlyForDetect", infoRow("Software Version:", "ZXDSL 831AIIV1.0"),
+                "ZXDSL 831AII", "old"},
+        RowCase{"SoftwareVersionAnyCase", infoRow("software version:", "ZXDSL 831V9"), "ZXDSL 831", "old"},
+        RowCase{"SmallVDoesNotCut", infoRow("Firmware", "ZXDSL 831v2.0"), "ZXDSL 831v2.0", "ZXDSL 831v2.0"},
+        RowCase{"FirstCapitalVCuts", infoRow("Firmware", "ZXDSL 831 V1 V2"), "ZXDSL 831 ", "ZXDSL 831 "},
+        RowCase{"LaterMatchWins",
+                infoRow("Firmware Version:", "ZXDSL 531BIIV2") + infoRow("firmware", "ZXDSL 831V1"),
+                "ZXDSL 831", "ZXDSL 831"},
+        RowCase{"EmptySecondCellEmptiesDevice", infoRow("Firmware Version:", ""), "", ""},
+        RowCase{"NoMatchLeavesDevice", infoRow("Serial:", "ZX123V4"), "old", "old"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModelDetectionTest, GetFWShowsEachMatchInTheModelLabel) {
+    test.http.answer("/info.html", infoPage(infoRow("Firmware Version:", "ZXDSL 831CIIV2")));
+    getFW(test.context, view);
+    EXPECT_EQ(view.modelLabel, "ZXDSL 831CII");
+    EXPECT_TRUE(view.infoHistory.empty());
+}
+
+TEST_F(ModelDetectionTest, NoMatchLeavesTheModelLabel) {
+    test.http.answer("/info.html", infoPage(""));
+    getFW(test.context, view);
+    EXPECT_EQ(view.modelLabel, ".");
+}
+
+class FailureTest : public ModelDetectionTest, public ::testing::WithParamInterface<Operation> {};
+
+TEST_P(FailureTest, NoAnswerShowsTheErrorBox) {
+    EXPECT_EQ(GetParam().run(test, view), 0);
+    ASSERT_EQ(test.toolkit.boxes.size(), 1u);
+    EXPECT_EQ(test.toolkit.boxes[0].text, kNoAnswerText);
+    EXPECT_EQ(test.toolkit.boxes[0].title, "Ошибка");
+    EXPECT_EQ(test.toolkit.boxes[0].icon, MsgIcon::Error);
+    EXPECT_EQ(test.toolkit.boxes[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(test.state.device, "old");
+}
+
+TEST_P(FailureTest, RefusedPasswordShowsTheAccessBox) {
+    test.http.answer("/info.html", kRefusedPage, 401);
+    EXPECT_EQ(GetParam().run(test, view), 0);
+    ASSERT_EQ(test.toolkit.boxes.size(), 1u);
+    EXPECT_EQ(test.toolkit.boxes[0].text, kRefusedText);
+    EXPECT_EQ(test.toolkit.boxes[0].title, "Ошибка доступа");
+    EXPECT_EQ(test.toolkit.boxes[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(test.toolkit.boxes[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(test.state.device, "old");
+}
+
+TEST_P(FailureTest, RefusedEvenWithAFirmwareRowKeepsTheDevice) {
+    test.http.answer("/info.html", infoPage(infoRow("Firmware", "ZXDSL 831V1 unauthorized")));
+    EXPECT_EQ(GetParam().run(test, view), 0);
+    EXPECT_EQ(test.state.device, "old");
+}
+
+TEST_P(FailureTest, RefusalWithoutTheWordIsStillARefusal) {
+    test.http.answer("/info.html", infoPage(infoRow("Firmware", "ZXDSL 831V1")), 401);
+    EXPECT_EQ(GetParam().run(test, view), 0);
+    ASSERT_EQ(test.toolkit.boxes.size(), 1u);
+    EXPECT_EQ(test.toolkit.boxes[0].title, "Ошибка доступа");
+    EXPECT_EQ(test.state.device, "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, FailureTest, ::testing::Values(kDetectModel, kGetFW),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModelDetectionTest, GetFWWritesNoAnswerIntoTheInformationArea) {
+    view.info = "old report";
+    getFW(test.context, view);
+    EXPECT_EQ(view.info, "!!! Модем не отвечает.");
+}
+
+TEST_F(ModelDetectionTest, GetFWNamesTheUserButMasksThePassword) {
+    test.http.answer("/info.html", kRefusedPage, 401);
+    test.state.uname = "admin";
+    test.state.upasswd = "vusto";
+    getFW(test.context, view);
+    EXPECT_EQ(view.info,
+              "!!! Неправильный пароль.\r\nВы пытались войти как 'admin' с паролем '*****'\r\n\r\n"
+              "Щелкните по значку ЗТЕ справа чтобы изменить сохраненный логин и пароль!");
+}
+
+TEST_F(ModelDetectionTest, MaskCountsCharactersNotBytes) {
+    test.http.answer("/info.html", kRefusedPage, 401);
+    test.state.upasswd = "пароль";
+    getFW(test.context, view);
+    EXPECT_NE(view.info.find("с паролем '******'"), std::string::npos) << view.info;
+}
+
+TEST_F(ModelDetectionTest, DetectModelWritesNoInformationArea) {
+    detectModel(test.context);
+    test.http.answer("/info.html", kRefusedPage, 401);
+    detectModel(test.context);
+    EXPECT_TRUE(view.infoHistory.empty());
+    EXPECT_EQ(view.modelLabel, ".");
+}
+
+}  // namespace
+}  // namespace qirvel
