@@ -3,13 +3,11 @@
 
 #include "app/app_context.h"
 #include "app/views.h"
+#include "modem/modem_failure.h"
 
 namespace qirvel {
 
 namespace {
-
-constexpr const char* kNoAnswerText = "!!! Модем не отвечает.";
-constexpr const char* kRefusedText = "!!! Неправильный пароль.";
 
 bool confirmed(AppContext& context, const char* text, const char* title) {
     return context.toolkit.messageBox(text, title, MsgIcon::Exclamation, MsgButtons::YesNo) == MsgAnswer::Yes;
@@ -22,7 +20,7 @@ const char* failureText(std::initializer_list<HttpAnswer> answers) {
         if (acceptedByModem(answer)) return nullptr;
         anyAnswered = anyAnswered || answer.answered;
     }
-    return anyAnswered ? kRefusedText : kNoAnswerText;
+    return anyAnswered ? kWrongPasswordInfo : kModemSilentInfo;
 }
 
 }  // namespace

@@ -8,18 +8,12 @@
 #include "app/app_context.h"
 #include "app/text.h"
 #include "app/views.h"
+#include "modem/modem_failure.h"
 #include "modem/page_table.h"
 
 namespace qirvel {
 
 namespace {
-
-constexpr const char* kNoAnswerText =
-    "По указанному адресу модем не найден или не настроены параметры TCP/IP (см. Инструкцию по "
-    "подключению)";
-constexpr const char* kRefusedText =
-    "Указан неверный пароль доступа в настройки модема. Щелкните по значку ЗТЕ справа чтобы "
-    "изменить этот пароль!";
 
 // The two callers differ only in which first cells name the firmware and in whether a main
 // window is there to show the model and the failures.
@@ -38,18 +32,18 @@ std::string modelName(const std::string& secondCell) { return secondCell.substr(
 
 // The report names the user but never shows the password itself.
 std::string refusedInfoText(const AppState& state) {
-    return "!!! Неправильный пароль.\r\nВы пытались войти как '" + state.uname + "' с паролем '" +
+    return std::string(kWrongPasswordInfo) + "\r\nВы пытались войти как '" + state.uname + "' с паролем '" +
            std::string(utf8Length(state.upasswd), '*') + "'\r\n\r\n" +
            "Щелкните по значку ЗТЕ справа чтобы изменить сохраненный логин и пароль!";
 }
 
 void reportNoAnswer(AppContext& context, MainView* view) {
-    context.toolkit.messageBox(kNoAnswerText, "Ошибка", MsgIcon::Error, MsgButtons::Ok);
-    if (view) view->setInfoText("!!! Модем не отвечает.");
+    showModemNotFound(context.toolkit);
+    if (view) view->setInfoText(kModemSilentInfo);
 }
 
 void reportRefused(AppContext& context, MainView* view) {
-    context.toolkit.messageBox(kRefusedText, "Ошибка доступа", MsgIcon::Exclamation, MsgButtons::Ok);
+    showWrongAdminPassword(context.toolkit);
     if (view) view->setInfoText(refusedInfoText(context.state));
 }
 
