@@ -1,0 +1,105 @@
+// The main window: information area, modem set-up, Wi-Fi protection, reports and maintenance.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/views.h"
+#include "modem/operation_guard.h"
+#include "modem/traffic_meter.h"
+#include "ui/modal_runner.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTimer;
+
+namespace qirvel {
+
+struct AppContext;
+class PictureBox;
+class PictureButton;
+
+class Form1 : public QWidget, public MainView {
+    Q_OBJECT
+public:
+    Form1(AppContext& context, std::string settingsPath, QWidget* parent = nullptr);
+
+    std::string infoText() const override;
+    void setInfoText(const std::string& text) override;
+    void notice(bool show) override;
+    void setModelLabel(const std::string& text) override;
+
+    // Preparation by model, run once after load.
+    void pre531();
+    void pre831a2();
+    void pre831c2();
+    void pre831();
+
+    void setModalRunner(ModalRunner runner);
+
+    // Runs one modem operation with the action controls disabled, so that a click while it
+    // lets events run cannot start a second one over it. Does nothing while one runs.
+    void runAction(const std::function<void()>& action);
+    bool busy() const { return guard_.busy(); }
+
+public Q_SLOTS:
+    // One tick of Timer1: the reboot notice arrow moves down, then returns.
+    void arrowTick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildSetupFrame();
+    void buildWifiFrame();
+    void buildActionColumn();
+    void load();
+    void selectMode(int index);
+    void onModeChanged(int index);
+    void onLineParameters();
+    void onConnections();
+    void onRelogin();
+    void onWirelessClients();
+    void onSpeedToggled(bool checked);
+    void onConfigure();
+    void onWifiSave();
+    void onReboot();
+    void onLogo();
+    void onTrafficTick();
+
+    AppContext& context_;
+    std::string settingsPath_;
+    ModalRunner runModal_ = execModal;
+    // The core's exact text, CR LF included; the box shows it with plain line breaks.
+    std::string info_;
+    OperationGuard guard_;
+    bool closePending_ = false;
+    int arrowSteps_ = 0;
+    int arrowTop_ = 0;
+
+    QPlainTextEdit* a1_;
+    QComboBox* cMODE_;
+    QLineEdit* fppplogin_;
+    QLineEdit* fppppasswd_;
+    QCheckBox* setTV_;
+    QGroupBox* frame2_;
+    QLineEdit* wifipass_;
+    PictureButton* command4_;
+    PictureButton* check1_;
+    QLabel* label8_;
+    QLabel* label7_;
+    PictureBox* picture4_;
+    QTimer* timer1_;
+    QTimer* traff_;
+    TrafficMeter meter_;
+    std::vector<QWidget*> actionControls_;
+};
+
+}  // namespace qirvel

@@ -1,0 +1,133 @@
+// The model selection window: the first window, which leads to the main window.
+#include "ui/form3.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+
+#include "app/app_context.h"
+#include "modem/model_detection.h"
+#include "ui/application_info.h"
+#include "ui/form1.h"
+#include "ui/form6.h"
+#include "ui/form_style.h"
+#include "ui/picture_button.h"
+#include "ui/twips.h"
+
+namespace qirvel {
+
+namespace {
+
+constexpr int kWidth = 4995;
+
+struct Preparation {
+    const char* model;
+    void (Form1::*prepare)();
+};
+
+// Any other model name, the empty one too, leaves the main window as loaded.
+constexpr Preparation kPreparations[] = {
+    {"ZXDSL 531BII", &Form1::pre531},
+    {"ZXDSL 831AII", &Form1::pre831a2},
+    {"ZXDSL 831CII", &Form1::pre831c2},
+    {"ZXDSL 831", &Form1::pre831},
+};
+
+void prepareFor(Form1& mainWindow, const std::string& model) {
+    for (const Preparation& preparation : kPreparations)
+        if (model == preparation.model) (mainWindow.*preparation.prepare)();
+}
+
+}  // namespace
+
+Form3::Form3(AppContext& context, std::string settingsPath, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      context_(context),
+      settingsPath_(std::move(settingsPath)) {
+    setObjectName(QStringLiteral("Form3"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setupWindow(this, QStringLiteral("Выбор модема"), kWidth, 3900, Background::Grey);
+
+    QGroupBox* frame = makeFrame(this, "Frame1", QStringLiteral("Выберите Ваш модем из списка"), false, 240, 120, 4455, 2535);
+    devsel_ = new QListWidget(frame);
+    devsel_->setObjectName(QStringLiteral("devsel"));
+    for (const Preparation& preparation : kPreparations) devsel_->addItem(QString::fromUtf8(preparation.model));
+    placeTwips(devsel_, 720, 360, 2895, 1035);
+
+    auto* detectButton = new PictureButton("Command3", QStringLiteral(":/icons/house.svg"),
+                                           QStringLiteral("затрудняюсь ответить\nузнайте самостоятельно"), frame);
+    placeTwips(detectButton, 720, 1560, 2895, 705);
+    connect(detectButton, &QPushButton::clicked, this, &Form3::detect);
+
+    auto* exitButton = new PictureButton("Command1", QStringLiteral(":/icons/door.svg"), QStringLiteral("Выход"), this);
+    placeTwips(exitButton, 240, 2760, 1455, 615);
+    connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* expertButton = new PictureButton("Command4", QStringLiteral(":/icons/gear.svg"), QString(), this);
+    expertButton->setToolTip(QStringLiteral("Экспертные настройки"));
+    placeTwips(expertButton, 2250, 2820, 495, 495);
+    connect(expertButton, &QPushButton::clicked, this, &Form3::expertSettings);
+
+    auto* nextButton = new PictureButton("Command2", QStringLiteral(":/icons/double_arrow.svg"), QStringLiteral("Далее"), this);
+    placeTwips(nextButton, 3240, 2760, 1455, 615);
+    connect(nextButton, &QPushButton::clicked, this, &Form3::next);
+
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("Line1"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    placeTwips(line, 240, 3480, 4440, 30);
+
+    auto* version = new QLabel(titleAndVersion(), this);
+    version->setObjectName(QStringLiteral("Label1"));
+    version->setAlignment(Qt::AlignCenter);
+    placeCentredTwips(version, kWidth / 2, 3600);
+
+    const std::string& device = context_.state.device;
+    if (device.empty())
+        devsel_->setCurrentRow(0);
+    else
+        selectByText(device);
+    centreOnScreen(this);
+}
+
+void Form3::selectByText(const std::string& text) {
+    const QString wanted = QString::fromStdString(text);
+    for (int row = 0; row < devsel_->count(); ++row) {
+        if (devsel_->item(row)->text() == wanted) {
+            devsel_->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+void Form3::next() {
+    const QList<QListWidgetItem*> selected = devsel_->selectedItems();
+    context_.state.device = selected.isEmpty() ? std::string() : selected.first()->text().toStdString();
+    auto* mainWindow = new Form1(context_, settingsPath_);
+    mainWindow->setModalRunner(runModal_);
+    prepareFor(*mainWindow, context_.state.device);
+    mainWindow->show();
+    close();
+}
+
+void Form3::setModalRunner(ModalRunner runner) { runModal_ = std::move(runner); }
+
+// Detection forgets the remembered interface, so an 831AII found here always asks for it.
+void Form3::detect() {
+    AppState& state = context_.state;
+    state.ifconfig = -1;
+    state.device.clear();
+    detectModel(context_);
+    if (state.device.empty()) return;
+    selectByText(state.device);
+    next();
+}
+
+void Form3::expertSettings() {
+    Form6 dialog(context_, this);
+    runModal_(dialog);
+}
+
+}  // namespace qirvel

@@ -1,0 +1,40 @@
+// The model selection window: the first window, which leads to the main window.
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+
+#include "app/views.h"
+#include "ui/modal_runner.h"
+
+class QListWidget;
+
+namespace qirvel {
+
+struct AppContext;
+
+class Form3 : public QWidget, public SelectionView {
+    Q_OBJECT
+public:
+    Form3(AppContext& context, std::string settingsPath, QWidget* parent = nullptr);
+
+    // Whole text, case-sensitive; when no entry equals it the earlier selection stays.
+    void selectByText(const std::string& text) override;
+    // Opens the main window prepared for the selected model and closes this one.
+    void next() override;
+
+    // Also handed to the main window that next() opens.
+    void setModalRunner(ModalRunner runner);
+
+private:
+    void detect();
+    void expertSettings();
+
+    AppContext& context_;
+    std::string settingsPath_;
+    ModalRunner runModal_ = execModal;
+    QListWidget* devsel_;
+};
+
+}  // namespace qirvel

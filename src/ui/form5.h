@@ -1,0 +1,24 @@
+// The interface dialog: is the computer on the modem's USB or Ethernet port?
+#pragma once
+
+#include <QDialog>
+
+class QButtonGroup;
+
+namespace qirvel {
+
+struct AppContext;
+
+class Form5 : public QDialog {
+    Q_OBJECT
+public:
+    Form5(AppContext& context, QWidget* parent);
+
+private:
+    void onOptionClicked(int element);
+
+    AppContext& context_;
+    QButtonGroup* ifcfg_;
+};
+
+}  // namespace qirvel

@@ -1,0 +1,136 @@
+// The look the windows share: fixed size, background, base font, frames and labels.
+#include "ui/form_style.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
+
+#include <optional>
+
+#include "ui/twips.h"
+
+namespace qirvel {
+
+namespace {
+
+// The designs were laid out for an 8.25 pt interface font; larger text would not fit the
+// fixed twip boxes.
+constexpr double kBaseFontPoints = 8.25;
+constexpr double kCaptionPoints = 9.75;
+constexpr double kSmallestPoints = 6.0;
+const QColor kWindowGrey(0xF1, 0xF1, 0xF1);
+
+// A frame whose caption has a font of its own. A widget font or a style sheet font would
+// also reach, or upset, the fonts of the controls inside.
+class CaptionFrame : public QGroupBox {
+public:
+    CaptionFrame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+    void setCaptionFont(const QFont& font) {
+        captionFont_ = font;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        if (captionFont_) {
+            painter.setFont(*captionFont_);
+            option.fontMetrics = QFontMetrics(*captionFont_);
+        }
+        painter.drawComplexControl(QStyle::CC_GroupBox, option);
+    }
+
+private:
+    std::optional<QFont> captionFont_;
+};
+
+QFont bold975(QFont font) {
+    font.setPointSizeF(kCaptionPoints);
+    font.setBold(true);
+    return font;
+}
+
+}  // namespace
+
+void setupWindow(QWidget* window, const QString& title, int widthTwips, int heightTwips,
+                 Background background) {
+    window->setWindowTitle(title);
+    window->setFixedSize(twipsSize(widthTwips, heightTwips));
+    QFont font = window->font();
+    // Narrow faces first, like the one the designs were measured with; the toolkit's own
+    // face stays the last resort.
+    font.setFamilies({QStringLiteral("MS Shell Dlg 2"), QStringLiteral("Tahoma"), QStringLiteral("Arial"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"), font.family()});
+    font.setPointSizeF(kBaseFontPoints);
+    window->setFont(font);
+    if (background == Background::Grey) {
+        QPalette palette = window->palette();
+        palette.setColor(QPalette::Window, kWindowGrey);
+        palette.setColor(QPalette::Button, kWindowGrey);
+        window->setPalette(palette);
+        window->setAutoFillBackground(true);
+    }
+}
+
+void centreOnScreen(QWidget* window) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, bool boldCaption, int left,
+                     int top, int width, int height) {
+    auto* frame = new CaptionFrame(caption, parent);
+    frame->setObjectName(name);
+    if (boldCaption) frame->setCaptionFont(bold975(frame->font()));
+    placeTwips(frame, left, top, width, height);
+    return frame;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    placeTwips(label, left, top);
+    return label;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
+                  int height) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placeTwips(label, left, top, width, height);
+    return label;
+}
+
+QFont fittedFont(QFont font, const QRect& box, int flags, const QString& text) {
+    while (font.pointSizeF() > kSmallestPoints) {
+        const QRect needed = QFontMetrics(font).boundingRect(box, flags, text);
+        if (needed.width() <= box.width() && needed.height() <= box.height()) break;
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    }
+    return font;
+}
+
+void fitToBox(QLabel* label) {
+    const int flags = static_cast<int>(label->alignment()) | Qt::TextWordWrap;
+    label->setFont(fittedFont(label->font(), label->contentsRect(), flags, label->text()));
+}
+
+void setTextColour(QWidget* widget, QColor colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+void setBold975(QWidget* widget) { widget->setFont(bold975(widget->font())); }
+
+}  // namespace qirvel

@@ -1,0 +1,99 @@
+// Picture buttons and picture boxes: controls that show our hand-drawn SVG pictures.
+#include "ui/picture_button.h"
+
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include "ui/form_style.h"
+
+// The pictures are compiled into a static library; nothing else would pull them into the
+// program, so the first picture control registers them.
+static void registerPictures() { Q_INIT_RESOURCE(resources); }
+
+namespace qirvel {
+
+namespace {
+
+void ensurePictures() {
+    static const bool registered = (registerPictures(), true);
+    (void)registered;
+}
+
+constexpr int kMargin = 4;
+constexpr int kLargestIcon = 28;
+constexpr int kLetteringFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
+}  // namespace
+
+PictureButton::PictureButton(const char* name, const QString& iconPath, const QString& lettering,
+                             QWidget* parent)
+    : QPushButton(lettering, parent) {
+    ensurePictures();
+    icon_.load(iconPath);
+    setObjectName(name);
+    icon_.setAspectRatioMode(Qt::KeepAspectRatio);
+}
+
+void PictureButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    painter.drawControl(QStyle::CE_PushButton, option);
+
+    // Pressed and checked buttons shift their picture, as the bevel suggests.
+    const int shift = (isDown() || isChecked()) ? 1 : 0;
+    const QRect inner = rect().adjusted(kMargin + shift, kMargin + shift, -kMargin + shift, -kMargin + shift);
+    const int side = std::min({inner.height(), inner.width(), kLargestIcon});
+    QRect iconRect(0, 0, side, side);
+    if (text().isEmpty()) {
+        iconRect.moveCenter(inner.center());
+    } else {
+        iconRect.moveTopLeft({inner.left() + 2, inner.top() + (inner.height() - side) / 2});
+    }
+    if (!isEnabled()) painter.setOpacity(0.4);
+    icon_.render(&painter, iconRect);
+    if (text().isEmpty()) return;
+
+    const QRect textRect(iconRect.right() + kMargin, inner.top(), inner.right() - iconRect.right() - kMargin,
+                         inner.height());
+    painter.setOpacity(1.0);
+    painter.setFont(fittedFont(font(), textRect, kLetteringFlags, text()));
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(textRect, kLetteringFlags, text());
+}
+
+PictureBox::PictureBox(const char* name, const QString& path, QWidget* parent) : QWidget(parent) {
+    ensurePictures();
+    picture_.load(path);
+    setObjectName(name);
+    picture_.setAspectRatioMode(Qt::KeepAspectRatio);
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    picture_.render(&painter, rect());
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Q_EMIT clicked();
+}
+
+QIcon svgIcon(const QString& path, QSize size) {
+    ensurePictures();
+    QSvgRenderer renderer(path);
+    QPixmap pixmap(size * 2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    painter.end();
+    pixmap.setDevicePixelRatio(2.0);
+    return QIcon(pixmap);
+}
+
+}  // namespace qirvel

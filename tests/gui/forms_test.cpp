@@ -1,0 +1,590 @@
+// The main, model selection, interface and expert settings windows, driven through their controls.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "fakes.h"
+#include "processes.h"
+#include "ui/form1.h"
+#include "ui/form3.h"
+#include "ui/form5.h"
+#include "ui/form6.h"
+#include "ui/twips.h"
+
+namespace qirvel {
+namespace {
+
+using testing::TempDir;
+using testing::TestContext;
+
+template <typename T>
+T* control(const QObject* window, const char* name) {
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (!found) ADD_FAILURE() << "no control " << name;
+    return found;
+}
+
+QRadioButton* option(const QDialog& dialog, int element) {
+    for (QRadioButton* button : dialog.findChildren<QRadioButton*>(QStringLiteral("ifcfg")))
+        if (button->property("element").toInt() == element) return button;
+    ADD_FAILURE() << "no ifcfg element " << element;
+    return nullptr;
+}
+
+std::string selectedModel(const Form3& selection) {
+    const auto items = control<QListWidget>(&selection, "devsel")->selectedItems();
+    return items.isEmpty() ? std::string() : items.first()->text().toStdString();
+}
+
+Form1* openedMainWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<Form1*>(window)) return main;
+    return nullptr;
+}
+
+class FormsTest : public ::testing::Test {
+protected:
+    FormsTest() {
+        t.profile.dnsServer = "203.0.113.53";
+        t.profile.homeSite = "home.example";
+    }
+    // Windows close themselves with deferred deletion, which no event loop runs here.
+    ~FormsTest() override {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<Form1*>(window) || qobject_cast<Form3*>(window)) delete window;
+    }
+
+    Form1* mainWindow() { return new Form1(t.context, temp.file("qirvel.txt")); }
+    Form3* selectionWindow() {
+        auto* selection = new Form3(t.context, temp.file("qirvel.txt"));
+        selection->setModalRunner([this](QDialog& dialog) { dialogs.push_back(dialog.objectName().toStdString()); });
+        selection->show();
+        return selection;
+    }
+
+    TestContext t;
+    TempDir temp;
+    std::vector<std::string> dialogs;  // shown modal, by name
+};
+
+TEST_F(FormsTest, MainWindowStartsAsDesigned) {
+    t.state.ppplogin = "ppp0000001@kvt";
+    t.state.ppppasswd = "secret";
+    t.state.wlanpasswd = "wifikey1";
+    t.state.device = "ZXDSL 831";
+    Form1* form = mainWindow();
+
+    EXPECT_EQ(form->windowTitle(), "QIRVEL");
+    EXPECT_EQ(form->size(), QSize(532, 498));
+    EXPECT_FALSE(control<QGroupBox>(form, "Frame2")->isEnabled());
+    EXPECT_FALSE(control<QLineEdit>(form, "wifipass")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(form, "Command4")->isHidden());
+    auto* check1 = control<QPushButton>(form, "Check1");
+    EXPECT_TRUE(check1->isHidden());
+    EXPECT_TRUE(check1->isCheckable());
+    auto* setTV = control<QCheckBox>(form, "setTV");
+    EXPECT_FALSE(setTV->isHidden());
+    EXPECT_TRUE(setTV->isEnabled());
+    EXPECT_FALSE(setTV->isChecked());
+    EXPECT_EQ(setTV->text(), "Настроить ЛОРВА-ТВ");
+    EXPECT_TRUE(control<QLabel>(form, "Label7")->isHidden());
+    EXPECT_TRUE(control<QWidget>(form, "Picture4")->isHidden());
+    EXPECT_EQ(topTwips(control<QWidget>(form, "Picture4")), 6240);
+    EXPECT_FALSE(control<QTimer>(form, "Timer1")->isActive());
+    EXPECT_FALSE(control<QTimer>(form, "traff")->isActive());
+    EXPECT_EQ(control<QLabel>(form, "Label8")->text(), "ZXDSL 831");
+
+    EXPECT_EQ(control<QComboBox>(form, "cMODE")->currentIndex(), 0);
+    auto* login = control<QLineEdit>(form, "fppplogin");
+    EXPECT_EQ(login->text(), "ppp0000001@kvt");
+    EXPECT_FALSE(login->isEnabled());
+    EXPECT_EQ(login->toolTip(), "pppXXXXXXX@kvt");
+    auto* password = control<QLineEdit>(form, "fppppasswd");
+    EXPECT_EQ(password->text(), "secret");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    auto* wifi = control<QLineEdit>(form, "wifipass");
+    EXPECT_EQ(wifi->text(), "wifikey1");
+    EXPECT_EQ(wifi->maxLength(), 63);
+}
+
+TEST_F(FormsTest, WelcomeTextCarriesProviderValuesWithCrLfLines) {
+    Form1* form = mainWindow();
+    const std::string text = form->infoText();
+    EXPECT_EQ(text.rfind("Вас привествует мастер настройки оборудования ZTE.", 0), 0u);
+    EXPECT_NE(text.find("\r\n\r\nIP Адрес: 192.168.1.2\r\nМаска: 255.255.255.0\r\nШлюз: 192.168.1.1\r\n"
+                        "DNS Сервер: 203.0.113.53\r\n\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("соединение \"ЛОРВА-ZTE\".\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Стандартный guest@kvt дает вохможность только к сайту home.example\r\n\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("паролем).  При этом используется режим WPA-PSK и шифрование TKIP\r\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 6), "TKIP\r\n");
+
+    auto* a1 = control<QPlainTextEdit>(form, "a1");
+    EXPECT_TRUE(a1->isReadOnly());
+    EXPECT_TRUE(a1->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_FALSE(a1->toPlainText().contains(QLatin1Char('\r')));
+}
+
+TEST_F(FormsTest, InformationAreaKeepsTheCoresTextExactly) {
+    Form1* form = mainWindow();
+    form->setInfoText("Опрос модема...\r\nline\tcell");
+    EXPECT_EQ(form->infoText(), "Опрос модема...\r\nline\tcell");
+    EXPECT_EQ(control<QPlainTextEdit>(form, "a1")->toPlainText(), "Опрос модема...\nline\tcell");
+}
+
+TEST_F(FormsTest, ModeSelectsWhichBoxesTakeALogin) {
+    struct Case {
+        int16_t rememberedMode;
+        int selected;
+        bool boxesEnabled;
+    };
+    const Case cases[] = {{0, 0, false}, {1, 1, true}, {7, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rememberedMode);
+        t.state.mode = c.rememberedMode;
+        std::unique_ptr<Form1> form(mainWindow());
+        auto* mode = control<QComboBox>(form.get(), "cMODE");
+        EXPECT_EQ(mode->currentIndex(), c.selected);
+        EXPECT_EQ(control<QLineEdit>(form.get(), "fppplogin")->isEnabled(), c.boxesEnabled);
+        EXPECT_EQ(control<QLineEdit>(form.get(), "fppppasswd")->isEnabled(), c.boxesEnabled);
+    }
+
+    Form1* form = mainWindow();
+    auto* mode = control<QComboBox>(form, "cMODE");
+    auto* login = control<QLineEdit>(form, "fppplogin");
+    mode->setCurrentIndex(1);
+    EXPECT_TRUE(login->isEnabled());
+    mode->setCurrentIndex(0);
+    EXPECT_FALSE(login->isEnabled());
+    mode->setCurrentIndex(1);
+    EXPECT_TRUE(control<QLineEdit>(form, "fppppasswd")->isEnabled());
+}
+
+TEST_F(FormsTest, NextPreparesTheMainWindowForTheModel) {
+    struct Case {
+        std::string device;
+        std::string label;
+        bool wifiFrame;
+        bool wirelessButtons;
+        bool tvShown;
+        bool tvEnabled;
+        QString tvCaption;
+    };
+    const QString tv = QStringLiteral("Настроить ЛОРВА-ТВ");
+    const Case cases[] = {
+        {"ZXDSL 531BII", "ZXDSL 531BII", true, true, true, true, tv},
+        {"ZXDSL 831AII", "ZXDSL 831AII", false, false, false, true, tv},
+        {"ZXDSL 831CII", "ZXDSL 831CII", false, false, true, false, QStringLiteral("ЛОРВА-ТВ настроено на LAN-1")},
+        {"ZXDSL 831", "ZXDSL 831", false, false, true, true, tv},
+        // Not in the list: nothing is selected at load, so Next opens an unprepared window.
+        {"ZXDSL 831C", "", false, false, true, true, tv},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        t.state.device = c.device;
+        t.state.ifconfig = 1;
+        Form3* selection = selectionWindow();
+        selection->next();
+
+        EXPECT_FALSE(selection->isVisible());
+        std::unique_ptr<Form1> form(openedMainWindow());
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(t.state.device, c.label);
+        EXPECT_EQ(control<QLabel>(form.get(), "Label8")->text().toStdString(), c.label);
+        EXPECT_EQ(control<QGroupBox>(form.get(), "Frame2")->isEnabled(), c.wifiFrame);
+        EXPECT_EQ(!control<QPushButton>(form.get(), "Command4")->isHidden(), c.wirelessButtons);
+        EXPECT_EQ(!control<QPushButton>(form.get(), "Check1")->isHidden(), c.wirelessButtons);
+        auto* setTV = control<QCheckBox>(form.get(), "setTV");
+        EXPECT_EQ(!setTV->isHidden(), c.tvShown);
+        EXPECT_EQ(setTV->isEnabled(), c.tvEnabled);
+        EXPECT_EQ(setTV->text(), c.tvCaption);
+        EXPECT_TRUE(dialogs.empty());
+        delete selection;
+    }
+}
+
+TEST_F(FormsTest, Prepare831AIIAsksForTheInterfaceWhenNoneIsRemembered) {
+    enum class Step { Continue, PickEthernet, PickEthernetThenCloseBox, PickEthernetThenUsb };
+    struct Case {
+        const char* name;
+        Step step;
+        int16_t ifcfg;
+        std::string address;
+    };
+    const Case cases[] = {
+        {"continue at once", Step::Continue, 0, "127.0.0.2:9"},
+        {"Ethernet", Step::PickEthernet, 1, "127.0.0.1:9"},
+        {"Ethernet, close box", Step::PickEthernetThenCloseBox, 1, "127.0.0.1:9"},
+        {"Ethernet, then USB", Step::PickEthernetThenUsb, 0, "127.0.0.2:9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.state = startState(t.profile);
+        t.state.deviceip = "127.0.0.3:9";  // from the expert settings: replaced by the interface's address
+        std::unique_ptr<Form1> form(mainWindow());
+        control<QCheckBox>(form.get(), "setTV")->setChecked(true);
+        int shown = 0;
+        form->setModalRunner([&](QDialog& dialog) {
+            ++shown;
+            EXPECT_EQ(dialog.windowTitle(), "Выбор интерфейса");
+            EXPECT_TRUE(option(dialog, 0)->isChecked());
+            dialog.show();
+            if (c.step != Step::Continue) option(dialog, 1)->click();
+            if (c.step == Step::PickEthernetThenUsb) option(dialog, 0)->click();
+            if (c.step == Step::PickEthernetThenCloseBox)
+                dialog.close();
+            else
+                control<QPushButton>(&dialog, "Command1")->click();
+            EXPECT_FALSE(dialog.isVisible());
+        });
+
+        form->pre831a2();
+
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(t.state.ifcfg, c.ifcfg);
+        EXPECT_EQ(t.state.ifconfig, c.ifcfg);
+        EXPECT_EQ(t.state.deviceip, c.address);
+        auto* setTV = control<QCheckBox>(form.get(), "setTV");
+        EXPECT_TRUE(setTV->isHidden());
+        EXPECT_FALSE(setTV->isChecked());
+    }
+}
+
+TEST_F(FormsTest, Prepare831AIIFollowsARememberedInterfaceWithoutAsking) {
+    struct Case {
+        int16_t remembered;
+        std::string address;
+    };
+    for (const Case& c : {Case{1, "127.0.0.1:9"}, Case{0, "127.0.0.2:9"}}) {
+        SCOPED_TRACE(c.remembered);
+        t.state.ifconfig = c.remembered;
+        t.state.ifcfg = static_cast<int16_t>(1 - c.remembered);
+        std::unique_ptr<Form1> form(mainWindow());
+        form->setModalRunner([this](QDialog& dialog) { dialogs.push_back(dialog.objectName().toStdString()); });
+        form->pre831a2();
+        EXPECT_TRUE(dialogs.empty());
+        EXPECT_EQ(t.state.ifcfg, c.remembered);
+        EXPECT_EQ(t.state.deviceip, c.address);
+    }
+}
+
+TEST_F(FormsTest, InterfaceDialogShowsAndStoresTheChoiceAtOnce) {
+    t.state.ifcfg = 1;
+    Form5 dialog(t.context, nullptr);
+    EXPECT_TRUE(option(dialog, 1)->isChecked());
+    EXPECT_EQ(option(dialog, 0)->text(), "USB");
+    EXPECT_EQ(option(dialog, 1)->text(), "Ethernet");
+    option(dialog, 0)->click();
+    EXPECT_EQ(t.state.ifcfg, 0);
+}
+
+TEST_F(FormsTest, ExpertSettingsAreStoredOnlyByTheCloseButton) {
+    struct Case {
+        const char* name;
+        bool byButton;
+    };
+    for (const Case& c : {Case{"Закрыть", true}, Case{"close box", false}}) {
+        SCOPED_TRACE(c.name);
+        t.state = startState(t.profile);
+        Form3* selection = selectionWindow();
+        bool shown = false;
+        selection->setModalRunner([&](QDialog& dialog) {
+            shown = true;
+            EXPECT_EQ(dialog.windowTitle(), "Экспертные настройки");
+            auto* user = control<QLineEdit>(&dialog, "nnn1");
+            auto* password = control<QLineEdit>(&dialog, "nnn2");
+            auto* host = control<QLineEdit>(&dialog, "nnn3");
+            EXPECT_EQ(user->text(), "admin");
+            EXPECT_EQ(password->text(), "vusto");
+            EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(host->text(), "127.0.0.1:9");
+            dialog.show();
+            user->setText("root");
+            password->clear();
+            host->setText(" 127.0.0.5:8080 ");
+            if (c.byButton)
+                control<QPushButton>(&dialog, "Command7")->click();
+            else
+                dialog.close();
+            EXPECT_FALSE(dialog.isVisible());
+        });
+        control<QPushButton>(selection, "Command4")->click();
+
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(t.state.uname, c.byButton ? "root" : "admin");
+        EXPECT_EQ(t.state.upasswd, c.byButton ? "" : "vusto");
+        EXPECT_EQ(t.state.deviceip, c.byButton ? " 127.0.0.5:8080 " : "127.0.0.1:9");
+        EXPECT_TRUE(selection->isVisible());
+        delete selection;
+    }
+}
+
+TEST_F(FormsTest, PasswordBoxesRevealTheirTextOnlyWhileToggled) {
+    std::unique_ptr<Form1> form(mainWindow());
+    Form6 expert(t.context, nullptr);
+    const std::pair<QWidget*, const char*> boxes[] = {{form.get(), "fppppasswd"}, {&expert, "nnn2"}};
+    for (const auto& [window, name] : boxes) {
+        SCOPED_TRACE(name);
+        auto* box = control<QLineEdit>(window, name);
+        auto* reveal = control<QAction>(window, (std::string(name) + "Reveal").c_str());
+        ASSERT_NE(reveal, nullptr);
+        EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+        reveal->trigger();
+        EXPECT_EQ(box->echoMode(), QLineEdit::Normal);
+        reveal->trigger();
+        EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+    }
+}
+
+TEST_F(FormsTest, RebootNoticeArrowCyclesInElevenTicks) {
+    Form1* form = mainWindow();
+    auto* arrow = control<QWidget>(form, "Picture4");
+    auto* text = control<QLabel>(form, "Label7");
+    auto* timer = control<QTimer>(form, "Timer1");
+
+    form->notice(true);
+    EXPECT_FALSE(arrow->isHidden());
+    EXPECT_FALSE(text->isHidden());
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 20);
+    for (int k = 1; k <= 10; ++k) {
+        form->arrowTick();
+        EXPECT_EQ(topTwips(arrow), 6240 + 10 * k) << "tick " << k;
+    }
+    form->arrowTick();
+    EXPECT_EQ(topTwips(arrow), 6240);
+    form->arrowTick();
+    EXPECT_EQ(topTwips(arrow), 6250);
+
+    form->notice(false);
+    EXPECT_TRUE(arrow->isHidden());
+    EXPECT_TRUE(text->isHidden());
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(topTwips(arrow), 6250);
+
+    form->notice(true);
+    form->arrowTick();
+    EXPECT_EQ(topTwips(arrow), 6260);
+}
+
+TEST_F(FormsTest, ClosingWritesTheSettingsFromTheControls) {
+    t.state.device = "ZXDSL 831";
+    t.state.ppplogin = "old@kvt";
+    Form1* form = mainWindow();
+    control<QComboBox>(form, "cMODE")->setCurrentIndex(1);
+    control<QLineEdit>(form, "fppplogin")->setText("ppp0000002@kvt");
+    control<QLineEdit>(form, "fppppasswd")->setText("p=ss");
+    control<QLineEdit>(form, "wifipass")->setText("wifikey99");
+
+    EXPECT_TRUE(form->close());
+
+    EXPECT_EQ(temp.read("qirvel.txt"),
+              "deviceip=127.0.0.1:9\r\nuname=admin\r\nupasswd=vusto\r\nppplogin=ppp0000002@kvt\r\n"
+              "ppppasswd=p=ss\r\nmode=1\r\nwlanpasswd=wifikey99\r\ndevice=ZXDSL 831\r\n");
+}
+
+TEST_F(FormsTest, SelectByTextMatchesTheWholeTextOnly) {
+    struct Case {
+        std::string text;
+        std::string selected;
+    };
+    const Case cases[] = {
+        {"ZXDSL 831", "ZXDSL 831"},       {"ZXDSL 831AII", "ZXDSL 831AII"}, {"ZXDSL 531BII", "ZXDSL 531BII"},
+        {"zxdsl 831", "ZXDSL 831CII"},    {"ZXDSL 83", "ZXDSL 831CII"},     {"ZXDSL 831 ", "ZXDSL 831CII"},
+        {"", "ZXDSL 831CII"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        t.state.device = "ZXDSL 831CII";
+        Form3* selection = selectionWindow();
+        EXPECT_EQ(selectedModel(*selection), "ZXDSL 831CII");
+        selection->selectByText(c.text);
+        EXPECT_EQ(selectedModel(*selection), c.selected);
+        delete selection;
+    }
+}
+
+TEST_F(FormsTest, SelectionWindowLoadsVersionAndRememberedModel) {
+    Form3* fresh = selectionWindow();
+    EXPECT_EQ(fresh->windowTitle(), "Выбор модема");
+    EXPECT_EQ(fresh->size(), QSize(333, 260));
+    EXPECT_EQ(control<QLabel>(fresh, "Label1")->text(), "QIRVEL v.1.0.17");
+    EXPECT_EQ(selectedModel(*fresh), "ZXDSL 531BII");
+    EXPECT_EQ(control<QPushButton>(fresh, "Command4")->toolTip(), "Экспертные настройки");
+    delete fresh;
+
+    t.state.device = "ZXDSL 831";
+    Form3* remembered = selectionWindow();
+    EXPECT_EQ(selectedModel(*remembered), "ZXDSL 831");
+}
+
+TEST_F(FormsTest, DetectOpensTheMainWindowForTheModelFound) {
+    t.http.answer("/info.html", "<table><tr><td>Firmware Version:</td><td>ZXDSL 831AIIV2.3</td></tr></table>");
+    t.state.ifconfig = 0;
+    Form3* selection = selectionWindow();
+    control<QPushButton>(selection, "Command3")->click();
+
+    // Detection forgets the remembered interface, so the dialog is asked again.
+    EXPECT_EQ(dialogs, std::vector<std::string>{"Form5"});
+    EXPECT_EQ(t.state.device, "ZXDSL 831AII");
+    EXPECT_FALSE(selection->isVisible());
+    Form1* form = openedMainWindow();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(control<QLabel>(form, "Label8")->text(), "ZXDSL 831AII");
+}
+
+TEST_F(FormsTest, DetectWithoutAnAnswerLeavesTheSelectionWindowAsItWas) {
+    t.state.device = "ZXDSL 831";
+    t.state.ifconfig = 1;
+    Form3* selection = selectionWindow();
+    control<QPushButton>(selection, "Command3")->click();
+
+    ASSERT_EQ(t.toolkit.boxes.size(), 1u);
+    EXPECT_EQ(t.toolkit.boxes[0].title, "Ошибка");
+    EXPECT_TRUE(selection->isVisible());
+    EXPECT_EQ(selectedModel(*selection), "ZXDSL 831");
+    EXPECT_EQ(t.state.ifconfig, -1);
+    EXPECT_EQ(openedMainWindow(), nullptr);
+}
+
+TEST_F(FormsTest, ExitClosesTheSelectionWindowWithoutSaving) {
+    Form3* selection = selectionWindow();
+    control<QPushButton>(selection, "Command1")->click();
+    EXPECT_FALSE(selection->isVisible());
+    EXPECT_EQ(openedMainWindow(), nullptr);
+    EXPECT_FALSE(temp.exists("qirvel.txt"));
+}
+
+TEST_F(FormsTest, ReloginAnsweredNoSendsNothing) {
+    Form1* form = mainWindow();
+    const std::string before = form->infoText();
+    t.toolkit.setNextAnswer(MsgAnswer::No);
+    control<QPushButton>(form, "Command7")->click();
+
+    ASSERT_EQ(t.toolkit.boxes.size(), 1u);
+    EXPECT_EQ(t.toolkit.boxes[0].title, "Релогин");
+    EXPECT_TRUE(t.http.calls.empty());
+    EXPECT_EQ(form->infoText(), before);
+}
+
+TEST_F(FormsTest, ClicksWhileAnOperationRunsStartNoSecondOne) {
+    Form1* form = mainWindow();
+    form->pre531();
+    auto* relogin = control<QPushButton>(form, "Command7");
+    bool lockedMeanwhile = false;
+    bool nestedRan = false;
+    t.toolkit.onProcessEvents = [&] {
+        form->runAction([&] { nestedRan = true; });
+        lockedMeanwhile = form->busy() && !relogin->isEnabled() &&
+                          !control<QPushButton>(form, "Command2")->isEnabled() &&
+                          !control<QWidget>(form, "Picture1")->isEnabled();
+        relogin->click();
+        control<QPushButton>(form, "Command2")->click();
+        control<QPushButton>(form, "Command3")->click();
+    };
+    relogin->click();
+
+    EXPECT_TRUE(lockedMeanwhile);
+    EXPECT_FALSE(nestedRan);
+    EXPECT_EQ(t.http.paths(), (std::vector<std::string>{"/disconnect.cgi", "/disconnect.html"}));
+    EXPECT_EQ(t.toolkit.boxes.size(), 1u);
+    EXPECT_FALSE(form->busy());
+    EXPECT_TRUE(relogin->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(form, "Command6")->isEnabled());
+}
+
+TEST_F(FormsTest, ClosingDuringAnOperationWaitsForItsEnd) {
+    Form1* form = mainWindow();
+    form->show();
+    bool closedMeanwhile = true;
+    t.toolkit.onProcessEvents = [&] {
+        closedMeanwhile = form->close();
+        EXPECT_FALSE(temp.exists("qirvel.txt"));
+    };
+    control<QPushButton>(form, "Command7")->click();
+
+    EXPECT_FALSE(closedMeanwhile);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(temp.exists("qirvel.txt"));
+    EXPECT_EQ(form->infoText(), "!!! Модем не отвечает.");
+}
+
+TEST_F(FormsTest, RebootTakenByTheModemHidesTheNotice) {
+    t.http.answer("/clear.html", "<html></html>");
+    Form1* form = mainWindow();
+    form->notice(true);
+    control<QPushButton>(form, "Command2")->click();
+
+    ASSERT_EQ(t.toolkit.boxes.size(), 1u);
+    EXPECT_EQ(t.toolkit.boxes[0].title, "Перезагрузка модема");
+    EXPECT_EQ(t.http.paths(), std::vector<std::string>{"/clear.html"});
+    EXPECT_TRUE(control<QLabel>(form, "Label7")->isHidden());
+    EXPECT_FALSE(control<QTimer>(form, "Timer1")->isActive());
+}
+
+TEST_F(FormsTest, ReportButtonsReadTheirPages) {
+    struct Case {
+        const char* button;
+        const char* device;
+        std::string firstPath;
+    };
+    const Case cases[] = {
+        {"Command1", "ZXDSL 831CII", "/statsadsl.html"},
+        {"Command3", "ZXDSL 831", "/wancfg.cmd?action=view"},
+        {"Command4", "ZXDSL 531BII", "/wlclientview.cmd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        t.http.calls.clear();
+        t.state.device = c.device;
+        std::unique_ptr<Form1> form(mainWindow());
+        form->pre531();
+        control<QPushButton>(form.get(), c.button)->click();
+        ASSERT_FALSE(t.http.calls.empty());
+        EXPECT_EQ(t.http.calls.front().path, c.firstPath);
+    }
+}
+
+TEST_F(FormsTest, SpeedToggleRunsTheMeterTimerWhileChecked) {
+    t.state.device = "ZXDSL 531BII";
+    Form1* form = mainWindow();
+    form->pre531();
+    auto* toggle = control<QPushButton>(form, "Check1");
+    auto* traff = control<QTimer>(form, "traff");
+
+    toggle->click();
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_TRUE(traff->isActive());
+    EXPECT_EQ(traff->interval(), 500);
+    EXPECT_FALSE(t.http.calls.empty());
+
+    toggle->click();
+    EXPECT_FALSE(traff->isActive());
+}
+
+TEST_F(FormsTest, LogoOpensTheDiagnosticsWindowModal) {
+    Form1* form = mainWindow();
+    QString title;
+    form->setModalRunner([&](QDialog& dialog) { title = dialog.windowTitle(); });
+    QTest::mouseClick(control<QWidget>(form, "Picture1"), Qt::LeftButton);
+    EXPECT_EQ(title, "Диагностика проблем");
+}
+
+}  // namespace
+}  // namespace qirvel
