@@ -15,7 +15,9 @@
 #include "platform/posix/ras_phonebook.h"
 #include "platform/posix/x11_window_lookup.h"
 #include "platform/qt/qt_toolkit.h"
+#include "ui/application_info.h"
 #include "ui/form3.h"
+#include "ui/picture_button.h"
 
 using namespace qirvel;
 
@@ -23,8 +25,9 @@ int main(int argc, char** argv) {
     // Qt takes its own options out of argv; the command line is read as it was given.
     const std::string commandLine = argumentText(argc, argv);
     QApplication application(argc, argv);
-    QApplication::setApplicationName("QIRVEL");
-    QApplication::setApplicationVersion("1.0.17");
+    QApplication::setApplicationName(kApplicationTitle);
+    QApplication::setApplicationVersion(applicationVersionText());
+    QApplication::setWindowIcon(svgIcon(QStringLiteral(":/icons/zte_logo.svg"), QSize(64, 64)));
 
     ProviderProfile profile;
     if (!providerProfileFromEnvironment(profile)) {

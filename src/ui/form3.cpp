@@ -92,6 +92,8 @@ Form3::Form3(AppContext& context, std::string settingsPath, QWidget* parent)
     centreOnScreen(this);
 }
 
+// A text that names no entry leaves nothing selected: keeping the earlier entry would open
+// the main window prepared for a model that neither the modem nor the command line named.
 void Form3::selectByText(const std::string& text) {
     const QString wanted = QString::fromStdString(text);
     for (int row = 0; row < devsel_->count(); ++row) {
@@ -100,6 +102,8 @@ void Form3::selectByText(const std::string& text) {
             return;
         }
     }
+    devsel_->clearSelection();
+    devsel_->setCurrentRow(-1);
 }
 
 void Form3::next() {

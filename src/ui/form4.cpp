@@ -1,18 +1,179 @@
 // The diagnostics window, opened modally from the main window's logo.
 #include "ui/form4.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "app/app_context.h"
+#include "dialup/network_folder.h"
+#include "dialup/probes.h"
+#include "modem/port_forward.h"
 #include "ui/form_style.h"
+#include "ui/picture_button.h"
+#include "ui/twips.h"
 
 namespace qirvel {
+
+namespace {
+
+constexpr int kPortLength = 5;
+constexpr int kHostLength = 15;
+
+// Enter in a port box must not press whichever button comes next in the focus chain: that
+// could open a console or send a rule nobody asked for.
+template <typename Button>
+Button* withoutAutoDefault(Button* button) {
+    button->setAutoDefault(false);
+    return button;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                        int height) {
+    auto* button = withoutAutoDefault(new QPushButton(caption, parent));
+    button->setObjectName(name);
+    placeTwips(button, left, top, width, height);
+    return button;
+}
+
+QLineEdit* makeTextBox(QWidget* parent, const char* name, int left, int top, int width, int maxLength) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(maxLength);
+    placeTwips(box, left, top, width, 285);
+    return box;
+}
+
+QLineEdit* makePortBox(QWidget* parent, const char* name, int left) {
+    QLineEdit* box = makeTextBox(parent, name, left, 480, 615, kPortLength);
+    box->setAlignment(Qt::AlignCenter);
+    return box;
+}
+
+// One port is typed once: the start box's whole text goes into the end box.
+void mirrorInto(QLineEdit* start, QLineEdit* end) {
+    QObject::connect(start, &QLineEdit::textChanged, end, &QLineEdit::setText);
+}
+
+}  // namespace
 
 Form4::Form4(AppContext& context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      context_(context) {
+      context_(context),
+      progressHost_(this) {
     setObjectName(QStringLiteral("Form4"));
     setupWindow(this, QStringLiteral("Диагностика проблем"), 6000, 5280, Background::Grey);
+
+    buildProbeFrames();
+
+    auto* folder =
+        withoutAutoDefault(new PictureButton("Command1", QStringLiteral(":/icons/globe_cable.svg"), QString(), this));
+    placeTwips(folder, 120, 3360, 615, 615);
+    connect(folder, &QPushButton::clicked, this, &Form4::onNetworkConnections);
+
+    buildPortForwardFrame();
+
+    QPushButton* close = makeButton(this, "Command7", QStringLiteral("Закрыть"), 4680, 4680, 1215, 495);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+
     centreOnScreen(this);
+}
+
+void Form4::buildProbeFrames() {
+    QGroupBox* ethernet = makeFrame(this, "Frame3", QStringLiteral("Ethernet"), false, 120, 120, 5775, 975);
+    connect(makeButton(ethernet, "Command3", QStringLiteral("ipconfig"), 2160, 360, 1335, 375), &QPushButton::clicked,
+            this, &Form4::onIpConfig);
+
+    QGroupBox* mail = makeFrame(this, "Frame4", QStringLiteral("Почта"), false, 120, 1200, 5775, 975);
+    connect(makeButton(mail, "Command4", QStringLiteral("почта SMTP"), 1440, 360, 1335, 375), &QPushButton::clicked,
+            this, &Form4::onSmtp);
+    connect(makeButton(mail, "Command5", QStringLiteral("почта POP"), 2880, 360, 1335, 375), &QPushButton::clicked,
+            this, &Form4::onPop);
+
+    QGroupBox* hosts = makeFrame(this, "Frame5", QStringLiteral("Доступность узлов"), false, 120, 2280, 5775, 975);
+    connect(makeButton(hosts, "Command2", QStringLiteral("ping DNS"), 1440, 360, 1335, 375), &QPushButton::clicked,
+            this, &Form4::onPingDns);
+    connect(makeButton(hosts, "Command6", QStringLiteral("tracert"), 2880, 360, 1335, 375), &QPushButton::clicked,
+            this, &Form4::onTraceRoute);
+}
+
+void Form4::buildPortForwardFrame() {
+    QGroupBox* frame = makeFrame(this, "Frame2", QStringLiteral("Port-Forward"), false, 840, 3240, 5055, 1335);
+
+    makeLabel(frame, "Label4", QStringLiteral("Внешний порт"), 120, 240);
+    eports_ = makePortBox(frame, "eports", 120);
+    eporte_ = makePortBox(frame, "eporte", 840);
+    makeLabel(frame, "Label5", QStringLiteral("Локальный порт"), 2040, 240);
+    iports_ = makePortBox(frame, "iports", 2040);
+    iporte_ = makePortBox(frame, "iporte", 2760);
+    mirrorInto(eports_, eporte_);
+    mirrorInto(iports_, iporte_);
+
+    makeLabel(frame, "Label6", QStringLiteral("IP Хоста"), 120, 885);
+    host_ = makeTextBox(frame, "host", 1080, 840, 1335, kHostLength);
+    host_->setText(QStringLiteral("192.168.1.2"));
+
+    prot_ = new QComboBox(frame);
+    prot_->setObjectName(QStringLiteral("prot"));
+    prot_->addItems({QStringLiteral("TCP/UDP"), QStringLiteral("TCP"), QStringLiteral("UDP")});
+    prot_->setCurrentIndex(0);
+    placeTwips(prot_, 2520, 840, 1215, 315);
+
+    auto* useparts = new QCheckBox(QStringLiteral("   частями"), frame);
+    useparts->setObjectName(QStringLiteral("useparts"));
+    useparts->setLayoutDirection(Qt::RightToLeft);  // the box stands right of the caption
+    useparts->setEnabled(false);
+    placeTwips(useparts, 3840, 480, 1095, 255);
+
+    command8_ = makeButton(frame, "Command8", QStringLiteral("Сохранить"), 3840, 720, 1095, 495);
+    connect(command8_, &QPushButton::clicked, this, &Form4::onSave);
+}
+
+void Form4::showError(const char* text) {
+    context_.toolkit.messageBox(text, "Ошибка", MsgIcon::Error, MsgButtons::Ok);
+}
+
+// The probe's own failures show in its console; only a console that never opened is ours to tell.
+void Form4::startProbe(const ShellCommand& command) {
+    if (!context_.processes.start(command)) showError("Не удалось открыть окно терминала для диагностики.");
+}
+
+void Form4::onIpConfig() { startProbe(ipConfigCommand()); }
+
+void Form4::onPingDns() { startProbe(pingCommand(context_.profile.dnsServer)); }
+
+void Form4::onSmtp() { startProbe(telnetCommand(context_.profile.mailHost, kSmtpPort)); }
+
+void Form4::onPop() { startProbe(telnetCommand(context_.profile.mailHost, kPopPort)); }
+
+// The site goes onto a command line, so it has to be one host name or address and nothing more.
+void Form4::onTraceRoute() {
+    const std::string site =
+        context_.toolkit.inputBox("Введите название желаемого сайта", "Trace Route", context_.profile.traceSite);
+    if (site.empty()) return;
+    if (!isHostNameOrAddress(site)) {
+        showError("Введите имя сайта или IP адрес без пробелов и других символов.");
+        return;
+    }
+    startProbe(traceRouteCommand(site));
+}
+
+void Form4::onNetworkConnections() {
+    if (!openNetworkConnections(context_)) showError("Не удалось открыть сетевые подключения.");
+}
+
+// The save lets events run while it waits for the modem; a second click then must not send
+// the rule again.
+void Form4::onSave() {
+    const PortForwardForm form{eports_->text().toStdString(), eporte_->text().toStdString(),
+                               iports_->text().toStdString(), iporte_->text().toStdString(),
+                               prot_->currentIndex(),        host_->text().toStdString()};
+    command8_->setEnabled(false);
+    savePortForward(context_, progressHost_, form);
+    command8_->setEnabled(true);
 }
 
 }  // namespace qirvel

@@ -3,9 +3,16 @@
 
 #include <QDialog>
 
+#include "ui/form2.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
 namespace qirvel {
 
 struct AppContext;
+struct ShellCommand;
 
 class Form4 : public QDialog {
     Q_OBJECT
@@ -13,7 +20,29 @@ public:
     Form4(AppContext& context, QWidget* parent);
 
 private:
+    void buildProbeFrames();
+    void buildPortForwardFrame();
+    void startProbe(const ShellCommand& command);
+    void showError(const char* text);
+    void onIpConfig();
+    void onPingDns();
+    void onSmtp();
+    void onPop();
+    void onTraceRoute();
+    void onNetworkConnections();
+    void onSave();
+
     AppContext& context_;
+    // Carries the hidden progress window of a port-forwarding save; it lives only while
+    // the save runs.
+    Form2Host progressHost_;
+    QLineEdit* eports_;
+    QLineEdit* eporte_;
+    QLineEdit* iports_;
+    QLineEdit* iporte_;
+    QLineEdit* host_;
+    QComboBox* prot_;
+    QPushButton* command8_;
 };
 
 }  // namespace qirvel

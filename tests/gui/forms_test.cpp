@@ -406,8 +406,8 @@ TEST_F(FormsTest, SelectByTextMatchesTheWholeTextOnly) {
     };
     const Case cases[] = {
         {"ZXDSL 831", "ZXDSL 831"},       {"ZXDSL 831AII", "ZXDSL 831AII"}, {"ZXDSL 531BII", "ZXDSL 531BII"},
-        {"zxdsl 831", "ZXDSL 831CII"},    {"ZXDSL 83", "ZXDSL 831CII"},     {"ZXDSL 831 ", "ZXDSL 831CII"},
-        {"", "ZXDSL 831CII"},
+        {"zxdsl 831", ""},                {"ZXDSL 83", ""},                 {"ZXDSL 831 ", ""},
+        {"", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

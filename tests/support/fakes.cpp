@@ -37,9 +37,9 @@ MsgAnswer ScriptedToolkit::messageBox(const std::string& text, const std::string
     return answer;
 }
 
-std::string ScriptedToolkit::inputBox(const std::string& prompt, const std::string&,
+std::string ScriptedToolkit::inputBox(const std::string& prompt, const std::string& title,
                                       const std::string& preset) {
-    prompts.push_back(prompt);
+    inputsShown.push_back({prompt, title, preset});
     if (inputs.empty()) return preset;
     std::string text = inputs.front();
     inputs.pop_front();

@@ -52,7 +52,12 @@ public:
     std::deque<MsgAnswer> answers;
     std::deque<std::string> inputs;
     std::vector<ShownBox> boxes;
-    std::vector<std::string> prompts;
+    struct ShownInput {
+        std::string prompt;
+        std::string title;
+        std::string preset;
+    };
+    std::vector<ShownInput> inputsShown;
     int processEventsCount = 0;
     int endCount = 0;
     std::function<void()> onProcessEvents;

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the project with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan
+# (or $ASAN_BUILD_DIR) and runs the whole suite there; any finding fails the run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${ASAN_BUILD_DIR:-$root/build-asan}
+BUILD_DIR=$build BUILD_TYPE=Debug "$root/scripts/build.sh" -DQIRVEL_SANITIZE=ON -DQIRVEL_BENCH=OFF
+export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

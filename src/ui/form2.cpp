@@ -1,0 +1,73 @@
+// The progress window and the host that creates it afresh for each provisioning run.
+#include "ui/form2.h"
+
+#include <QFrame>
+#include <QLabel>
+
+#include "ui/form_style.h"
+#include "ui/picture_button.h"
+#include "ui/twips.h"
+
+namespace qirvel {
+
+namespace {
+
+constexpr double kWaitPoints = 12.0;
+constexpr double kStatusPoints = 18.0;
+
+// The design's face first; the window's list of look-alikes stands behind it.
+QFont designFont(QFont font, double points, bool bold) {
+    QStringList families = font.families();
+    families.prepend(QStringLiteral("MS Sans Serif"));
+    font.setFamilies(families);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* makeCentredLabel(QWidget* parent, const char* name, const QString& text, const QFont& font, int left,
+                         int top, int width, int height) {
+    QLabel* label = makeLabel(parent, name, text, left, top, width, height);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setFont(font);
+    return label;
+}
+
+}  // namespace
+
+Form2::Form2(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("Form2"));
+    setupWindow(this, QString(), 4710, 1890, Background::Grey);
+
+    auto* shape = new QFrame(this);
+    shape->setObjectName(QStringLiteral("Shape1"));
+    shape->setFrameStyle(QFrame::Box | QFrame::Plain);
+    shape->setLineWidth(1);
+    placeTwips(shape, 120, 120, 4455, 1695);
+
+    placeTwips(new PictureBox("Picture1", QStringLiteral(":/icons/clock.svg"), this), 240, 720, 480, 480);
+
+    makeCentredLabel(this, "Label1", QStringLiteral("Подождите, идет настройка оборудования ..."),
+                     designFont(font(), kWaitPoints, false), 840, 240, 3645, 660);
+    spvc_ = makeCentredLabel(this, "spvc", QStringLiteral("....."), designFont(font(), kStatusPoints, true), 840,
+                             1080, 3645, 495);
+    centreOnScreen(this);
+}
+
+// The port-forwarding status spans lines joined by CR LF, which a label would not break at.
+void Form2::setStatus(const std::string& text) {
+    QString shown = QString::fromStdString(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    spvc_->setText(shown);
+}
+
+ProgressView& Form2Host::open(bool visible) {
+    close();
+    form_ = new Form2(owner_);
+    if (visible) form_->show();
+    return *form_;
+}
+
+void Form2Host::close() { delete form_.data(); }
+
+}  // namespace qirvel

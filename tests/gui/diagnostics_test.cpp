@@ -1,0 +1,502 @@
+// The diagnostics window: its design, the console probes, port mirroring and saving a rule.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "fakes.h"
+#include "platform/curl/curl_transport.h"
+#include "processes.h"
+#include "ui/form1.h"
+#include "ui/form4.h"
+#include "ui/twips.h"
+
+namespace qirvel {
+namespace {
+
+using testing::SimProcess;
+using testing::TempDir;
+using testing::TestContext;
+
+template <typename T>
+T* control(const QObject* window, const char* name) {
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (!found) ADD_FAILURE() << "no control " << name;
+    return found;
+}
+
+const char* const kEmptyField = "требуется заполнение всех полей";
+const char* const kReversed = "Начальный порт не может быть больше конечного";
+const char* const kBadSite = "Введите имя сайта или IP адрес без пробелов и других символов.";
+const char* const kNoTerminal = "Не удалось открыть окно терминала для диагностики.";
+
+class DiagnosticsTest : public ::testing::Test {
+protected:
+    DiagnosticsTest() {
+        t.profile.dnsServer = "203.0.113.53";
+        t.profile.mailHost = "mail.example.net";
+        t.profile.traceSite = "trace.example.org";
+    }
+
+    std::unique_ptr<Form4> window() { return std::make_unique<Form4>(t.context, nullptr); }
+
+    static void click(const QObject* form, const char* name) { control<QPushButton>(form, name)->click(); }
+
+    static void type(const QObject* form, const char* name, const char* text) {
+        auto* box = control<QLineEdit>(form, name);
+        box->clear();
+        QTest::keyClicks(box, QString::fromUtf8(text));
+    }
+
+    // All four port boxes, end boxes after their start boxes so the mirror does not undo them.
+    static void typePorts(const QObject* form, const char* eports, const char* eporte, const char* iports,
+                          const char* iporte) {
+        type(form, "eports", eports);
+        type(form, "eporte", eporte);
+        type(form, "iports", iports);
+        type(form, "iporte", iporte);
+    }
+
+    static std::vector<std::string> texts(const std::vector<testing::ShownBox>& boxes) {
+        std::vector<std::string> result;
+        for (const auto& box : boxes) result.push_back(box.text);
+        return result;
+    }
+
+    TestContext t;
+};
+
+// ---- design ----------------------------------------------------------------------------------
+
+struct Place {
+    const char* name;
+    QRect twips;
+};
+
+void expectDesignValues(const Form4& form) {
+    for (const char* name : {"eports", "eporte", "iports", "iporte"}) {
+        SCOPED_TRACE(name);
+        auto* box = control<QLineEdit>(&form, name);
+        EXPECT_EQ(box->text(), "");
+        EXPECT_EQ(box->maxLength(), 5);
+        EXPECT_EQ(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    }
+    auto* host = control<QLineEdit>(&form, "host");
+    EXPECT_EQ(host->text(), "192.168.1.2");
+    EXPECT_EQ(host->maxLength(), 15);
+    auto* prot = control<QComboBox>(&form, "prot");
+    EXPECT_EQ(prot->currentIndex(), 0);
+    EXPECT_EQ(prot->currentText(), "TCP/UDP");
+    auto* useparts = control<QCheckBox>(&form, "useparts");
+    EXPECT_FALSE(useparts->isChecked());
+    EXPECT_FALSE(useparts->isEnabled());
+}
+
+TEST_F(DiagnosticsTest, OpensAsDesigned) {
+    auto form = window();
+    EXPECT_EQ(form->windowTitle(), "Диагностика проблем");
+    EXPECT_EQ(form->size(), twipsSize(6000, 5280));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    EXPECT_FALSE(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(form->palette().color(QPalette::Window), QColor(241, 241, 241));
+    expectDesignValues(*form);
+
+    const Place places[] = {
+        {"Frame3", {120, 120, 5775, 975}},    {"Command3", {2160, 360, 1335, 375}},
+        {"Frame4", {120, 1200, 5775, 975}},   {"Command4", {1440, 360, 1335, 375}},
+        {"Command5", {2880, 360, 1335, 375}}, {"Frame5", {120, 2280, 5775, 975}},
+        {"Command2", {1440, 360, 1335, 375}}, {"Command6", {2880, 360, 1335, 375}},
+        {"Command1", {120, 3360, 615, 615}},  {"Frame2", {840, 3240, 5055, 1335}},
+        {"eports", {120, 480, 615, 285}},     {"eporte", {840, 480, 615, 285}},
+        {"iports", {2040, 480, 615, 285}},    {"iporte", {2760, 480, 615, 285}},
+        {"host", {1080, 840, 1335, 285}},     {"prot", {2520, 840, 1215, 315}},
+        {"useparts", {3840, 480, 1095, 255}}, {"Command8", {3840, 720, 1095, 495}},
+        {"Command7", {4680, 4680, 1215, 495}},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        EXPECT_EQ(twipsRect(control<QWidget>(form.get(), place.name)), place.twips);
+    }
+    const Place labels[] = {{"Label4", {120, 240, 0, 0}}, {"Label5", {2040, 240, 0, 0}}, {"Label6", {120, 885, 0, 0}}};
+    for (const Place& label : labels) {
+        SCOPED_TRACE(label.name);
+        EXPECT_EQ(twipsRect(control<QWidget>(form.get(), label.name)).topLeft(), label.twips.topLeft());
+    }
+
+    struct Inside {
+        const char* control;
+        const char* frame;
+    };
+    const Inside parents[] = {{"Command3", "Frame3"}, {"Command4", "Frame4"}, {"Command5", "Frame4"},
+                              {"Command2", "Frame5"}, {"Command6", "Frame5"}, {"eports", "Frame2"},
+                              {"prot", "Frame2"},     {"Command8", "Frame2"}};
+    for (const Inside& inside : parents)
+        EXPECT_EQ(control<QWidget>(form.get(), inside.control)->parent()->objectName(), inside.frame) << inside.control;
+    EXPECT_EQ(control<QWidget>(form.get(), "Command1")->parent(), form.get());
+    EXPECT_EQ(control<QWidget>(form.get(), "Command7")->parent(), form.get());
+}
+
+TEST_F(DiagnosticsTest, CaptionsAreTheDesignTexts) {
+    auto form = window();
+    struct Caption {
+        const char* name;
+        const char* text;
+    };
+    const Caption frames[] = {{"Frame3", "Ethernet"},
+                              {"Frame4", "Почта"},
+                              {"Frame5", "Доступность узлов"},
+                              {"Frame2", "Port-Forward"}};
+    for (const Caption& frame : frames) EXPECT_EQ(control<QGroupBox>(form.get(), frame.name)->title(), frame.text);
+    const Caption buttons[] = {{"Command3", "ipconfig"}, {"Command4", "почта SMTP"}, {"Command5", "почта POP"},
+                               {"Command2", "ping DNS"}, {"Command6", "tracert"},    {"Command1", ""},
+                               {"Command8", "Сохранить"}, {"Command7", "Закрыть"},   {"useparts", "   частями"}};
+    for (const Caption& button : buttons)
+        EXPECT_EQ(control<QAbstractButton>(form.get(), button.name)->text(), button.text) << button.name;
+    const Caption labels[] = {{"Label4", "Внешний порт"}, {"Label5", "Локальный порт"}, {"Label6", "IP Хоста"}};
+    for (const Caption& label : labels) EXPECT_EQ(control<QLabel>(form.get(), label.name)->text(), label.text);
+
+    auto* prot = control<QComboBox>(form.get(), "prot");
+    EXPECT_FALSE(prot->isEditable());
+    ASSERT_EQ(prot->count(), 3);
+    EXPECT_EQ(prot->itemText(0), "TCP/UDP");
+    EXPECT_EQ(prot->itemText(1), "TCP");
+    EXPECT_EQ(prot->itemText(2), "UDP");
+    EXPECT_EQ(control<QCheckBox>(form.get(), "useparts")->layoutDirection(), Qt::RightToLeft);
+}
+
+// Enter in a text box would otherwise press the next button in the focus chain: a probe.
+TEST_F(DiagnosticsTest, EnterInATextBoxPressesNothing) {
+    auto form = window();
+    form->show();
+    for (const char* name : {"eports", "host"}) {
+        QWidget* box = control<QWidget>(form.get(), name);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    EXPECT_TRUE(t.processes.started.empty());
+    EXPECT_TRUE(t.http.calls.empty());
+    EXPECT_TRUE(t.toolkit.boxes.empty());
+}
+
+TEST_F(DiagnosticsTest, EveryOpeningStartsFromTheDesignValues) {
+    TempDir temp;
+    Form1 main(t.context, temp.file("qirvel.txt"));
+    int visits = 0;
+    main.setModalRunner([&](QDialog& dialog) {
+        auto& form = dynamic_cast<Form4&>(dialog);
+        SCOPED_TRACE(visits);
+        expectDesignValues(form);
+        typePorts(&form, "80", "81", "8080", "8081");
+        type(&form, "host", "10.0.0.9");
+        control<QComboBox>(&form, "prot")->setCurrentIndex(2);
+        ++visits;
+    });
+    QWidget* logo = control<QWidget>(&main, "Picture1");
+    QTest::mouseClick(logo, Qt::LeftButton);
+    QTest::mouseClick(logo, Qt::LeftButton);
+    EXPECT_EQ(visits, 2);
+}
+
+// ---- port mirroring --------------------------------------------------------------------------
+
+TEST_F(DiagnosticsTest, StartPortIsCopiedIntoItsEndBoxOnly) {
+    auto form = window();
+    auto* eports = control<QLineEdit>(form.get(), "eports");
+    auto* eporte = control<QLineEdit>(form.get(), "eporte");
+    auto* iports = control<QLineEdit>(form.get(), "iports");
+    auto* iporte = control<QLineEdit>(form.get(), "iporte");
+
+    QTest::keyClicks(eports, "80");
+    EXPECT_EQ(eporte->text(), "80");
+    EXPECT_EQ(iports->text(), "");
+    EXPECT_EQ(iporte->text(), "");
+
+    QTest::keyClicks(eporte, "8");
+    EXPECT_EQ(eporte->text(), "808");
+    EXPECT_EQ(eports->text(), "80");
+
+    QTest::keyClicks(iports, "21");
+    EXPECT_EQ(iporte->text(), "21");
+    EXPECT_EQ(eports->text(), "80");
+    EXPECT_EQ(eporte->text(), "808");
+
+    type(form.get(), "iporte", "22");
+    EXPECT_EQ(iports->text(), "21");
+
+    // Typing on in the start box takes its whole text again, over the end box's own edit.
+    QTest::keyClicks(eports, "0");
+    EXPECT_EQ(eporte->text(), "800");
+
+    eports->selectAll();
+    QTest::keyClick(eports, Qt::Key_Delete);
+    EXPECT_EQ(eporte->text(), "");
+    EXPECT_EQ(iporte->text(), "22");
+}
+
+// ---- probes ----------------------------------------------------------------------------------
+
+struct ProbeCase {
+    const char* button;
+    CommandKind kind;
+    std::string commandLine;
+    std::vector<std::string> arguments;
+};
+
+TEST_F(DiagnosticsTest, ProbesStartTheirConsoleCommands) {
+    const ProbeCase cases[] = {
+        {"Command3", CommandKind::IpConfig, "cmd /x/k ipconfig", {}},
+        {"Command2", CommandKind::Ping, "cmd /x/k ping 203.0.113.53", {"203.0.113.53"}},
+        {"Command4", CommandKind::Telnet, "cmd /x/k telnet mail.example.net 25", {"mail.example.net", "25"}},
+        {"Command5", CommandKind::Telnet, "cmd /x/k telnet mail.example.net 110", {"mail.example.net", "110"}},
+        {"Command6", CommandKind::TraceRoute, "cmd /x/k tracert -d trace.example.org", {"trace.example.org"}},
+    };
+    auto form = window();
+    for (const ProbeCase& c : cases) {
+        SCOPED_TRACE(c.button);
+        t.processes.started.clear();
+        click(form.get(), c.button);
+        ASSERT_EQ(t.processes.started.size(), 1u);
+        EXPECT_EQ(t.processes.started[0].kind, c.kind);
+        EXPECT_EQ(t.processes.started[0].windowsCommandLine, c.commandLine);
+        EXPECT_EQ(t.processes.started[0].arguments, c.arguments);
+    }
+    EXPECT_TRUE(t.toolkit.boxes.empty());
+    EXPECT_TRUE(t.http.calls.empty());
+    ASSERT_EQ(t.toolkit.inputsShown.size(), 1u);
+    EXPECT_EQ(t.toolkit.inputsShown[0].prompt, "Введите название желаемого сайта");
+    EXPECT_EQ(t.toolkit.inputsShown[0].title, "Trace Route");
+    EXPECT_EQ(t.toolkit.inputsShown[0].preset, t.profile.traceSite);
+}
+
+TEST_F(DiagnosticsTest, GlobeOpensTheNetworkConnectionsFolder) {
+    auto form = window();
+    click(form.get(), "Command1");
+    ASSERT_EQ(t.processes.started.size(), 1u);
+    EXPECT_EQ(t.processes.started[0].kind, CommandKind::NetworkFolder);
+    EXPECT_TRUE(t.toolkit.boxes.empty());
+}
+
+TEST_F(DiagnosticsTest, ACommandThatCannotStartIsReported) {
+    struct Case {
+        const char* button;
+        const char* message;
+    };
+    const Case cases[] = {{"Command3", kNoTerminal},
+                          {"Command2", kNoTerminal},
+                          {"Command4", kNoTerminal},
+                          {"Command5", kNoTerminal},
+                          {"Command6", kNoTerminal},
+                          {"Command1", "Не удалось открыть сетевые подключения."}};
+    t.processes.result = false;
+    auto form = window();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        t.toolkit.boxes.clear();
+        click(form.get(), c.button);
+        ASSERT_EQ(t.toolkit.boxes.size(), 1u);
+        EXPECT_EQ(t.toolkit.boxes[0].text, c.message);
+        EXPECT_EQ(t.toolkit.boxes[0].title, "Ошибка");
+        EXPECT_EQ(t.toolkit.boxes[0].icon, MsgIcon::Error);
+    }
+}
+
+TEST_F(DiagnosticsTest, TraceRouteTakesTheTypedHostOrAddress) {
+    auto form = window();
+    for (const char* site : {"ya.ru", "198.51.100.7", "2001:db8::1", "trace.example.org."}) {
+        SCOPED_TRACE(site);
+        t.processes.started.clear();
+        t.toolkit.setNextInput(site);
+        click(form.get(), "Command6");
+        ASSERT_EQ(t.processes.started.size(), 1u);
+        EXPECT_EQ(t.processes.started[0].windowsCommandLine, std::string("cmd /x/k tracert -d ") + site);
+    }
+    EXPECT_TRUE(t.toolkit.boxes.empty());
+}
+
+TEST_F(DiagnosticsTest, CancelledTraceRouteStartsNothingSilently) {
+    auto form = window();
+    t.toolkit.setNextInput("");
+    click(form.get(), "Command6");
+    EXPECT_TRUE(t.processes.started.empty());
+    EXPECT_TRUE(t.toolkit.boxes.empty());
+}
+
+TEST_F(DiagnosticsTest, TraceRouteRefusesAnythingButOneHost) {
+    auto form = window();
+    for (const char* answer : {"ya.ru && calc", "a b", "-n x", "x;y", "ya.ru|more", " ya.ru", "$(id)"}) {
+        SCOPED_TRACE(answer);
+        t.toolkit.boxes.clear();
+        t.toolkit.setNextInput(answer);
+        click(form.get(), "Command6");
+        EXPECT_TRUE(t.processes.started.empty());
+        ASSERT_EQ(t.toolkit.boxes.size(), 1u);
+        EXPECT_EQ(t.toolkit.boxes[0].text, kBadSite);
+        EXPECT_EQ(t.toolkit.boxes[0].title, "Ошибка");
+        EXPECT_EQ(t.toolkit.boxes[0].icon, MsgIcon::Error);
+    }
+}
+
+// ---- saving a rule ---------------------------------------------------------------------------
+
+std::string rulePath(const std::string& sname, const std::string& ports, int proto, const std::string& host) {
+    return "/scvrtsrv.cmd?action=add&srvName=" + sname + ports + "&proto=" + std::to_string(proto) +
+           "&srvAddr=" + host + "&srcAddr=0.0.0.0&srcMask=0.0.0.0";
+}
+
+TEST_F(DiagnosticsTest, SaveSendsTheRuleForTheChosenProtocol) {
+    struct Case {
+        int prot;
+        const char* eports;
+        const char* eporte;
+        const char* iports;
+        const char* iporte;
+        const char* host;
+        std::string path;
+    };
+    const Case cases[] = {
+        {0, "80", "80", "8080", "8080", "192.168.1.2",
+         rulePath("2%2F80", "&eStart=80&eEnd=80&iStart=8080&iEnd=8080", 0, "192.168.1.2")},
+        {1, "021", "22", "21", "23", "10.0.0.7",
+         rulePath("7%2F021", "&eStart=21&eEnd=22&iStart=21&iEnd=23", 1, "10.0.0.7")},
+        {2, "40000", "65535", "9", "10", "server",
+         rulePath("server%2F40000", "&eStart=40000&eEnd=65535&iStart=9&iEnd=10", 2, "server")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prot);
+        t.http = {};
+        t.toolkit.boxes.clear();
+        t.http.answer(c.path, "<html>ok</html>");
+        auto form = window();
+        form->show();
+        typePorts(form.get(), c.eports, c.eporte, c.iports, c.iporte);
+        type(form.get(), "host", c.host);
+        control<QComboBox>(form.get(), "prot")->setCurrentIndex(c.prot);
+        click(form.get(), "Command8");
+
+        EXPECT_EQ(t.http.paths(), std::vector<std::string>{c.path});
+        ASSERT_EQ(t.toolkit.boxes.size(), 1u);
+        EXPECT_EQ(t.toolkit.boxes[0].text, "done");
+        EXPECT_EQ(t.toolkit.boxes[0].title, "");
+        EXPECT_EQ(t.toolkit.boxes[0].icon, MsgIcon::None);
+        // The window stays open with the boxes as they were.
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(control<QLineEdit>(form.get(), "eports")->text(), c.eports);
+        EXPECT_EQ(control<QLineEdit>(form.get(), "iporte")->text(), c.iporte);
+        EXPECT_EQ(control<QLineEdit>(form.get(), "host")->text(), c.host);
+        EXPECT_EQ(control<QComboBox>(form.get(), "prot")->currentIndex(), c.prot);
+        EXPECT_TRUE(control<QPushButton>(form.get(), "Command8")->isEnabled());
+    }
+}
+
+TEST_F(DiagnosticsTest, SaveRefusesBoxesInTheCheckOrder) {
+    struct Case {
+        const char* name;
+        const char* eports;
+        const char* eporte;
+        const char* iports;
+        const char* iporte;
+        const char* message;  // empty: sent
+    };
+    const Case cases[] = {
+        {"EndEmptied", "80", "", "80", "80", kEmptyField},
+        {"EmptyBeforeReversed", "100", "20", "80", "", kEmptyField},
+        {"ExternalReversed", "100", "20", "80", "80", kReversed},
+        {"LocalReversedOnly", "80", "90", "90", "80", kReversed},
+        {"NineToTenIsNumeric", "9", "10", "9", "10", ""},
+        {"EqualPorts", "443", "443", "443", "443", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.http = {};
+        t.toolkit.boxes.clear();
+        auto form = window();
+        typePorts(form.get(), c.eports, c.eporte, c.iports, c.iporte);
+        click(form.get(), "Command8");
+        const bool refused = *c.message != '\0';
+        EXPECT_EQ(t.http.calls.size(), refused ? 0u : 1u);
+        ASSERT_FALSE(t.toolkit.boxes.empty());
+        if (refused) {
+            EXPECT_EQ(t.toolkit.boxes[0].text, c.message);
+            EXPECT_EQ(t.toolkit.boxes[0].title, "Ошибка");
+            EXPECT_EQ(t.toolkit.boxes[0].icon, MsgIcon::Error);
+            EXPECT_EQ(control<QLineEdit>(form.get(), "eports")->text(), c.eports);
+        }
+    }
+}
+
+TEST_F(DiagnosticsTest, SaveWithoutAnAnswerIsNotDone) {
+    auto form = window();
+    typePorts(form.get(), "80", "80", "80", "80");
+    click(form.get(), "Command8");
+    EXPECT_EQ(t.http.calls.size(), 1u);
+    ASSERT_EQ(t.toolkit.boxes.size(), 1u);
+    EXPECT_NE(t.toolkit.boxes[0].text, "done");
+    EXPECT_EQ(t.toolkit.boxes[0].icon, MsgIcon::Error);
+}
+
+// The save lets events run before its request; a second click there must not send twice.
+TEST_F(DiagnosticsTest, ClickingSaveAgainWhileItRunsSendsOnce) {
+    auto form = window();
+    form->show();
+    typePorts(form.get(), "80", "80", "80", "80");
+    bool clickedMeanwhile = false;
+    t.toolkit.onProcessEvents = [&] {
+        if (clickedMeanwhile) return;
+        clickedMeanwhile = true;
+        QTest::mouseClick(control<QPushButton>(form.get(), "Command8"), Qt::LeftButton);
+    };
+    click(form.get(), "Command8");
+    EXPECT_TRUE(clickedMeanwhile);
+    EXPECT_EQ(t.http.calls.size(), 1u);
+    EXPECT_TRUE(control<QPushButton>(form.get(), "Command8")->isEnabled());
+}
+
+TEST_F(DiagnosticsTest, ProgressWindowIsGoneAfterTheSave) {
+    auto form = window();
+    typePorts(form.get(), "80", "80", "80", "80");
+    bool progressHidden = false;
+    t.http.onSend = [&](const HttpCall&) {
+        const auto windows = form->findChildren<QWidget*>(QStringLiteral("Form2"));
+        progressHidden = windows.size() == 1 && !windows[0]->isVisible();
+    };
+    click(form.get(), "Command8");
+    EXPECT_TRUE(progressHidden);
+    EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("Form2")), nullptr);
+}
+
+// ---- against the simulated modem -------------------------------------------------------------
+
+TEST(DiagnosticsSim, SavedRuleLandsInTheModem) {
+    SimProcess sim;
+    TestContext t;
+    t.state.deviceip = sim.address();
+    CurlTransport http(t.profile.httpConnectTimeoutMs, t.profile.httpStallTimeoutMs);
+    AppContext context{t.state, t.profile, t.tables, http, t.toolkit, t.clock, t.processes, t.windows, t.ras};
+    Form4 form(context, nullptr);
+
+    QTest::keyClicks(control<QLineEdit>(&form, "eports"), "8080");
+    auto* eporte = control<QLineEdit>(&form, "eporte");
+    eporte->clear();
+    QTest::keyClicks(eporte, "8090");
+    QTest::keyClicks(control<QLineEdit>(&form, "iports"), "80");
+    control<QComboBox>(&form, "prot")->setCurrentIndex(1);
+    control<QPushButton>(&form, "Command8")->click();
+
+    ASSERT_EQ(t.toolkit.boxes.size(), 1u);
+    EXPECT_EQ(t.toolkit.boxes[0].text, "done");
+    const std::string state = sim.fetch("/sim/state.json");
+    EXPECT_NE(state.find(R"("port_forwards":[{"srvName":"2/8080","eStart":"8080","eEnd":"8090","iStart":"80",)"
+                         R"("iEnd":"80","proto":"1","srvAddr":"192.168.1.2","srcAddr":"0.0.0.0","srcMask":"0.0.0.0"}])"),
+              std::string::npos)
+        << state;
+}
+
+}  // namespace
+}  // namespace qirvel
