@@ -1,0 +1,33 @@
+// Time of one request over libcurl to zxdsl-sim on loopback: the unit every workflow is made of.
+#include <cstdio>
+#include <vector>
+
+#include "bench_support.h"
+#include "modem/http_request.h"
+#include "platform/curl/curl_transport.h"
+
+using namespace qirvel;
+using namespace qirvel::bench;
+
+int main(int argc, char** argv) {
+    const std::string address = simulatorAddress(argc, argv);
+    const ProviderProfile profile = loopbackProfile(address);
+    CurlTransport transport(profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs);
+
+    constexpr int kCalls = 500;
+    const auto giveUpAt = WallClock::now() + std::chrono::seconds(60);
+    std::vector<double> times;
+    for (int call = 0; call < kCalls && WallClock::now() < giveUpAt; ++call) {
+        const auto started = WallClock::now();
+        const std::string page = httpRequest(transport, "GET", address, 80, "/info.html", "", profile.adminUser,
+                                             profile.adminPassword, "HTTP/1.0", 0);
+        times.push_back(milliseconds(WallClock::now() - started));
+        if (page.empty()) {
+            std::fprintf(stderr, "no answer from %s\n", address.c_str());
+            return 1;
+        }
+    }
+    std::printf("request: %zu GETs of /info.html, median %.3f ms, fastest %.3f ms\n", times.size(), median(times),
+                *std::min_element(times.begin(), times.end()));
+    return 0;
+}

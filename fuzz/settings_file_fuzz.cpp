@@ -1,0 +1,78 @@
+// Feeds arbitrary settings files to the reader and checks that what it read is written back intact.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "app/app_state.h"
+#include "app/provider_profile.h"
+#include "app/settings_file.h"
+
+namespace {
+
+// One private directory per fuzzing process, gone when the process ends normally.
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qirvel-fuzz-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        path_ = pattern;
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string file(const char* name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+void writeFile(const std::string& path, std::string_view content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    if (!out.flush()) std::abort();
+}
+
+qirvel::AppState startValues() {
+    qirvel::ProviderProfile profile;
+    profile.defaultModemAddress = "127.0.0.1:9";
+    return qirvel::startState(profile);
+}
+
+qirvel::SubscriberControls controlsFrom(const qirvel::AppState& state) {
+    return {state.ppplogin, state.ppppasswd, state.mode, state.wlanpasswd};
+}
+
+bool holdsLineBreak(const std::string& value) { return value.find_first_of("\r\n") != std::string::npos; }
+
+// The writer ends each line with CR LF, so only values without either can be expected back
+// byte for byte.
+bool plainValues(const qirvel::AppState& state) {
+    for (const std::string* value : {&state.deviceip, &state.uname, &state.upasswd, &state.ppplogin,
+                                     &state.ppppasswd, &state.wlanpasswd, &state.device})
+        if (holdsLineBreak(*value)) return false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    static const ScratchDirectory scratch;
+    static const std::string fuzzedPath = scratch.file("fuzzed.txt");
+    static const std::string rewrittenPath = scratch.file("rewritten.txt");
+
+    writeFile(fuzzedPath, std::string_view(reinterpret_cast<const char*>(data), size));
+    qirvel::AppState first = startValues();
+    qirvel::readSettings(fuzzedPath, first);
+    const std::string written = qirvel::settingsText(first, controlsFrom(first));
+
+    writeFile(rewrittenPath, written);
+    qirvel::AppState second = startValues();
+    qirvel::readSettings(rewrittenPath, second);
+    if (plainValues(first) && qirvel::settingsText(second, controlsFrom(second)) != written) std::abort();
+    return 0;
+}

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release, runs them against zxdsl-sim on loopback, prints the figures.
+
+# Every ratio is measured within this one run: absolute times on shared machines are noisy,
+# the ratios are what the goals are about.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BENCH_BUILD_DIR:-$root/build-bench}
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQIRVEL_BENCH=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target zxdsl-sim qirvel minimal_window startup_bench http_request_bench \
+  configure_bench waiting_cpu_bench page_table_bench >/dev/null
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/qirvel-bench-run-XXXXXX")
+sims=()
+cleanup() {
+  for pid in "${sims[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Starts a simulator that ends by itself after ten minutes at the latest and stores its
+# loopback address in the variable named by the second argument.
+start_sim() {
+  local name=$1
+  "$build/zxdsl-sim" --listen 127.0.0.1:0 --lifetime 600 >"$work/$name.out" 2>&1 &
+  sims+=($!)
+  for _ in $(seq 100); do
+    if grep -q '^listening ' "$work/$name.out"; then
+      printf -v "$2" '%s' "$(sed -n 's/^listening //p' "$work/$name.out" | head -n 1)"
+      return
+    fi
+    sleep 0.1
+  done
+  echo "zxdsl-sim did not start: $(cat "$work/$name.out")" >&2
+  exit 1
+}
+# The configure workflow changes the modem's connections; the other benchmarks get a modem
+# of their own.
+start_sim status status_sim
+start_sim configure configure_sim
+
+echo "== machine: $(nproc) cores, $(uname -sr), load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "== start-up"
+"$build/bench/startup_bench" "$status_sim" | tee "$work/startup"
+echo "== request primitive"
+"$build/bench/http_request_bench" "$status_sim" | tee "$work/request"
+echo "== configure workflow"
+"$build/bench/configure_bench" "$configure_sim" | tee "$work/configure"
+echo "== waiting CPU"
+"$build/bench/waiting_cpu_bench" "$status_sim" | tee "$work/waiting"
+echo "== page scraper"
+"$build/bench/page_table_bench" --benchmark_format=csv 2>/dev/null >"$work/scraper.csv"
+# Columns: name, iterations, real_time, cpu_time, time_unit, bytes_per_second, ...
+awk -F, '/^"BM_ScrapePage\// {
+    size = $1; gsub(/"|BM_ScrapePage\//, "", size)
+    time[size] = $4; printf "scraper: %7d bytes  %8.1f MB/s\n", size, $6 / 1e6
+    if (slowest == "" || $6 < slowest) slowest = $6
+  }
+  END {
+    printf "scraper slowest: %.1f MB/s (goal >= 200)\n", slowest / 1e6
+    printf "scraper 1 MB / 64 KB time ratio: %.2f (goal <= 18, 16 is linear)\n", time[1048576] / time[65536]
+  }' "$work/scraper.csv" | tee "$work/scraper"
+
+echo "== ratios"
+grep -h -E 'ratio:|median .* ms,|% of one core|slowest:' "$work/startup" "$work/request" "$work/configure" \
+  "$work/waiting" "$work/scraper"
