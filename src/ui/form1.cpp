@@ -18,6 +18,7 @@
 #include "modem/connections_report.h"
 #include "modem/line_report.h"
 #include "modem/maintenance.h"
+#include "modem/wifi.h"
 #include "modem/wireless_report.h"
 #include "ui/form4.h"
 #include "ui/form5.h"
@@ -275,6 +276,23 @@ void Form1::setInfoText(const std::string& text) {
     a1_->setPlainText(shown);
 }
 
+std::string Form1::pppLogin() const { return fppplogin_->text().toStdString(); }
+
+std::string Form1::pppPassword() const { return fppppasswd_->text().toStdString(); }
+
+void Form1::setPppLogin(const std::string& text) { fppplogin_->setText(QString::fromStdString(text)); }
+
+void Form1::setPppPassword(const std::string& text) { fppppasswd_->setText(QString::fromStdString(text)); }
+
+int Form1::modeIndex() const { return cMODE_->currentIndex(); }
+
+bool Form1::iptvTicked() const { return setTV_->isChecked(); }
+
+void Form1::chooseInterface() {
+    Form5 dialog(context_, this);
+    runModal_(dialog);
+}
+
 void Form1::notice(bool show) {
     label7_->setVisible(show);
     picture4_->setVisible(show);
@@ -310,8 +328,7 @@ void Form1::pre831a2() {
     setTV_->hide();
     AppState& state = context_.state;
     if (state.ifconfig == -1) {
-        Form5 dialog(context_, this);
-        runModal_(dialog);
+        chooseInterface();
         context_.toolkit.processEvents();
     } else {
         state.ifcfg = state.ifconfig;
@@ -374,9 +391,13 @@ void Form1::onTrafficTick() {
     meter_.tick(context_, *this);
 }
 
-void Form1::onConfigure() {}
+void Form1::onConfigure() {
+    runAction([this] { configureModem(context_, *this, *this, progressHost_, *this); });
+}
 
-void Form1::onWifiSave() {}
+void Form1::onWifiSave() {
+    runAction([this] { saveWifiKey(context_, *this, progressHost_, wifipass_->text().toStdString()); });
+}
 
 void Form1::onReboot() {
     runAction([this] { doReboot(context_, this, true, false); });

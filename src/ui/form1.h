@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "app/views.h"
+#include "modem/configure.h"
 #include "modem/operation_guard.h"
+#include "modem/pvc.h"
 #include "modem/traffic_meter.h"
+#include "ui/form2.h"
 #include "ui/modal_runner.h"
 
 class QCheckBox;
@@ -26,7 +29,7 @@ struct AppContext;
 class PictureBox;
 class PictureButton;
 
-class Form1 : public QWidget, public MainView {
+class Form1 : public QWidget, public MainView, public ModemSetupView, public InterfaceDialog {
     Q_OBJECT
 public:
     Form1(AppContext& context, std::string settingsPath, QWidget* parent = nullptr);
@@ -35,6 +38,16 @@ public:
     void setInfoText(const std::string& text) override;
     void notice(bool show) override;
     void setModelLabel(const std::string& text) override;
+
+    std::string pppLogin() const override;
+    std::string pppPassword() const override;
+    void setPppLogin(const std::string& text) override;
+    void setPppPassword(const std::string& text) override;
+    int modeIndex() const override;
+    bool iptvTicked() const override;
+
+    // Form5 through the modal runner; the choice lands in AppState::ifcfg.
+    void chooseInterface() override;
 
     // Preparation by model, run once after load.
     void pre531();
@@ -80,6 +93,7 @@ private:
     // The core's exact text, CR LF included; the box shows it with plain line breaks.
     std::string info_;
     OperationGuard guard_;
+    Form2Host progressHost_{this};
     bool closePending_ = false;
     int arrowSteps_ = 0;
     int arrowTop_ = 0;

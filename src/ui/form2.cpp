@@ -61,13 +61,16 @@ void Form2::setStatus(const std::string& text) {
     spvc_->setText(shown);
 }
 
+// A run started from inside another run's event processing shares the window: deleting it
+// there would pull it from under the outer run, which still writes its status.
 ProgressView& Form2Host::open(bool visible) {
-    close();
-    form_ = new Form2(owner_);
+    if (opened_++ == 0) form_ = new Form2(owner_);
     if (visible) form_->show();
     return *form_;
 }
 
-void Form2Host::close() { delete form_.data(); }
+void Form2Host::close() {
+    if (opened_ > 0 && --opened_ == 0) delete form_.data();
+}
 
 }  // namespace qirvel

@@ -27,7 +27,7 @@ private:
 class Form2Host : public ProgressHost {
 public:
     explicit Form2Host(QWidget* owner) : owner_(owner) {}
-    ~Form2Host() override { close(); }
+    ~Form2Host() override { delete form_.data(); }
     Form2Host(const Form2Host&) = delete;
     Form2Host& operator=(const Form2Host&) = delete;
 
@@ -38,6 +38,7 @@ private:
     QWidget* owner_;
     // The owner deletes the window with itself if it goes first.
     QPointer<Form2> form_;
+    int opened_ = 0;
 };
 
 }  // namespace qirvel

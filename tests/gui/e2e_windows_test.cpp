@@ -1,0 +1,273 @@
+// The real windows over real HTTP against zxdsl-sim: reports, configure and the Wi-Fi key.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <regex>
+#include <thread>
+
+#include "app/text.h"
+#include "fakes.h"
+#include "platform/curl/curl_transport.h"
+#include "processes.h"
+#include "ui/form1.h"
+#include "ui/form3.h"
+
+namespace qirvel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FakeClock;
+using testing::FakeProcessStarter;
+using testing::FakeRasApi;
+using testing::FakeWindowLookup;
+using testing::ScriptedToolkit;
+using testing::SimProcess;
+using testing::TempDir;
+
+template <typename T>
+T* control(const QObject* window, const char* name) {
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (!found) ADD_FAILURE() << "no control " << name;
+    return found;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+std::vector<std::string> reportLines(const std::string& report) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (auto end = report.find("\r\n"); end != std::string::npos; end = report.find("\r\n", start)) {
+        lines.push_back(report.substr(start, end - start));
+        start = end + 2;
+    }
+    lines.push_back(report.substr(start));
+    return lines;
+}
+
+// The same profile file a demo run loads: every modem address is the simulator's.
+ProviderProfile simProfile(const SimProcess& sim, const TempDir& temp) {
+    temp.write("profile.txt", testing::loopbackProfile(sim.address()));
+    ProviderProfile profile;
+    EXPECT_TRUE(loadProviderProfile(temp.file("profile.txt"), profile));
+    return profile;
+}
+
+class E2eWindowsTest : public ::testing::Test {
+protected:
+    E2eWindowsTest() {
+        state.deviceip = sim.address();
+        windows.existing = {"Сетевые подключения"};
+    }
+    ~E2eWindowsTest() override {
+        main.reset();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<Form1*>(window) || qobject_cast<Form3*>(window)) delete window;
+    }
+
+    void setModel(const std::string& model) {
+        sim.fetch("/sim/model?name=" + percentEncode(model));
+        state.device = model;
+    }
+
+    Form1& mainWindowFor(const std::string& model) {
+        setModel(model);
+        main = std::make_unique<Form1>(context, temp.file("qirvel.txt"));
+        if (model == "ZXDSL 531BII") main->pre531();
+        return *main;
+    }
+
+    // The way a user gets there: the selection window reads the model from the modem.
+    Form1& detectedMainWindow(const std::string& model) {
+        setModel(model);
+        state.device.clear();
+        auto* selection = new Form3(context, temp.file("qirvel.txt"));
+        selection->show();
+        control<QPushButton>(selection, "Command3")->click();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<Form1*>(window)) main.reset(found);
+        EXPECT_EQ(state.device, model);
+        delete selection;
+        if (!main) throw std::runtime_error("no main window opened");
+        return *main;
+    }
+
+    void configure(Form1& form, int mode, const QString& login, const QString& password, bool iptv) {
+        control<QComboBox>(&form, "cMODE")->setCurrentIndex(mode);
+        control<QLineEdit>(&form, "fppplogin")->setText(login);
+        control<QLineEdit>(&form, "fppppasswd")->setText(password);
+        control<QCheckBox>(&form, "setTV")->setChecked(iptv);
+        control<QPushButton>(&form, "Command5")->click();
+    }
+
+    std::string simState() const { return sim.fetch("/sim/state.json"); }
+
+    SimProcess sim{{"--lifetime", "120", "--rate", "1000000"}};
+    TempDir temp;
+    ProviderProfile profile = simProfile(sim, temp);
+    AppState state = startState(profile);
+    PageTables tables;
+    CurlTransport http{profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs};
+    ScriptedToolkit toolkit;
+    FakeClock clock;
+    FakeProcessStarter processes;
+    FakeWindowLookup windows;
+    FakeRasApi ras;
+    AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, ras};
+    std::unique_ptr<Form1> main;
+};
+
+TEST_F(E2eWindowsTest, LineParametersForEveryModel) {
+    struct Case {
+        std::string model;
+        std::string modulation;
+    };
+    const Case cases[] = {
+        {"ZXDSL 531BII", "ADSL2+"}, {"ZXDSL 831AII", "ADSL2+"}, {"ZXDSL 831CII", "ADSL2+"},
+        {"ZXDSL 831", "G.DMT"},     {"ZXDSL 831C", "G.DMT"},
+    };
+    const std::regex uptimeInWords(R"(\d+ дней \d+ часов \d+ минут \d+ секунд)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        Form1& form = mainWindowFor(c.model);
+        control<QPushButton>(&form, "Command1")->click();
+
+        const std::vector<std::string> lines = reportLines(form.infoText());
+        ASSERT_EQ(lines.size(), 10u) << form.infoText();
+        EXPECT_EQ(lines[0], "Параметры линии");
+        EXPECT_EQ(lines[2], "Продолжительность:");
+        EXPECT_TRUE(std::regex_match(lines[3], uptimeInWords)) << lines[3];
+        EXPECT_EQ(lines[5], "Модуляция:\t\t" + c.modulation);
+        EXPECT_NE(lines[6].find("8128"), std::string::npos) << lines[6];
+        EXPECT_NE(lines[6].find("1023"), std::string::npos) << lines[6];
+        EXPECT_NE(lines[7].find("12.4"), std::string::npos) << lines[7];
+        EXPECT_NE(lines[8].find("31.5"), std::string::npos) << lines[8];
+        EXPECT_TRUE(toolkit.boxes.empty());
+    }
+}
+
+TEST_F(E2eWindowsTest, ConnectionsListTheSimulatorsConnections) {
+    for (const std::string model : {"ZXDSL 531BII", "ZXDSL 831CII"}) {
+        SCOPED_TRACE(model);
+        Form1& form = mainWindowFor(model);
+        control<QPushButton>(&form, "Command3")->click();
+        const std::vector<std::string> lines = reportLines(form.infoText());
+        ASSERT_GE(lines.size(), 6u) << form.infoText();
+        EXPECT_EQ(lines[0], "Интернет соединения");
+        EXPECT_EQ(lines[4].rfind("1.  ", 0), 0u);
+        EXPECT_NE(lines[4].find("br_0_35"), std::string::npos) << lines[4];
+        EXPECT_NE(lines[4].find("0/35"), std::string::npos) << lines[4];
+    }
+}
+
+TEST_F(E2eWindowsTest, WirelessClientsListTheSimulatorsStations) {
+    Form1& form = mainWindowFor("ZXDSL 531BII");
+    control<QPushButton>(&form, "Command4")->click();
+    const std::vector<std::string> lines = reportLines(form.infoText());
+    ASSERT_GE(lines.size(), 8u) << form.infoText();
+    EXPECT_EQ(lines[0], "Беспроводные клиенты");
+    const std::regex station(R"([123]\.  ([0-9A-Fa-f]{2}:){5}[0-9A-Fa-f]{2}\t\d\d:\d\d:\d\d)");
+    for (int i = 4; i < 7; ++i) EXPECT_TRUE(std::regex_match(lines[i], station)) << lines[i];
+}
+
+TEST_F(E2eWindowsTest, TrafficMeterShowsRatesOnEachTick) {
+    Form1& form = mainWindowFor("ZXDSL 531BII");
+    control<QPushButton>(&form, "Check1")->click();
+    EXPECT_EQ(form.infoText(), "Подсчет скорости...");
+    auto* traff = control<QTimer>(&form, "traff");
+    ASSERT_TRUE(traff->isActive());
+
+    const std::regex interfaceLine(R"((br0|eth0|usb0|wlan0|nas_0_35)\t\t\d+\t\d+)");
+    for (int tick = 0; tick < 2; ++tick) {
+        SCOPED_TRACE(tick);
+        std::this_thread::sleep_for(100ms);  // the simulator's counters grow in real time
+        clock.advance(1s);
+        QMetaObject::invokeMethod(traff, "timeout");
+        const std::vector<std::string> lines = reportLines(form.infoText());
+        ASSERT_GE(lines.size(), 9u) << form.infoText();
+        EXPECT_EQ(lines[0], "Скорость передачи (кбит/с)");
+        int interfaces = 0;
+        bool anyMoving = false;
+        for (const std::string& line : lines) {
+            if (!std::regex_match(line, interfaceLine)) continue;
+            ++interfaces;
+            anyMoving = anyMoving || line.find_first_of("123456789", line.find('\t')) != std::string::npos;
+        }
+        EXPECT_EQ(interfaces, 5) << form.infoText();
+        EXPECT_TRUE(anyMoving) << form.infoText();
+    }
+    EXPECT_TRUE(toolkit.boxes.empty());
+}
+
+TEST_F(E2eWindowsTest, BridgeWithIptvOn531BIILeavesTheConnectionsAndTheGroupOnce) {
+    Form1& form = detectedMainWindow("ZXDSL 531BII");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        configure(form, 0, QStringLiteral("ppp0000001@kvt"), QString(), true);
+
+        EXPECT_TRUE(toolkit.boxes.empty());
+        const std::string json = simState();
+        for (const char* name : {"br_0_35", "br_1_50", "br_1_91", "br_1_92"})
+            EXPECT_EQ(occurrences(json, std::string("\"name\":\"") + name + "\""), 1u) << name << "\n" << json;
+        EXPECT_NE(json.find(R"("tv_group":{"name":"TV_GRP","members":["nas_1_91","nas_1_92","eth0.3"]})"),
+                  std::string::npos)
+            << json;
+        EXPECT_NE(json.find(R"("pending":null)"), std::string::npos) << json;
+
+        const std::vector<std::string> lines = reportLines(form.infoText());
+        ASSERT_EQ(lines.size(), 9u) << form.infoText();
+        EXPECT_EQ(lines[0], "Интернет соединения");
+        for (int row = 0; row < 4; ++row) {
+            const std::string name = std::array{"br_0_35", "br_1_50", "br_1_91", "br_1_92"}[row];
+            EXPECT_EQ(occurrences(form.infoText(), name), 1u) << name;
+        }
+        EXPECT_FALSE(form.findChild<QWidget*>(QStringLiteral("Form2")));
+    }
+    EXPECT_EQ(ras.writes.size(), 2u);
+    EXPECT_EQ(windows.keystrokes, (std::vector<std::string>{"ЛОРВА-ZTE", "ЛОРВА-ZTE"}));
+}
+
+TEST_F(E2eWindowsTest, RouterLoginArrivesIntact) {
+    const std::string login = "ppp a&b#c%d+e@kvt";
+    for (const std::string model : {"ZXDSL 831", "ZXDSL 831CII"}) {
+        SCOPED_TRACE(model);
+        Form1& form = mainWindowFor(model);
+        configure(form, 1, QString::fromStdString(login), QStringLiteral("p&ss #1"), false);
+
+        EXPECT_TRUE(toolkit.boxes.empty());
+        const std::string json = simState();
+        EXPECT_NE(json.find(R"("ppp_user":")" + login + "\""), std::string::npos) << json;
+        EXPECT_NE(json.find(R"("ppp_password_set":true)"), std::string::npos) << json;
+        EXPECT_EQ(form.infoText().rfind("Интернет соединения", 0), 0u);
+    }
+    EXPECT_TRUE(ras.writes.empty());
+}
+
+TEST_F(E2eWindowsTest, WifiKeyArrivesIntactOn531BII) {
+    const std::string key = " a&b#c%d+ключ ";
+    Form1& form = detectedMainWindow("ZXDSL 531BII");
+    const std::string before = form.infoText();
+    control<QLineEdit>(&form, "wifipass")->setText(QString::fromStdString(key));
+    control<QPushButton>(&form, "Command6")->click();
+
+    EXPECT_TRUE(toolkit.boxes.empty());
+    EXPECT_EQ(form.infoText(), before);
+    const std::string json = simState();
+    EXPECT_NE(json.find(R"("wifi_key":")" + key + "\""), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("wifi_key_length":14)"), std::string::npos) << json;
+}
+
+}  // namespace
+}  // namespace qirvel
