@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/provider_profile.h"
 #include "modem/modem_link.h"
+#include "modem/operation_guard.h"
 #include "modem/page_table.h"
 #include "platform/clock.h"
 #include "platform/http_transport.h"
@@ -25,6 +26,8 @@ struct AppContext {
     ProcessStarter& processes;
     WindowLookup& windows;
     RasApi& ras;
+    // Held by whichever window runs a modem operation, so no second one starts over it.
+    OperationGuard guard{};
 
     ModemLink link() const { return ModemLink(state, http); }
 };

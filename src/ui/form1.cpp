@@ -349,7 +349,7 @@ void Form1::pre831() {}
 void Form1::setModalRunner(ModalRunner runner) { runModal_ = std::move(runner); }
 
 void Form1::runAction(const std::function<void()>& action) {
-    std::optional<OperationGuard::Hold> hold = guard_.tryHold();
+    std::optional<OperationGuard::Hold> hold = context_.guard.tryHold();
     if (!hold) return;
     {
         const ControlsDisabled disabled(actionControls_);
@@ -387,7 +387,7 @@ void Form1::onSpeedToggled(bool checked) {
 
 // A tick that falls into another operation's event pumping would interleave its requests.
 void Form1::onTrafficTick() {
-    if (guard_.busy()) return;
+    if (context_.guard.busy()) return;
     meter_.tick(context_, *this);
 }
 
@@ -403,17 +403,18 @@ void Form1::onReboot() {
     runAction([this] { doReboot(context_, this, true, false); });
 }
 
+// Not an operation of its own: the traffic meter goes on behind the modal window, and the
+// window's Save holds the guard while it talks to the modem.
 void Form1::onLogo() {
-    runAction([this] {
-        Form4 diagnostics(context_, this);
-        runModal_(diagnostics);
-    });
+    if (busy()) return;
+    Form4 diagnostics(context_, this);
+    runModal_(diagnostics);
 }
 
 // Closing cannot be refused, but it waits for a running operation: that operation still
 // writes into this window when its requests return.
 void Form1::closeEvent(QCloseEvent* event) {
-    if (guard_.busy()) {
+    if (context_.guard.busy()) {
         closePending_ = true;
         event->ignore();
         return;

@@ -9,7 +9,7 @@
 
 #include "app/views.h"
 #include "modem/configure.h"
-#include "modem/operation_guard.h"
+#include "app/app_context.h"
 #include "modem/pvc.h"
 #include "modem/traffic_meter.h"
 #include "ui/form2.h"
@@ -60,7 +60,7 @@ public:
     // Runs one modem operation with the action controls disabled, so that a click while it
     // lets events run cannot start a second one over it. Does nothing while one runs.
     void runAction(const std::function<void()>& action);
-    bool busy() const { return guard_.busy(); }
+    bool busy() const { return context_.guard.busy(); }
 
 public Q_SLOTS:
     // One tick of Timer1: the reboot notice arrow moves down, then returns.
@@ -92,7 +92,6 @@ private:
     ModalRunner runModal_ = execModal;
     // The core's exact text, CR LF included; the box shows it with plain line breaks.
     std::string info_;
-    OperationGuard guard_;
     Form2Host progressHost_{this};
     bool closePending_ = false;
     int arrowSteps_ = 0;

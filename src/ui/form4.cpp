@@ -168,6 +168,8 @@ void Form4::onNetworkConnections() {
 // The save lets events run while it waits for the modem; a second click then must not send
 // the rule again.
 void Form4::onSave() {
+    const auto hold = context_.guard.tryHold();
+    if (!hold) return;
     const PortForwardForm form{eports_->text().toStdString(), eporte_->text().toStdString(),
                                iports_->text().toStdString(), iporte_->text().toStdString(),
                                prot_->currentIndex(),        host_->text().toStdString()};

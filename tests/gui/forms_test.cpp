@@ -586,5 +586,23 @@ TEST_F(FormsTest, LogoOpensTheDiagnosticsWindowModal) {
     EXPECT_EQ(title, "Диагностика проблем");
 }
 
+// The meter goes on behind the modal diagnostics window; only a save there holds it back.
+TEST_F(FormsTest, TrafficMeterKeepsTickingBehindTheDiagnosticsWindow) {
+    t.state.device = "ZXDSL 531BII";
+    Form1* form = mainWindow();
+    form->pre531();
+    control<QPushButton>(form, "Check1")->click();
+    std::size_t requestsBefore = 0;
+    std::size_t requestsDuringTick = 0;
+    form->setModalRunner([&](QDialog&) {
+        requestsBefore = t.http.calls.size();
+        QMetaObject::invokeMethod(control<QTimer>(form, "traff"), "timeout");
+        requestsDuringTick = t.http.calls.size() - requestsBefore;
+    });
+    QTest::mouseClick(control<QWidget>(form, "Picture1"), Qt::LeftButton);
+    EXPECT_GT(requestsDuringTick, 0u);
+    EXPECT_FALSE(form->busy());
+}
+
 }  // namespace
 }  // namespace qirvel
