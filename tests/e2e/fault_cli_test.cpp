@@ -1,0 +1,64 @@
+// The real program's command line against a misbehaving simulated modem: every token still
+// runs in its turn, the program ends in time and the settings file stays as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "processes.h"
+
+namespace qirvel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct CliFault {
+    const char* kind;
+    int ms;
+};
+
+const CliFault kFaults[] = {
+    {"refuse", 0},  {"hang", 0},         {"drip", 5000}, {"truncate", 0}, {"huge", 0},
+    {"garbage", 0}, {"unauthorized", 0}, {"slow", 150},  {"missing", 0},
+};
+
+void PrintTo(const CliFault& fault, std::ostream* out) { *out << fault.kind; }
+
+class FaultedCommandLine : public ::testing::TestWithParam<CliFault> {};
+
+TEST_P(FaultedCommandLine, EveryTokenRunsAndTheProgramEndsInTime) {
+    SimProcess sim({"--model", "ZXDSL 831", "--lifetime", "60"});
+    TempDir temp;
+    temp.write("profile.ini",
+               loopbackProfile(sim.address(), "http_connect_timeout_ms=1500\nhttp_stall_timeout_ms=1500\n"));
+    const std::string settings = "deviceip=" + sim.address() +
+                                 "\r\nuname=admin\r\nupasswd=vusto\r\nppplogin=ppp123@kvt\r\nppppasswd=secret\r\n"
+                                 "mode=1\r\nwlanpasswd=wifikey123\r\ndevice=ZXDSL 831\r\n";
+    temp.write("qirvel.txt", settings);
+    sim.fetch(std::string("/sim/fault?kind=") + GetParam().kind + "&path=&ms=" + std::to_string(GetParam().ms));
+
+    const RunResult result =
+        runProgram({"--dev:ZXDSL 831--relogin--reboot--resetdsl--exit"},
+                   {{"TEMP", temp.path()}, {"XDG_CONFIG_HOME", temp.path()}, {"QIRVEL_PROFILE", temp.file("profile.ini")}},
+                   30s);
+
+    ASSERT_FALSE(result.timedOut) << result.output;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_LT(result.elapsed, 15s);
+    std::vector<std::string> requests;
+    for (const auto& line : sim.requestLines())
+        if (line.rfind("GET /sim/", 0) != 0) requests.push_back(line);
+    EXPECT_EQ(requests, (std::vector<std::string>{"GET /disconnect.cgi HTTP/1.0", "GET /disconnect.html HTTP/1.0",
+                                                   "GET /rebootinfo.cgi HTTP/1.0",
+                                                   "GET /adslcfg.cgi?adslDisable=0&adslFlag=134217855 HTTP/1.0"}));
+    EXPECT_EQ(temp.read("qirvel.txt"), settings);
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "qirvel.txt" || name == "profile.ini") << name << " left behind";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFaults, FaultedCommandLine, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.kind); });
+
+}  // namespace
+}  // namespace qirvel::testing
