@@ -105,7 +105,7 @@ void configureModem(AppContext& context, MainView& mainView, ModemSetupView& set
     ProvisioningRun run(context, progress.view());
     fAddPVC(run, interfaceDialog, kVpi, kInternetVci, mode, login, password);
     if (withIptv) provisionIptv(run, interfaceDialog, iptvRows);
-    if (run.outcome() != RunOutcome::Accepted) {
+    if (run.outcome() != ModemReply::Accepted) {
         mainView.setInfoText(failureInfo(run.outcome()));
         return;
     }

@@ -13,14 +13,16 @@ bool confirmed(AppContext& context, const char* text, const char* title) {
     return context.toolkit.messageBox(text, title, MsgIcon::Exclamation, MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
-// What the information area says when no request of a command was taken by the modem.
-const char* failureText(std::initializer_list<HttpAnswer> answers) {
-    bool anyAnswered = false;
+// A command went through when the modem took one of its requests; otherwise the worst
+// reply says why not.
+ModemReply commandReply(std::initializer_list<HttpAnswer> answers) {
+    ModemReply worst = ModemReply::Accepted;
     for (const auto& answer : answers) {
-        if (acceptedByModem(answer)) return nullptr;
-        anyAnswered = anyAnswered || answer.answered;
+        const ModemReply reply = classifyReply(answer);
+        if (reply == ModemReply::Accepted) return reply;
+        worst = worseReply(worst, reply);
     }
-    return anyAnswered ? kWrongPasswordInfo : kModemSilentInfo;
+    return worst;
 }
 
 }  // namespace
@@ -34,8 +36,8 @@ void doRelogin(AppContext& context, MainView* view, bool ask, bool silent) {
     const HttpAnswer first = link.exchange("/disconnect.cgi", 1);
     const HttpAnswer second = link.exchange("/disconnect.html", 1);
     if (silent) return;
-    if (const char* failure = failureText({first, second})) {
-        view->setInfoText(failure);
+    if (const ModemReply reply = commandReply({first, second}); reply != ModemReply::Accepted) {
+        view->setInfoText(failureInfo(reply));
         return;
     }
     view->setInfoText(
@@ -52,8 +54,8 @@ void doReboot(AppContext& context, MainView* view, bool ask, bool silent) {
     const HttpAnswer answer = context.link().exchange(path, 0);
     if (silent) return;
     // The notice asks for a reboot; it goes away only when the modem took the request.
-    if (const char* failure = failureText({answer})) {
-        view->setInfoText(failure);
+    if (const ModemReply reply = commandReply({answer}); reply != ModemReply::Accepted) {
+        view->setInfoText(failureInfo(reply));
         return;
     }
     view->notice(false);

@@ -14,4 +14,18 @@ void showWrongAdminPassword(Toolkit& toolkit) {
     toolkit.messageBox(kWrongAdminPasswordText, "Ошибка доступа", MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
+std::string failureInfo(ModemReply outcome) {
+    switch (outcome) {
+        case ModemReply::Refused: return kWrongPasswordInfo;
+        case ModemReply::NoAnswer: return kModemSilentInfo;
+        case ModemReply::Rejected: return kModemRejectedInfo;
+        case ModemReply::Accepted: break;
+    }
+    return {};
+}
+
+void showModemRejected(Toolkit& toolkit) {
+    toolkit.messageBox(kModemRejectedText, "Ошибка", MsgIcon::Error, MsgButtons::Ok);
+}
+
 }  // namespace qirvel

@@ -1,6 +1,10 @@
 // How the program tells the user that the modem did not answer or refused the admin password.
 #pragma once
 
+#include <string>
+
+#include "modem/modem_link.h"
+
 namespace qirvel {
 
 class Toolkit;
@@ -15,8 +19,15 @@ inline constexpr char kWrongAdminPasswordText[] =
 // The information area's short forms of the same two failures.
 inline constexpr char kModemSilentInfo[] = "!!! Модем не отвечает.";
 inline constexpr char kWrongPasswordInfo[] = "!!! Неправильный пароль.";
+// The modem answered, but with an error instead of doing what was asked.
+inline constexpr char kModemRejectedInfo[] = "!!! Модем не выполнил команду.";
+inline constexpr char kModemRejectedText[] = "Модем не выполнил команду.";
 
 void showModemNotFound(Toolkit& toolkit);
 void showWrongAdminPassword(Toolkit& toolkit);
+void showModemRejected(Toolkit& toolkit);
+
+// The information area's text for requests that did not go through; empty for Accepted.
+std::string failureInfo(ModemReply outcome);
 
 }  // namespace qirvel

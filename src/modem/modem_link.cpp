@@ -10,6 +10,25 @@ HttpAnswer ModemLink::exchange(const std::string& path, int readLimit) const {
                         "HTTP/1.0", readLimit);
 }
 
-bool acceptedByModem(const HttpAnswer& answer) { return answer.answered && answer.status != 401; }
+ModemReply classifyReply(const HttpAnswer& answer) {
+    if (!answer.answered) return ModemReply::NoAnswer;
+    if (answer.status == 401) return ModemReply::Refused;
+    // A page the modem does not know (404) or an error it reports did not do what was asked.
+    if (answer.status < 200 || answer.status >= 400) return ModemReply::Rejected;
+    return ModemReply::Accepted;
+}
+
+ModemReply worseReply(ModemReply first, ModemReply second) {
+    const auto weight = [](ModemReply reply) {
+        switch (reply) {
+            case ModemReply::Refused: return 3;
+            case ModemReply::NoAnswer: return 2;
+            case ModemReply::Rejected: return 1;
+            case ModemReply::Accepted: break;
+        }
+        return 0;
+    };
+    return weight(first) >= weight(second) ? first : second;
+}
 
 }  // namespace qirvel

@@ -23,7 +23,16 @@ private:
     HttpTransport& transport_;
 };
 
-// True when the modem answered and did not refuse the credentials.
-bool acceptedByModem(const HttpAnswer& answer);
+// How the modem took a request: did it, never answered, refused the credentials (401), or
+// answered with an error (a page it does not know, a failure of its own).
+enum class ModemReply { Accepted, NoAnswer, Refused, Rejected };
+
+ModemReply classifyReply(const HttpAnswer& answer);
+
+inline bool acceptedByModem(const HttpAnswer& answer) { return classifyReply(answer) == ModemReply::Accepted; }
+
+// What a series of requests tells the user: a refusal first (the password is what the user
+// can put right), then silence, then an error.
+ModemReply worseReply(ModemReply first, ModemReply second);
 
 }  // namespace qirvel

@@ -26,16 +26,17 @@ PortForwardRule ruleFromPorts(const PortForwardForm& form, const std::array<int,
 
 PortForwardCheck refused(const char* text) { return {std::nullopt, text}; }
 
-void showResult(AppContext& context, RunOutcome outcome) {
+void showResult(AppContext& context, ModemReply outcome) {
     switch (outcome) {
-        case RunOutcome::Accepted: context.toolkit.messageBox("done", "", MsgIcon::None, MsgButtons::Ok); return;
-        case RunOutcome::NoAnswer: showModemNotFound(context.toolkit); return;
-        case RunOutcome::Refused: showWrongAdminPassword(context.toolkit); return;
+        case ModemReply::Accepted: context.toolkit.messageBox("done", "", MsgIcon::None, MsgButtons::Ok); return;
+        case ModemReply::NoAnswer: showModemNotFound(context.toolkit); return;
+        case ModemReply::Refused: showWrongAdminPassword(context.toolkit); return;
+        case ModemReply::Rejected: showModemRejected(context.toolkit); return;
     }
 }
 
 // The progress window stays hidden: the summary it carries is never seen.
-RunOutcome sendRule(AppContext& context, ProgressHost& progressHost, const PortForwardRule& rule) {
+ModemReply sendRule(AppContext& context, ProgressHost& progressHost, const PortForwardRule& rule) {
     const ProgressWindow progress(progressHost, false);
     ProvisioningRun run(context, progress.view());
     fAddPF(run, rule);

@@ -15,27 +15,7 @@ void ProvisioningRun::showStatus(const std::string& text) {
 void ProvisioningRun::setStatus(const std::string& text) { progress_.setStatus(text); }
 
 void ProvisioningRun::send(const std::string& path) {
-    const HttpAnswer answer = context_.link().exchange(path, 1);
-    if (acceptedByModem(answer)) return;
-    if (answer.answered)
-        anyRefused_ = true;
-    else
-        anySilent_ = true;
-}
-
-RunOutcome ProvisioningRun::outcome() const {
-    if (anyRefused_) return RunOutcome::Refused;
-    if (anySilent_) return RunOutcome::NoAnswer;
-    return RunOutcome::Accepted;
-}
-
-std::string failureInfo(RunOutcome outcome) {
-    switch (outcome) {
-        case RunOutcome::Refused: return kWrongPasswordInfo;
-        case RunOutcome::NoAnswer: return kModemSilentInfo;
-        case RunOutcome::Accepted: break;
-    }
-    return {};
+    outcome_ = worseReply(outcome_, classifyReply(context_.link().exchange(path, 1)));
 }
 
 }  // namespace qirvel

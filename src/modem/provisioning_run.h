@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "modem/modem_link.h"
+
 namespace qirvel {
 
 struct AppContext;
 class ProgressView;
-
-enum class RunOutcome { Accepted, NoAnswer, Refused };
 
 class ProvisioningRun {
 public:
@@ -24,17 +24,13 @@ public:
     // One configuration request, read limit 1; only whether the modem took it is kept.
     void send(const std::string& path);
 
-    // A refusal outweighs silence: the password is what the user can put right.
-    RunOutcome outcome() const;
+    // The worst reply of the run (see worseReply).
+    ModemReply outcome() const { return outcome_; }
 
 private:
     AppContext& context_;
     ProgressView& progress_;
-    bool anyRefused_ = false;
-    bool anySilent_ = false;
+    ModemReply outcome_ = ModemReply::Accepted;
 };
-
-// The information area's text for a run that did not go through; empty for Accepted.
-std::string failureInfo(RunOutcome outcome);
 
 }  // namespace qirvel

@@ -5,6 +5,7 @@
 #include "app/text.h"
 #include "app/views.h"
 #include "modem/progress_view.h"
+#include "modem/modem_failure.h"
 #include "modem/provisioning_run.h"
 
 namespace qirvel {
@@ -24,7 +25,7 @@ bool keyLengthAccepted(const std::string& key) {
     return length >= kShortestKey && length <= kLongestKey;
 }
 
-RunOutcome sendKey(AppContext& context, ProgressHost& progressHost, const std::string& key) {
+ModemReply sendKey(AppContext& context, ProgressHost& progressHost, const std::string& key) {
     const ProgressWindow progress(progressHost, true);
     ProvisioningRun run(context, progress.view());
     setWLANPWD(run, key);
@@ -51,8 +52,8 @@ void saveWifiKey(AppContext& context, MainView& mainView, ProgressHost& progress
                                "\r\nТребуется: ZXDSL 531BII");
         return;
     }
-    const RunOutcome outcome = sendKey(context, progressHost, key);
-    if (outcome != RunOutcome::Accepted) mainView.setInfoText(failureInfo(outcome));
+    const ModemReply outcome = sendKey(context, progressHost, key);
+    if (outcome != ModemReply::Accepted) mainView.setInfoText(failureInfo(outcome));
 }
 
 }  // namespace qirvel

@@ -163,7 +163,7 @@ void Form1::buildWifiFrame() {
 
     makeLabel(frame2_, "Label3", QStringLiteral("Пароль Wi-Fi"), 360, 360);
     wifipass_ = makeTextBox(frame2_, "wifipass", 1560, 315, 1935, 285);
-    wifipass_->setMaxLength(63);
+    limitCharacters(wifipass_, 63);
     makeLabel(frame2_, "Label5", QStringLiteral("Тип: WPA-PSK\nМетод: TKIP"), 4200, 240);
     makeLabel(frame2_, "Label4", QStringLiteral("Длина пароля должна быть от 8 до 63 символов\n\n"), 360, 600, 3705, 195)
         ->setWordWrap(false);
@@ -420,9 +420,14 @@ void Form1::closeEvent(QCloseEvent* event) {
         return;
     }
     traff_->stop();
-    saveSettings(settingsPath_, context_.state,
-                 SubscriberControls{fppplogin_->text().toStdString(), fppppasswd_->text().toStdString(),
-                                    cMODE_->currentIndex(), wifipass_->text().toStdString()});
+    const bool saved =
+        saveSettings(settingsPath_, context_.state,
+                     SubscriberControls{fppplogin_->text().toStdString(), fppppasswd_->text().toStdString(),
+                                        cMODE_->currentIndex(), wifipass_->text().toStdString()});
+    // Closing cannot be refused, but the user learns that the values were not kept.
+    if (!saved)
+        context_.toolkit.messageBox("Не удалось сохранить настройки в файл " + settingsPath_, "Ошибка",
+                                    MsgIcon::Error, MsgButtons::Ok);
     event->accept();
 }
 

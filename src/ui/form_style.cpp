@@ -4,6 +4,8 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QValidator>
 #include <QScreen>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
@@ -132,5 +134,22 @@ void setTextColour(QWidget* widget, QColor colour) {
 }
 
 void setBold975(QWidget* widget) { widget->setFont(bold975(widget->font())); }
+
+namespace {
+
+class CharacterLimit : public QValidator {
+public:
+    CharacterLimit(int characters, QObject* parent) : QValidator(parent), characters_(characters) {}
+    State validate(QString& input, int&) const override {
+        return input.toUcs4().size() <= characters_ ? Acceptable : Invalid;
+    }
+
+private:
+    int characters_;
+};
+
+}  // namespace
+
+void limitCharacters(QLineEdit* box, int characters) { box->setValidator(new CharacterLimit(characters, box)); }
 
 }  // namespace qirvel

@@ -8,6 +8,7 @@
 
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace qirvel {
@@ -41,5 +42,9 @@ void fitToBox(QLabel* label);
 
 void setTextColour(QWidget* widget, QColor colour);
 void setBold975(QWidget* widget);
+
+// Limits a text box to a number of characters (code points): Qt's own limit counts UTF-16
+// units and would cut a character outside the basic plane in half.
+void limitCharacters(QLineEdit* box, int characters);
 
 }  // namespace qirvel

@@ -466,7 +466,7 @@ TEST_F(TypedInput, WifiKeysArriveIntact) {
 // The key's limit counts characters; a box limit in UTF-16 units cuts the 32nd character
 // outside the basic plane in half and the modem gets a different key than the one typed.
 // Enabled once the Wi-Fi box limits characters instead.
-TEST_F(TypedInput, DISABLED_WifiKeyOutsideTheBasicPlaneIsSentWhole) {
+TEST_F(TypedInput, WifiKeyOutsideTheBasicPlaneIsSentWhole) {
     std::string key;
     for (int i = 0; i < 40; ++i) key += "\U0001F511";
     Form1& form = mainWindow("ZXDSL 531BII");

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QValidator>
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,17 @@ TEST_F(FormsTest, MainWindowStartsAsDesigned) {
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     auto* wifi = control<QLineEdit>(form, "wifipass");
     EXPECT_EQ(wifi->text(), "wifikey1");
-    EXPECT_EQ(wifi->maxLength(), 63);
+    // At most 63 characters, counted as characters: a 64th is not taken, wide ones count once.
+    ASSERT_NE(wifi->validator(), nullptr);
+    const auto takes = [wifi](QString text) {
+        int position = 0;
+        return wifi->validator()->validate(text, position) == QValidator::Acceptable;
+    };
+    QString emoji;
+    for (int i = 0; i < 63; ++i) emoji += QString::fromUcs4(U"\U0001F600", 1);
+    EXPECT_TRUE(takes(emoji));
+    EXPECT_TRUE(takes(QString(63, QChar(0x0439))));
+    EXPECT_FALSE(takes(QString(64, QLatin1Char('x'))));
 }
 
 TEST_F(FormsTest, WelcomeTextCarriesProviderValuesWithCrLfLines) {

@@ -28,9 +28,11 @@ TEST(Relogin, AskedAndAnsweredYes) {
     EXPECT_EQ(test.toolkit.processEventsCount, 1);
 }
 
+// Each model knows one of the two pages; the other answers 404.
 TEST(Relogin, OneAnsweringPageIsEnough) {
     TestContext test;
     FakeMainView view;
+    test.http.answer("/disconnect.cgi", "ok");
     test.http.answer("/disconnect.html", "", 404);
     doRelogin(test.context, &view, false, false);
     EXPECT_EQ(view.info, kSuccess);
@@ -59,7 +61,8 @@ TEST_P(ReloginFailure, ReportedInsteadOfSuccess) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, ReloginFailure,
                          ::testing::Values(FailureCase{"NoAnswer", 0, "!!! Модем не отвечает."},
-                                           FailureCase{"Refused", 401, "!!! Неправильный пароль."}),
+                                           FailureCase{"Refused", 401, "!!! Неправильный пароль."},
+                                           FailureCase{"UnknownPages", 404, "!!! Модем не выполнил команду."}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Maintenance, AnsweringNoSendsNothing) {

@@ -828,7 +828,8 @@ TEST_P(PortAnswer, DoneOnlyWhenTheModemTookIt) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, PortAnswer,
                          ::testing::Values(AnswerCase{"Taken", 200, "done"},
-                                           AnswerCase{"ErrorPageStillAnAnswer", 500, "done"},
+                                           AnswerCase{"ErrorPage", 500, "Модем не выполнил команду."},
+                                           AnswerCase{"UnknownPage", 404, "Модем не выполнил команду."},
                                            AnswerCase{"NoAnswer", 0, kModemNotFound},
                                            AnswerCase{"Refused", 401, kWrongAdminPassword}),
                          [](const auto& info) { return std::string(info.param.name); });
