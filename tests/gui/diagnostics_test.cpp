@@ -17,6 +17,7 @@
 #include "ui/form1.h"
 #include "ui/form4.h"
 #include "ui/twips.h"
+#include "gui/gui_support.h"
 
 namespace qirvel {
 namespace {
@@ -24,13 +25,6 @@ namespace {
 using testing::SimProcess;
 using testing::TempDir;
 using testing::TestContext;
-
-template <typename T>
-T* control(const QObject* window, const char* name) {
-    T* found = window->findChild<T*>(QString::fromLatin1(name));
-    if (!found) ADD_FAILURE() << "no control " << name;
-    return found;
-}
 
 const char* const kEmptyField = "требуется заполнение всех полей";
 const char* const kReversed = "Начальный порт не может быть больше конечного";

@@ -20,6 +20,7 @@
 #include "processes.h"
 #include "ui/form1.h"
 #include "ui/form3.h"
+#include "gui/gui_support.h"
 
 namespace qirvel {
 namespace {
@@ -32,13 +33,6 @@ using testing::FakeWindowLookup;
 using testing::ScriptedToolkit;
 using testing::SimProcess;
 using testing::TempDir;
-
-template <typename T>
-T* control(const QObject* window, const char* name) {
-    T* found = window->findChild<T*>(QString::fromLatin1(name));
-    if (!found) ADD_FAILURE() << "no control " << name;
-    return found;
-}
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;

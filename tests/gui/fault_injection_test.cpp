@@ -28,6 +28,7 @@
 #include "ui/form2.h"
 #include "ui/form3.h"
 #include "ui/form4.h"
+#include "gui/gui_support.h"
 
 namespace qirvel {
 namespace {
@@ -36,13 +37,6 @@ using namespace std::chrono_literals;
 using namespace std::string_literals;
 using testing::SimProcess;
 using testing::TempDir;
-
-template <typename T>
-T* control(const QObject* window, const char* name) {
-    T* found = window->findChild<T*>(QString::fromLatin1(name));
-    if (!found) ADD_FAILURE() << "no control " << name;
-    return found;
-}
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

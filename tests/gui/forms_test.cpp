@@ -25,19 +25,13 @@
 #include "ui/form5.h"
 #include "ui/form6.h"
 #include "ui/twips.h"
+#include "gui/gui_support.h"
 
 namespace qirvel {
 namespace {
 
 using testing::TempDir;
 using testing::TestContext;
-
-template <typename T>
-T* control(const QObject* window, const char* name) {
-    T* found = window->findChild<T*>(QString::fromLatin1(name));
-    if (!found) ADD_FAILURE() << "no control " << name;
-    return found;
-}
 
 QRadioButton* option(const QDialog& dialog, int element) {
     for (QRadioButton* button : dialog.findChildren<QRadioButton*>(QStringLiteral("ifcfg")))

@@ -20,6 +20,7 @@
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/twips.h"
+#include "gui/gui_support.h"
 
 namespace qirvel {
 namespace {
@@ -31,13 +32,6 @@ const std::string kWanView = "/wancfg.cmd?action=view";
 const std::string kTvGroup =
     "/groupconfg.cgi?ChoiceLocalBox=nas_1_91|nas_1_92|eth0.3|&Prio=3&Igmp=1&webgroupName=TV_GRP&ChangNo=0&Action1=1"
     "&Mgt=0";
-
-template <typename T>
-T* control(const QObject* window, const char* name) {
-    T* found = window->findChild<T*>(QString::fromLatin1(name));
-    if (!found) ADD_FAILURE() << "no control " << name;
-    return found;
-}
 
 std::string wanPage(const std::vector<std::string>& names) {
     std::string page = "<table><tr><td>Service</td><td>VPI/VCI</td><td>Category</td><td>Protocol</td><td>IGMP</td>"
