@@ -20,26 +20,8 @@ std::string binaryBytes(std::size_t count, unsigned seed) {
     return bytes;
 }
 
-// A run with its own TEMP and configuration directory and a loopback profile.
-struct ProgramRun {
-    ProgramRun() : sim({"--lifetime", "60"}) {
-        temp.write("profile.ini",
-                   loopbackProfile(sim.address(), "http_connect_timeout_ms=1500\nhttp_stall_timeout_ms=1500\n"));
-    }
-    RunResult run(const std::string& arguments) {
-        return runProgram({arguments}, {{"TEMP", temp.path()},
-                                        {"XDG_CONFIG_HOME", temp.path()},
-                                        {"QIRVEL_PROFILE", temp.file("profile.ini")}});
-    }
-    std::vector<std::string> modemRequests() const {
-        std::vector<std::string> lines;
-        for (const auto& line : sim.requestLines())
-            if (line.rfind("GET /sim/", 0) != 0) lines.push_back(line);
-        return lines;
-    }
-
-    SimProcess sim;
-    TempDir temp;
+struct ProgramRun : ProgramSandbox {
+    ProgramRun() : ProgramSandbox({"--lifetime", "60"}, "http_connect_timeout_ms=1500\nhttp_stall_timeout_ms=1500\n") {}
 };
 
 struct HostileFile {

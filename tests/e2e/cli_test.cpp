@@ -7,25 +7,11 @@
 namespace qirvel::testing {
 namespace {
 
-// A run with its own TEMP, a settings file pointing at the simulator and a loopback profile.
-struct ProgramRun {
-    explicit ProgramRun(const std::string& model = "ZXDSL 531BII") : sim({"--model", model}) {
-        temp.write("profile.ini", loopbackProfile(sim.address()));
-        settings = "deviceip=" + sim.address() + "\r\nuname=admin\r\nupasswd=vusto\r\n";
+// A sandbox whose settings file points the program at the simulator.
+struct ProgramRun : ProgramSandbox {
+    ProgramRun() : settings("deviceip=" + sim.address() + "\r\nuname=admin\r\nupasswd=vusto\r\n") {
         temp.write("qirvel.txt", settings);
     }
-    RunResult run(const std::string& arguments) {
-        return runProgram({arguments}, {{"TEMP", temp.path()}, {"QIRVEL_PROFILE", temp.file("profile.ini")}});
-    }
-    std::vector<std::string> modemRequests() const {
-        std::vector<std::string> lines;
-        for (const auto& line : sim.requestLines())
-            if (line.rfind("GET /sim/", 0) != 0) lines.push_back(line);
-        return lines;
-    }
-
-    SimProcess sim;
-    TempDir temp;
     std::string settings;
 };
 

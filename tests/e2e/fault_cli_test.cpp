@@ -26,28 +26,22 @@ void PrintTo(const CliFault& fault, std::ostream* out) { *out << fault.kind; }
 class FaultedCommandLine : public ::testing::TestWithParam<CliFault> {};
 
 TEST_P(FaultedCommandLine, EveryTokenRunsAndTheProgramEndsInTime) {
-    SimProcess sim({"--model", "ZXDSL 831", "--lifetime", "60"});
-    TempDir temp;
-    temp.write("profile.ini",
-               loopbackProfile(sim.address(), "http_connect_timeout_ms=1500\nhttp_stall_timeout_ms=1500\n"));
+    const ProgramSandbox sandbox({"--model", "ZXDSL 831", "--lifetime", "60"},
+                                 "http_connect_timeout_ms=1500\nhttp_stall_timeout_ms=1500\n");
+    const SimProcess& sim = sandbox.sim;
+    const TempDir& temp = sandbox.temp;
     const std::string settings = "deviceip=" + sim.address() +
                                  "\r\nuname=admin\r\nupasswd=vusto\r\nppplogin=ppp123@kvt\r\nppppasswd=secret\r\n"
                                  "mode=1\r\nwlanpasswd=wifikey123\r\ndevice=ZXDSL 831\r\n";
     temp.write("qirvel.txt", settings);
     sim.fetch(std::string("/sim/fault?kind=") + GetParam().kind + "&path=&ms=" + std::to_string(GetParam().ms));
 
-    const RunResult result =
-        runProgram({"--dev:ZXDSL 831--relogin--reboot--resetdsl--exit"},
-                   {{"TEMP", temp.path()}, {"XDG_CONFIG_HOME", temp.path()}, {"QIRVEL_PROFILE", temp.file("profile.ini")}},
-                   30s);
+    const RunResult result = sandbox.run("--dev:ZXDSL 831--relogin--reboot--resetdsl--exit", 30s);
 
     ASSERT_FALSE(result.timedOut) << result.output;
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_LT(result.elapsed, 15s);
-    std::vector<std::string> requests;
-    for (const auto& line : sim.requestLines())
-        if (line.rfind("GET /sim/", 0) != 0) requests.push_back(line);
-    EXPECT_EQ(requests, (std::vector<std::string>{"GET /disconnect.cgi HTTP/1.0", "GET /disconnect.html HTTP/1.0",
+    EXPECT_EQ(sandbox.modemRequests(), (std::vector<std::string>{"GET /disconnect.cgi HTTP/1.0", "GET /disconnect.html HTTP/1.0",
                                                    "GET /rebootinfo.cgi HTTP/1.0",
                                                    "GET /adslcfg.cgi?adslDisable=0&adslFlag=134217855 HTTP/1.0"}));
     EXPECT_EQ(temp.read("qirvel.txt"), settings);

@@ -148,6 +148,24 @@ std::string loopbackProfile(const std::string& address, const std::string& extra
            extraLines;
 }
 
+ProgramSandbox::ProgramSandbox(std::vector<std::string> simArguments, const std::string& profileLines)
+    : sim(std::move(simArguments)) {
+    temp.write("profile.ini", loopbackProfile(sim.address(), profileLines));
+}
+
+RunResult ProgramSandbox::run(const std::string& arguments, std::chrono::milliseconds limit) const {
+    return runProgram({arguments},
+                      {{"TEMP", temp.path()}, {"XDG_CONFIG_HOME", temp.path()}, {"QIRVEL_PROFILE", temp.file("profile.ini")}},
+                      limit);
+}
+
+std::vector<std::string> ProgramSandbox::modemRequests() const {
+    std::vector<std::string> lines;
+    for (const auto& line : sim.requestLines())
+        if (line.rfind("GET /sim/", 0) != 0) lines.push_back(line);
+    return lines;
+}
+
 RunResult runProgram(const std::vector<std::string>& arguments,
                      const std::map<std::string, std::string>& environment, std::chrono::milliseconds limit) {
     std::vector<std::string> argv = {QIRVEL_BIN};

@@ -54,6 +54,22 @@ private:
 // A profile that maps every modem address to the given loopback address.
 std::string loopbackProfile(const std::string& address, const std::string& extraLines = "");
 
+struct RunResult;
+
+// One run of the real program against its own zxdsl-sim: a private TEMP (which is also its
+// configuration directory) and a profile that maps every modem address to the simulator.
+struct ProgramSandbox {
+    explicit ProgramSandbox(std::vector<std::string> simArguments = {}, const std::string& profileLines = "");
+
+    RunResult run(const std::string& arguments,
+                  std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
+    // The request lines the modem saw, without the simulator's own control requests.
+    std::vector<std::string> modemRequests() const;
+
+    SimProcess sim;
+    TempDir temp;
+};
+
 struct RunResult {
     int exitCode = -1;  // -1 when killed by the time limit or a signal
     bool timedOut = false;
