@@ -23,11 +23,15 @@ read -r -t 10 line <&"${SIM[0]}" || { echo "zxdsl-sim did not start" >&2; exit 1
 address=${line#listening }
 echo "zxdsl-sim (${MODEL:-ZXDSL 531BII}) listens on $address; its request log: $demo/requests.jsonl"
 
-# Every modem address the program knows leads to the simulator.
+# Every modem address the program knows leads to the simulator, and the diagnostics probes
+# (ping, mail, trace route) go to this machine only.
 cat >"$demo/profile.ini" <<PROFILE
 default_modem_address=$address
 ethernet_modem_address=$address
 usb_modem_address=$address
+dns_server=127.0.0.1
+mail_host=localhost
+trace_site=localhost
 PROFILE
 printf 'deviceip=%s\r\n' "$address" >"$demo/qirvel.txt"
 

@@ -63,6 +63,9 @@ TestContext::TestContext()
     profile.defaultModemAddress = "127.0.0.1:9";
     profile.ethernetModemAddress = "127.0.0.1:9";
     profile.usbModemAddress = "127.0.0.2:9";
+    profile.dnsServer = "127.0.0.1";
+    profile.mailHost = "localhost";
+    profile.traceSite = "localhost";
     state = startState(profile);
 }
 

@@ -144,8 +144,8 @@ bool TempDir::exists(const std::string& name) const { return std::filesystem::ex
 
 std::string loopbackProfile(const std::string& address, const std::string& extraLines) {
     return "default_modem_address=" + address + "\nethernet_modem_address=" + address +
-           "\nusb_modem_address=" + address + "\nhttp_connect_timeout_ms=2000\nhttp_stall_timeout_ms=5000\n" +
-           extraLines;
+           "\nusb_modem_address=" + address + "\ndns_server=127.0.0.1\nmail_host=localhost\ntrace_site=localhost\n" +
+           "http_connect_timeout_ms=2000\nhttp_stall_timeout_ms=5000\n" + extraLines;
 }
 
 ProgramSandbox::ProgramSandbox(std::vector<std::string> simArguments, const std::string& profileLines)

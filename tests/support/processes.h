@@ -51,7 +51,8 @@ private:
     std::string path_;
 };
 
-// A profile that maps every modem address to the given loopback address.
+// A profile that maps every modem address to the given loopback address and the probes'
+// hosts to this machine.
 std::string loopbackProfile(const std::string& address, const std::string& extraLines = "");
 
 struct RunResult;
