@@ -270,10 +270,7 @@ std::string Form1::infoText() const { return info_; }
 
 void Form1::setInfoText(const std::string& text) {
     info_ = text;
-    QString shown = QString::fromStdString(text);
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    a1_->setPlainText(shown);
+    a1_->setPlainText(widgetText(text));
 }
 
 std::string Form1::pppLogin() const { return fppplogin_->text().toStdString(); }

@@ -56,9 +56,7 @@ Form2::Form2(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint
 
 // The port-forwarding status spans lines joined by CR LF, which a label would not break at.
 void Form2::setStatus(const std::string& text) {
-    QString shown = QString::fromStdString(text);
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    spvc_->setText(shown);
+    spvc_->setText(widgetText(text));
 }
 
 // A run started from inside another run's event processing shares the window: deleting it

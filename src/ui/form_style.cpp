@@ -150,6 +150,13 @@ private:
 
 }  // namespace
 
+QString widgetText(const std::string& text) {
+    QString shown = QString::fromStdString(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
 void limitCharacters(QLineEdit* box, int characters) { box->setValidator(new CharacterLimit(characters, box)); }
 
 }  // namespace qirvel

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+#include <string>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -42,6 +44,11 @@ void fitToBox(QLabel* label);
 
 void setTextColour(QWidget* widget, QColor colour);
 void setBold975(QWidget* widget);
+
+// The one place where the core's text becomes a widget's: decoded as UTF-8 (the program's
+// own texts are UTF-8; what the modem's pages contribute is ASCII, and any other byte shows as
+// a replacement character), with CR LF and lone CR turned into the widget's line break.
+QString widgetText(const std::string& text);
 
 // Limits a text box to a number of characters (code points): Qt's own limit counts UTF-16
 // units and would cut a character outside the basic plane in half.
