@@ -18,9 +18,12 @@ namespace {
 constexpr int16_t kVpi = 1;
 constexpr int16_t kIptvVcis[] = {91, 92};
 
-constexpr const char* kWrongLoginText =
-    "Вы ввели неверный логин. Для гостевого доступа используейте логин 'guest@kvt' и пароль 'pqz'.\r\n"
-    "Ваш логин должен начинаться на 'ppp' или 'PRVK' и заканчиваться на '@kvt' или '@prvk'.";
+// The guest credentials in the text are the provider's, as the check uses them.
+std::string wrongLoginText(const ProviderProfile& profile) {
+    return "Вы ввели неверный логин. Для гостевого доступа используейте логин '" + profile.guestLogin +
+           "' и пароль '" + profile.guestPassword +
+           "'.\r\nВаш логин должен начинаться на 'ppp' или 'PRVK' и заканчиваться на '@kvt' или '@prvk'.";
+}
 
 bool framedBy(const std::string& login, std::string_view prefix, std::string_view suffix) {
     return utf8Prefix(login, utf8Length(prefix)) == prefix && utf8Suffix(login, utf8Length(suffix)) == suffix;
@@ -91,7 +94,7 @@ void configureModem(AppContext& context, MainView& mainView, ModemSetupView& set
     setupView.setPppLogin(login);
     setupView.setPppPassword(password);
     if (!loginAccepted(context.profile, login, password)) {
-        context.toolkit.messageBox(kWrongLoginText, "Ошибка", MsgIcon::Error, MsgButtons::Ok);
+        context.toolkit.messageBox(wrongLoginText(context.profile), "Ошибка", MsgIcon::Error, MsgButtons::Ok);
         return;
     }
     const int mode = setupView.modeIndex();
