@@ -356,11 +356,11 @@ TEST_F(DiagnosticsTest, SaveSendsTheRuleForTheChosenProtocol) {
     };
     const Case cases[] = {
         {0, "80", "80", "8080", "8080", "192.168.1.2",
-         rulePath("2%2F80", "&eStart=80&eEnd=80&iStart=8080&iEnd=8080", 0, "192.168.1.2")},
+         rulePath("2/80", "&eStart=80&eEnd=80&iStart=8080&iEnd=8080", 0, "192.168.1.2")},
         {1, "021", "22", "21", "23", "10.0.0.7",
-         rulePath("7%2F021", "&eStart=21&eEnd=22&iStart=21&iEnd=23", 1, "10.0.0.7")},
+         rulePath("7/021", "&eStart=21&eEnd=22&iStart=21&iEnd=23", 1, "10.0.0.7")},
         {2, "40000", "65535", "9", "10", "server",
-         rulePath("server%2F40000", "&eStart=40000&eEnd=65535&iStart=9&iEnd=10", 2, "server")},
+         rulePath("server/40000", "&eStart=40000&eEnd=65535&iStart=9&iEnd=10", 2, "server")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prot);

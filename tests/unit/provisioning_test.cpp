@@ -786,21 +786,26 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, PortRule,
     ::testing::Values(
         RuleCase{"TcpUdp", form("80", "80", "80", "80"),
-                 "/scvrtsrv.cmd?action=add&srvName=2%2F80&eStart=80&eEnd=80&iStart=80&iEnd=80&proto=0"
+                 "/scvrtsrv.cmd?action=add&srvName=2/80&eStart=80&eEnd=80&iStart=80&iEnd=80&proto=0"
                  "&srvAddr=192.168.1.2&srcAddr=0.0.0.0&srcMask=0.0.0.0",
                  "PAT\r\n80:80 -> 80:80\r\n192.168.1.2"},
         RuleCase{"TcpLeadingZero", form("021", "22", "21", "22", 1, "10.0.0.7"),
-                 "/scvrtsrv.cmd?action=add&srvName=7%2F021&eStart=21&eEnd=22&iStart=21&iEnd=22&proto=1"
+                 "/scvrtsrv.cmd?action=add&srvName=7/021&eStart=21&eEnd=22&iStart=21&iEnd=22&proto=1"
                  "&srvAddr=10.0.0.7&srcAddr=0.0.0.0&srcMask=0.0.0.0",
                  "PAT\r\n21:22 -> 21:22\r\n10.0.0.7"},
         RuleCase{"UdpAbove32767", form("40000", "65535", "32768", "50000", 2),
-                 "/scvrtsrv.cmd?action=add&srvName=2%2F40000&eStart=40000&eEnd=65535&iStart=32768&iEnd=50000"
+                 "/scvrtsrv.cmd?action=add&srvName=2/40000&eStart=40000&eEnd=65535&iStart=32768&iEnd=50000"
                  "&proto=2&srvAddr=192.168.1.2&srcAddr=0.0.0.0&srcMask=0.0.0.0",
                  "PAT\r\n40000:65535 -> 32768:50000\r\n192.168.1.2"},
         RuleCase{"TypedHostEncoded", form("80", "80", "80", "80", 0, "a&b c"),
-                 "/scvrtsrv.cmd?action=add&srvName=a%26b%20c%2F80&eStart=80&eEnd=80&iStart=80&iEnd=80&proto=0"
+                 "/scvrtsrv.cmd?action=add&srvName=a%26b%20c/80&eStart=80&eEnd=80&iStart=80&iEnd=80&proto=0"
                  "&srvAddr=a%26b%20c&srcAddr=0.0.0.0&srcMask=0.0.0.0",
-                 "PAT\r\n80:80 -> 80:80\r\na&b c"}),
+                 "PAT\r\n80:80 -> 80:80\r\na&b c"},
+        // Only the separator between host tail and port stays a literal "/".
+        RuleCase{"SlashInTypedHost", form("80", "80", "80", "80", 0, "a/b"),
+                 "/scvrtsrv.cmd?action=add&srvName=a%2Fb/80&eStart=80&eEnd=80&iStart=80&iEnd=80&proto=0"
+                 "&srvAddr=a%2Fb&srcAddr=0.0.0.0&srcMask=0.0.0.0",
+                 "PAT\r\n80:80 -> 80:80\r\na/b"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProvisioningTest, RefusedFormSendsNothingAndOpensNoWindow) {
