@@ -13,9 +13,6 @@ public:
     ModemLink(const AppState& state, HttpTransport& transport) : state_(state), transport_(transport) {}
 
     HttpAnswer exchange(const std::string& path, int readLimit) const;
-    std::string request(const std::string& path, int readLimit) const {
-        return exchange(path, readLimit).body;
-    }
     const AppState& state() const { return state_; }
 
 private:
@@ -28,8 +25,6 @@ private:
 enum class ModemReply { Accepted, NoAnswer, Refused, Rejected };
 
 ModemReply classifyReply(const HttpAnswer& answer);
-
-inline bool acceptedByModem(const HttpAnswer& answer) { return classifyReply(answer) == ModemReply::Accepted; }
 
 // What a series of requests tells the user: a refusal first (the password is what the user
 // can put right), then silence, then an error.
