@@ -13,7 +13,6 @@ public:
     ModemLink(const AppState& state, HttpTransport& transport) : state_(state), transport_(transport) {}
 
     HttpAnswer exchange(const std::string& path, int readLimit) const;
-    const AppState& state() const { return state_; }
 
 private:
     const AppState& state_;
