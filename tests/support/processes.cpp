@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,6 +137,9 @@ TempDir::~TempDir() {
 
 void TempDir::write(const std::string& name, const std::string& content) const {
     std::ofstream(file(name), std::ios::binary) << content;
+    // The program refuses configuration files that others may write to; under a umask of
+    // 002 a written profile would otherwise be refused.
+    ::chmod(file(name).c_str(), 0644);
 }
 
 std::string TempDir::read(const std::string& name) const { return readFile(file(name)); }

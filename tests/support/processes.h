@@ -43,7 +43,7 @@ public:
     ~TempDir();
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
-    void write(const std::string& name, const std::string& content) const;
+    void write(const std::string& name, const std::string& content) const;  // mode 0644, whatever the umask
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
 
