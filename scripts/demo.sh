@@ -8,6 +8,8 @@ build=${BUILD_DIR:-$root/build}
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 
+# The program trusts its settings and profile only when nobody else may write to them.
+umask 077
 demo=$(mktemp -d /tmp/qirvel-demo-XXXXXX)
 sim_pid=
 cleanup() {

@@ -30,14 +30,15 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(svgIcon(QStringLiteral(":/icons/zte_logo.svg"), QSize(64, 64)));
 
     ProviderProfile profile;
-    if (!providerProfileFromEnvironment(profile)) {
-        std::fprintf(stderr, "qirvel: the provider profile named by QIRVEL_PROFILE cannot be read\n");
+    if (std::string refusal; !providerProfileFromEnvironment(profile, refusal)) {
+        std::fprintf(stderr, "qirvel: %s\n", refusal.c_str());
         return 2;
     }
     AppState& state = theAppState();
     state = startState(profile);
     const std::string settingsPath = settingsFilePath();
-    readSettings(settingsPath, state);
+    if (const std::string refusal = readSettings(settingsPath, state); !refusal.empty())
+        std::fprintf(stderr, "qirvel: %s\n", refusal.c_str());
 
     PageTables tables;
     CurlTransport http(profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs);

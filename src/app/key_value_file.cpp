@@ -1,28 +1,121 @@
 // Reading and safely replacing small key=value text files.
 #include "app/key_value_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace qirvel {
 
-bool readKeyValueLines(const std::string& path,
-                       const std::function<void(std::string_view, std::string_view)>& onEntry) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+namespace {
+
+std::string errorText(int error) { return std::generic_category().message(error); }
+
+std::string typeRefusal(mode_t mode) {
+    if (S_ISLNK(mode)) return "it is a symbolic link";
+    if (S_ISDIR(mode)) return "it is a directory";
+    if (S_ISFIFO(mode)) return "it is a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
+    if (S_ISSOCK(mode)) return "it is a socket";
+    return "it is not a regular file";
+}
+
+// Empty when the file described may be trusted.
+std::string refusalOf(const struct stat& info, FileOwners owners) {
+    if (!S_ISREG(info.st_mode)) return typeRefusal(info.st_mode);
+    const bool trustedOwner =
+        info.st_uid == ::geteuid() || (owners == FileOwners::UserOrRoot && info.st_uid == 0);
+    if (!trustedOwner) return "it is owned by another user (uid " + std::to_string(info.st_uid) + ")";
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        return std::string("it is writable by group or others (mode ") + mode + ")";
+    }
+    if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > kConfigFileLimit)
+        return "it is larger than 64 KiB (" + std::to_string(info.st_size) + " bytes)";
+    return {};
+}
+
+TrustedFile refused(std::string reason) { return {FileCheck::Refused, {}, std::move(reason)}; }
+
+// Looks before opening, so a device or FIFO is never opened at all, then checks again what
+// was actually opened: the name may have been swapped in between.
+TrustedFile openTrusted(const std::string& path, FileOwners owners, int& fd) {
+    fd = -1;
+    struct stat before {};
+    if (::lstat(path.c_str(), &before) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        return refused("it cannot be examined: " + errorText(errno));
+    }
+    if (auto reason = refusalOf(before, owners); !reason.empty()) return refused(std::move(reason));
+
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT) return {};
+        if (error == ELOOP) return refused("it is a symbolic link");
+        return refused("it cannot be opened: " + errorText(error));
+    }
+    struct stat info {};
+    std::string reason;
+    if (::fstat(fd, &info) != 0) reason = "it cannot be examined: " + errorText(errno);
+    else if (info.st_dev != before.st_dev || info.st_ino != before.st_ino) reason = "it was replaced while being opened";
+    else reason = refusalOf(info, owners);
+    if (!reason.empty()) {
+        ::close(fd);
+        fd = -1;
+        return refused(std::move(reason));
+    }
+    return {FileCheck::Usable, {}, {}};
+}
+
+}  // namespace
+
+TrustedFile checkTrustedFile(const std::string& path, FileOwners owners) {
+    int fd = -1;
+    TrustedFile result = openTrusted(path, owners, fd);
+    if (fd >= 0) ::close(fd);
+    return result;
+}
+
+TrustedFile readTrustedFile(const std::string& path, FileOwners owners) {
+    int fd = -1;
+    TrustedFile result = openTrusted(path, owners, fd);
+    if (fd < 0) return result;
+    // The size was checked, but the file may have grown since: never read past the limit.
+    result.content.resize(kConfigFileLimit);
+    std::size_t filled = 0;
+    while (filled < result.content.size()) {
+        const ssize_t got = ::read(fd, result.content.data() + filled, result.content.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            return refused("it cannot be read: " + errorText(error));
+        }
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    result.content.resize(filled);
+    return result;
+}
+
+void forEachKeyValueLine(std::string_view text,
+                         const std::function<void(std::string_view, std::string_view)>& onEntry) {
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line == "=") continue;
         const auto equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        const std::string_view view(line);
-        onEntry(view.substr(0, equals), view.substr(equals + 1));
+        if (equals == std::string_view::npos) continue;
+        onEntry(line.substr(0, equals), line.substr(equals + 1));
     }
-    return true;
 }
 
 namespace {

@@ -9,7 +9,12 @@
 
 namespace qirvel {
 
-bool loadProviderProfile(const std::string& path, ProviderProfile& profile) {
+bool loadProviderProfile(const std::string& path, ProviderProfile& profile, std::string* refusal) {
+    const TrustedFile file = readTrustedFile(path, FileOwners::UserOrRoot);
+    if (file.check != FileCheck::Usable) {
+        if (refusal != nullptr) *refusal = file.check == FileCheck::Missing ? "it does not exist" : file.reason;
+        return false;
+    }
     const std::map<std::string_view, std::string*> texts = {
         {"admin_user", &profile.adminUser},
         {"admin_password", &profile.adminPassword},
@@ -29,7 +34,7 @@ bool loadProviderProfile(const std::string& path, ProviderProfile& profile) {
         {"http_stall_timeout_ms", &profile.httpStallTimeoutMs},
         {"folder_wait_limit_ms", &profile.folderWaitLimitMs},
     };
-    return readKeyValueLines(path, [&](std::string_view key, std::string_view value) {
+    forEachKeyValueLine(file.content, [&](std::string_view key, std::string_view value) {
         if (const auto text = texts.find(key); text != texts.end()) {
             *text->second = std::string(value);
         } else if (const auto number = numbers.find(key); number != numbers.end()) {
@@ -37,12 +42,16 @@ bool loadProviderProfile(const std::string& path, ProviderProfile& profile) {
             if (parsed && *parsed >= 0 && *parsed <= 86'400'000) *number->second = static_cast<int>(*parsed);
         }
     });
+    return true;
 }
 
-bool providerProfileFromEnvironment(ProviderProfile& profile) {
+bool providerProfileFromEnvironment(ProviderProfile& profile, std::string& refusal) {
     const char* path = std::getenv("QIRVEL_PROFILE");
     if (path == nullptr || *path == '\0') return true;
-    return loadProviderProfile(path, profile);
+    std::string reason;
+    if (loadProviderProfile(path, profile, &reason)) return true;
+    refusal = "the provider profile " + std::string(path) + " named by QIRVEL_PROFILE cannot be used: " + reason;
+    return false;
 }
 
 }  // namespace qirvel

@@ -28,12 +28,14 @@ struct ProviderProfile {
 };
 
 // Overlays the defaults with the key=value lines of a profile file; unknown keys and
-// malformed numbers are ignored. Returns false when the file cannot be read.
-bool loadProviderProfile(const std::string& path, ProviderProfile& profile);
+// malformed numbers are ignored. The file must pass readTrustedFile, root being allowed to
+// own it. False when it is missing, unreadable or refused (it is then not read at all);
+// refusal, when given, then says why.
+bool loadProviderProfile(const std::string& path, ProviderProfile& profile, std::string* refusal = nullptr);
 
 // The defaults, overlaid with the file named by QIRVEL_PROFILE when that is set. False when
-// QIRVEL_PROFILE names a file that cannot be read: the caller must not fall back to defaults
-// that point at a real modem.
-bool providerProfileFromEnvironment(ProviderProfile& profile);
+// QIRVEL_PROFILE names a file that cannot be used, with a line in refusal that names the file
+// and says why: the caller must not fall back to defaults that point at a real modem.
+bool providerProfileFromEnvironment(ProviderProfile& profile, std::string& refusal);
 
 }  // namespace qirvel

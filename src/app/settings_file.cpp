@@ -1,8 +1,12 @@
 // The settings file: read once at start, written when the main window closes.
 #include "app/settings_file.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/key_value_file.h"
 #include "app/text.h"
@@ -29,31 +33,78 @@ void storeEntry(AppState& state, const std::string& key, std::string_view value)
     }
 }
 
+std::string withoutTrailingSlashes(std::string directory) {
+    while (!directory.empty() && directory.back() == '/') directory.pop_back();
+    return directory;
+}
+
+// The base directory convention: an absolute XDG_CONFIG_HOME, else ~/.config.
+std::string configHome() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/')
+        return withoutTrailingSlashes(config);
+    std::string home;
+    if (const char* variable = std::getenv("HOME"); variable != nullptr && variable[0] == '/') {
+        home = variable;
+    } else if (const passwd* entry = ::getpwuid(::geteuid()); entry != nullptr && entry->pw_dir != nullptr &&
+                                                                entry->pw_dir[0] == '/') {
+        home = entry->pw_dir;
+    } else {
+        return {};
+    }
+    return withoutTrailingSlashes(home) + "/.config";
+}
+
+// Creates what is missing of directory, owner-only.
+bool createDirectories(const std::filesystem::path& directory) {
+    struct stat info {};
+    if (::stat(directory.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+    if (errno != ENOENT) return false;
+    const auto parent = directory.parent_path();
+    if (!parent.empty() && parent != directory && !createDirectories(parent)) return false;
+    return ::mkdir(directory.c_str(), S_IRWXU) == 0 || errno == EEXIST;
+}
+
+// The file must go where nobody else can swap it between two runs: a directory of ours that
+// others cannot write to, or a sticky one such as /tmp, where they cannot touch our file.
+bool safeDirectoryFor(const std::string& path) {
+    std::filesystem::path directory = std::filesystem::path(path).parent_path();
+    if (directory.empty()) directory = ".";
+    if (!createDirectories(directory)) return false;
+    struct stat info {};
+    if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    if ((info.st_mode & S_ISVTX) != 0) return true;
+    return info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The file is line based: a value must not be able to start a line of its own.
+std::string singleLine(const std::string& value) {
+    return value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
+}
+
 }  // namespace
 
 std::string settingsFilePath() {
-    std::string directory;
-    if (const char* temp = std::getenv("TEMP"); temp != nullptr && *temp != '\0') {
-        directory = temp;
-    } else {
-        std::error_code error;
-        directory = std::filesystem::temp_directory_path(error).string();
-        if (error) directory = "/tmp";
-    }
-    if (!directory.empty() && directory.back() == '/') directory.pop_back();
-    return directory + "/" + kFileName;
+    if (const char* temp = std::getenv("TEMP"); temp != nullptr && *temp != '\0')
+        return withoutTrailingSlashes(temp) + "/" + kFileName;
+    const std::string config = configHome();
+    if (config.empty()) return {};
+    return config + "/qirvel/" + kFileName;
 }
 
-void readSettings(const std::string& path, AppState& state) {
-    readKeyValueLines(path, [&state](std::string_view key, std::string_view value) {
+std::string readSettings(const std::string& path, AppState& state) {
+    const TrustedFile file = readTrustedFile(path, FileOwners::User);
+    if (file.check == FileCheck::Refused)
+        return "the settings file " + path + " is ignored and the defaults are used: " + file.reason;
+    forEachKeyValueLine(file.content, [&state](std::string_view key, std::string_view value) {
         storeEntry(state, asciiLower(key), value);
     });
+    return {};
 }
 
 std::string settingsText(const AppState& state, const SubscriberControls& controls) {
     std::string text;
     const auto line = [&text](const char* key, const std::string& value) {
-        text.append(key).append("=").append(value).append("\r\n");
+        text.append(key).append("=").append(singleLine(value)).append("\r\n");
     };
     line("deviceip", state.deviceip);
     line("uname", state.uname);
@@ -69,6 +120,9 @@ std::string settingsText(const AppState& state, const SubscriberControls& contro
 }
 
 bool saveSettings(const std::string& path, const AppState& state, const SubscriberControls& controls) {
+    if (path.empty() || !safeDirectoryFor(path)) return false;
+    // A file refused at start may be someone else's: never write our secrets over it.
+    if (checkTrustedFile(path, FileOwners::User).check == FileCheck::Refused) return false;
     return replaceFileAtomically(path, settingsText(state, controls));
 }
 

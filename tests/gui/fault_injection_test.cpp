@@ -592,10 +592,12 @@ void PrintTo(const HostileFile& file, std::ostream* out) { *out << file.name; }
 
 class HostileSettings : public WindowsTest, public ::testing::WithParamInterface<HostileFile> {};
 
-// The main window opens from what such a file holds and closing it writes a sound file again.
+// The main window opens from what such a file holds and closing it writes a sound file again;
+// a file too large to be ours is not read and, at closing, not written over.
 TEST_P(HostileSettings, WindowsOpenAndCloseRewritesASoundFile) {
-    temp.write("qirvel.txt", GetParam().content(sim.address()));
-    readSettings(settingsPath(), state);
+    const std::string content = GetParam().content(sim.address());
+    temp.write("qirvel.txt", content);
+    const bool refused = !readSettings(settingsPath(), state).empty();
     const AppState read = state;
 
     auto* selection = new Form3(context, settingsPath());
@@ -609,18 +611,29 @@ TEST_P(HostileSettings, WindowsOpenAndCloseRewritesASoundFile) {
                                    control<QLineEdit>(main.data(), "fppppasswd")->text().toStdString(),
                                    control<QComboBox>(main.data(), "cMODE")->currentIndex(),
                                    control<QLineEdit>(main.data(), "wifipass")->text().toStdString()};
+    toolkit.boxes.clear();
     closeMainWindow();
 
-    // Values that never passed through a box come back byte for byte; box values as shown.
+    EXPECT_EQ(content.size() > 64 * 1024, refused);
+    if (refused) {
+        EXPECT_EQ(temp.read("qirvel.txt"), content);
+        EXPECT_TRUE(boxShown("Не удалось сохранить настройки в файл " + settingsPath()));
+        return;
+    }
+    // Values that never passed through a box come back up to their first line break or NUL;
+    // box values as shown.
+    const auto firstLine = [](const std::string& value) {
+        return value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
+    };
     EXPECT_EQ(temp.read("qirvel.txt"), settingsText(state, shown));
     AppState again = startState(profile);
     readSettings(settingsPath(), again);
-    EXPECT_EQ(again.deviceip, read.deviceip);
-    EXPECT_EQ(again.uname, read.uname);
-    EXPECT_EQ(again.upasswd, read.upasswd);
+    EXPECT_EQ(again.deviceip, firstLine(read.deviceip));
+    EXPECT_EQ(again.uname, firstLine(read.uname));
+    EXPECT_EQ(again.upasswd, firstLine(read.upasswd));
     EXPECT_EQ(again.device, "ZXDSL 531BII");
-    EXPECT_EQ(again.ppplogin, shown.ppplogin);
-    EXPECT_EQ(again.wlanpasswd, shown.wlanpasswd);
+    EXPECT_EQ(again.ppplogin, firstLine(shown.ppplogin));
+    EXPECT_EQ(again.wlanpasswd, firstLine(shown.wlanpasswd));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileSettings, ::testing::ValuesIn(kHostileFiles),

@@ -1,11 +1,14 @@
 // The settings file: what a run reads back from what an earlier run wrote, and the
 // hand-edited lines a user may leave in it.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/provider_profile.h"
 #include "app/settings_file.h"
 #include "processes.h"
+#include "scoped_env.h"
 
 namespace qirvel::testing {
 namespace {
@@ -59,10 +62,12 @@ TEST(SettingsFile, FileIsOwnerOnlyAndReplacedWhole) {
     EXPECT_EQ(dir.read("qirvel.txt").find('x'), std::string::npos);
 }
 
-TEST(SettingsFile, MissingFileKeepsStartValues) {
+TEST(SettingsFile, MissingFileKeepsStartValuesSilently) {
     TempDir dir;
     AppState state = freshState();
-    readSettings(dir.file("absent.txt"), state);
+    EXPECT_EQ(readSettings(dir.file("absent.txt"), state), "");
+    EXPECT_EQ(readSettings(dir.file("absent/qirvel.txt"), state), "");
+    EXPECT_EQ(readSettings("", state), "");
     EXPECT_EQ(state.deviceip, "192.168.1.1");
     EXPECT_EQ(state.uname, "admin");
     EXPECT_EQ(state.upasswd, "vusto");
@@ -112,23 +117,157 @@ INSTANTIATE_TEST_SUITE_P(
                  "\x01\xff\x7f", "before", 0, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SettingsFile, LongLinesAndLargeFilesAreRead) {
+TEST(SettingsFile, LongLinesUpToTheSizeLimitAreRead) {
     TempDir dir;
-    std::string content = "wlanpasswd=" + std::string(100000, 'k') + "\r\n";
-    for (int i = 0; i < 200000; ++i) content += "junk line without key\r\n";
+    std::string content = "wlanpasswd=" + std::string(40000, 'k') + "\r\n";
+    while (content.size() < 60000) content += "junk line without key\r\n";
     content += "mode=1\r\n";
     dir.write("qirvel.txt", content);
     AppState state = freshState();
-    readSettings(dir.file("qirvel.txt"), state);
-    EXPECT_EQ(state.wlanpasswd.size(), 100000u);
+    EXPECT_EQ(readSettings(dir.file("qirvel.txt"), state), "");
+    EXPECT_EQ(state.wlanpasswd.size(), 40000u);
     EXPECT_EQ(state.mode, 1);
 }
 
-TEST(SettingsFile, PathFollowsTemp) {
-    ::setenv("TEMP", "/some/dir", 1);
-    EXPECT_EQ(settingsFilePath(), "/some/dir/qirvel.txt");
-    ::unsetenv("TEMP");
-    EXPECT_EQ(settingsFilePath().substr(settingsFilePath().rfind('/')), "/qirvel.txt");
+struct PathCase {
+    const char* name;
+    const char* temp;  // nullptr: unset
+    const char* configHome;
+    const char* home;
+    const char* path;
+};
+
+class SettingsPath : public ::testing::TestWithParam<PathCase> {};
+
+// Without TEMP the file must not land in the shared temporary directory, where another user
+// could plant it first.
+TEST_P(SettingsPath, FollowsTempElseTheUsersConfigDirectory) {
+    ScopedEnv temp("TEMP", GetParam().temp);
+    ScopedEnv config("XDG_CONFIG_HOME", GetParam().configHome);
+    ScopedEnv home("HOME", GetParam().home);
+    EXPECT_EQ(settingsFilePath(), GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, SettingsPath,
+    ::testing::Values(PathCase{"Temp", "/some/dir", "/cfg", "/home/u", "/some/dir/qirvel.txt"},
+                      PathCase{"TempWithSlash", "/some/dir/", nullptr, "/home/u", "/some/dir/qirvel.txt"},
+                      PathCase{"RelativeTempKept", "rel", nullptr, "/home/u", "rel/qirvel.txt"},
+                      PathCase{"NoTempConfigHome", nullptr, "/cfg", "/home/u", "/cfg/qirvel/qirvel.txt"},
+                      PathCase{"EmptyTempConfigHome", "", "/cfg/", "/home/u", "/cfg/qirvel/qirvel.txt"},
+                      PathCase{"NoTempNoConfigHome", nullptr, nullptr, "/home/u", "/home/u/.config/qirvel/qirvel.txt"},
+                      PathCase{"RelativeConfigHomeIgnored", nullptr, "cfg", "/home/u",
+                               "/home/u/.config/qirvel/qirvel.txt"},
+                      PathCase{"EmptyConfigHomeIgnored", nullptr, "", "/home/u/", "/home/u/.config/qirvel/qirvel.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsPath, WithoutHomeVariableThePasswordEntryIsUsed) {
+    ScopedEnv temp("TEMP", nullptr);
+    ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    ScopedEnv home("HOME", nullptr);
+    const passwd* entry = ::getpwuid(::geteuid());
+    if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] != '/') GTEST_SKIP() << "no home directory";
+    std::string directory = entry->pw_dir;
+    if (directory.back() == '/') directory.pop_back();
+    EXPECT_EQ(settingsFilePath(), directory + "/.config/qirvel/qirvel.txt");
+}
+
+TEST(SettingsFile, FirstSaveCreatesTheConfigDirectoryOwnerOnly) {
+    TempDir dir;
+    ScopedEnv temp("TEMP", nullptr);
+    ScopedEnv config("XDG_CONFIG_HOME", dir.file("config").c_str());
+    const std::string path = settingsFilePath();
+    ASSERT_EQ(path, dir.file("config/qirvel/qirvel.txt"));
+    AppState state = freshState();
+    state.device = "ZXDSL 831";
+    ASSERT_TRUE(saveSettings(path, state, {"login", "", 0, ""}));
+
+    struct stat info {};
+    ASSERT_EQ(::stat(dir.file("config/qirvel").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    ASSERT_EQ(::stat(dir.file("config").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    AppState read = freshState();
+    EXPECT_EQ(readSettings(path, read), "");
+    EXPECT_EQ(read.device, "ZXDSL 831");
+    EXPECT_EQ(read.ppplogin, "login");
+}
+
+struct DirectoryCase {
+    const char* name;
+    mode_t mode;
+    bool ownedByOther;
+    bool saved;
+};
+
+class SettingsDirectory : public ::testing::TestWithParam<DirectoryCase> {};
+
+// Another user who can write into the directory could swap the file between two runs.
+TEST_P(SettingsDirectory, SavedOnlyIntoADirectoryOthersCannotChange) {
+    if (GetParam().ownedByOther && ::geteuid() != 0) GTEST_SKIP() << "giving a directory away needs root";
+    TempDir dir;
+    const std::string directory = dir.file("qirvel");
+    ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(directory.c_str(), GetParam().mode), 0);
+    if (GetParam().ownedByOther) {
+        ASSERT_EQ(::chown(directory.c_str(), 65534, 65534), 0);
+    }
+
+    EXPECT_EQ(saveSettings(directory + "/qirvel.txt", freshState(), {}), GetParam().saved);
+    EXPECT_EQ(dir.exists("qirvel/qirvel.txt"), GetParam().saved);
+    struct stat info {};
+    ASSERT_EQ(::stat(directory.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, GetParam().mode) << "an existing directory keeps its mode";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SettingsDirectory,
+                         ::testing::Values(DirectoryCase{"OwnerOnly", 0700, false, true},
+                                           DirectoryCase{"ReadableByAll", 0755, false, true},
+                                           DirectoryCase{"GroupWritable", 0770, false, false},
+                                           DirectoryCase{"WorldWritable", 0707, false, false},
+                                           DirectoryCase{"StickyLikeTmp", 01777, false, true},
+                                           DirectoryCase{"SomebodyElses", 0755, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsFile, FileWhereTheDirectoryShouldBeIsNotSavedInto) {
+    TempDir dir;
+    dir.write("qirvel", "not a directory");
+    EXPECT_FALSE(saveSettings(dir.file("qirvel/qirvel.txt"), freshState(), {}));
+    EXPECT_FALSE(saveSettings("", freshState(), {}));
+}
+
+// A model name from a page or a pasted login could otherwise add lines of its own: the next
+// run would read them as the modem's address and password.
+TEST(SettingsFile, ValuesEndBeforeTheirFirstLineBreakOrNul) {
+    const std::string injected = "deviceip=127.6.6.6\r\nupasswd=stolen";
+    for (const char* breakAt : {"\n", "\r", "\r\n"}) {
+        for (const std::string& separator : {std::string(breakAt), std::string("\0", 1)}) {
+            SCOPED_TRACE(::testing::PrintToString(separator));
+            AppState state = freshState();
+            state.deviceip = "127.0.0.1" + separator + injected;
+            state.uname = "admin" + separator + injected;
+            state.upasswd = "vusto" + separator + injected;
+            state.device = "ZXDSL 531BII" + separator + injected;
+            state.ifconfig = 1;
+            state.ifcfg = 1;
+            const SubscriberControls controls{"ppp" + separator + injected, "pass" + separator + injected, 1,
+                                              "wifi" + separator + injected};
+            EXPECT_EQ(settingsText(state, controls),
+                      "deviceip=127.0.0.1\r\nuname=admin\r\nupasswd=vusto\r\nppplogin=ppp\r\nppppasswd=pass\r\n"
+                      "mode=1\r\nwlanpasswd=wifi\r\ndevice=ZXDSL 531BII\r\nifconfig= 1 \r\n");
+
+            TempDir dir;
+            ASSERT_TRUE(saveSettings(dir.file("qirvel.txt"), state, controls));
+            AppState read = freshState();
+            readSettings(dir.file("qirvel.txt"), read);
+            EXPECT_EQ(read.deviceip, "127.0.0.1");
+            EXPECT_EQ(read.upasswd, "vusto");
+            EXPECT_EQ(read.device, "ZXDSL 531BII");
+        }
+    }
+    AppState leading = freshState();
+    leading.device = "\nZXDSL 831";
+    EXPECT_NE(settingsText(leading, {}).find("\r\ndevice=\r\n"), std::string::npos);
 }
 
 }  // namespace

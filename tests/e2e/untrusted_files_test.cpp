@@ -1,0 +1,120 @@
+// The real program over settings files and provider profiles that another local user could
+// have planted, where it keeps its settings when TEMP is unset, and its core file limit.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "processes.h"
+#include "scoped_env.h"
+
+namespace qirvel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Plant {
+    const char* name;
+    void (*plant)(const std::string& path, const std::string& content);
+    const char* reason;
+    bool needsRoot = false;
+};
+
+void writeWithMode(const std::string& path, const std::string& content, mode_t mode) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+    ::chmod(path.c_str(), mode);
+}
+
+const Plant kPlants[] = {
+    {"Fifo", [](const std::string& path, const std::string&) { ::mkfifo(path.c_str(), 0600); }, "it is a FIFO"},
+    {"GroupWritable", [](const std::string& path, const std::string& content) { writeWithMode(path, content, 0664); },
+     "it is writable by group or others (mode 0664)"},
+    {"Symlink",
+     [](const std::string& path, const std::string& content) {
+         writeWithMode(path + ".real", content, 0600);
+         ::symlink((path + ".real").c_str(), path.c_str());
+     },
+     "it is a symbolic link"},
+    {"SomebodyElses",
+     [](const std::string& path, const std::string& content) {
+         writeWithMode(path, content, 0644);
+         ::chown(path.c_str(), 65534, 65534);
+     },
+     "it is owned by another user (uid 65534)", true},
+};
+
+void PrintTo(const Plant& plant, std::ostream* out) { *out << plant.name; }
+
+class PlantedSettings : public ::testing::TestWithParam<Plant> {};
+
+// The planted file names another host: before, the admin login went there.
+TEST_P(PlantedSettings, AreIgnoredAndTheModemOfTheProfileIsUsed) {
+    if (GetParam().needsRoot && ::geteuid() != 0) GTEST_SKIP() << "giving a file away needs root";
+    ProgramSandbox run;
+    SimProcess planted;
+    GetParam().plant(run.temp.file("qirvel.txt"), "deviceip=" + planted.address() + "\r\n");
+
+    const RunResult result = run.run("--dev:ZXDSL 831--reboot--exit", 20s);
+    ASSERT_FALSE(result.timedOut) << result.output;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("qirvel: the settings file " + run.temp.file("qirvel.txt") +
+                                 " is ignored and the defaults are used: " + GetParam().reason + "\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(run.modemRequests(), std::vector<std::string>{"GET /rebootinfo.cgi HTTP/1.0"});
+    EXPECT_TRUE(planted.requestLines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PlantedSettings, ::testing::ValuesIn(kPlants),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class PlantedProfile : public ::testing::TestWithParam<Plant> {};
+
+// With the named profile refused, the built-in modem address is no fallback: it is a real one.
+TEST_P(PlantedProfile, StopsTheStartAndSaysWhy) {
+    if (GetParam().needsRoot && ::geteuid() != 0) GTEST_SKIP() << "giving a file away needs root";
+    ProgramSandbox run;
+    const std::string profile = run.temp.file("planted.ini");
+    GetParam().plant(profile, loopbackProfile(run.sim.address()));
+    run.temp.write("qirvel.txt", "deviceip=" + run.sim.address() + "\r\n");
+
+    const RunResult result =
+        runProgram({"--reboot--exit"}, {{"TEMP", run.temp.path()}, {"QIRVEL_PROFILE", profile}}, 20s);
+    ASSERT_FALSE(result.timedOut) << result.output;
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_NE(result.output.find("qirvel: the provider profile " + profile +
+                                 " named by QIRVEL_PROFILE cannot be used: " + GetParam().reason + "\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_TRUE(run.modemRequests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PlantedProfile, ::testing::ValuesIn(kPlants),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsLocation, WithoutTempTheFileIsReadFromTheConfigDirectory) {
+    ProgramSandbox run;
+    SimProcess remembered;
+    const std::string config = run.temp.file("config");
+    ASSERT_EQ(::mkdir(config.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((config + "/qirvel").c_str(), 0700), 0);
+    run.temp.write("config/qirvel/qirvel.txt", "deviceip=" + remembered.address() + "\r\n");
+
+    const ScopedEnv noTemp("TEMP", nullptr);
+    const RunResult result = runProgram({"--dev:ZXDSL 831--reboot--exit"},
+                                        {{"XDG_CONFIG_HOME", config}, {"QIRVEL_PROFILE", run.temp.file("profile.ini")}});
+    ASSERT_FALSE(result.timedOut) << result.output;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(remembered.requestLines(), std::vector<std::string>{"GET /rebootinfo.cgi HTTP/1.0"});
+    EXPECT_TRUE(run.modemRequests().empty());
+}
+
+}  // namespace
+}  // namespace qirvel::testing
