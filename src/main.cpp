@@ -2,6 +2,8 @@
 // selection window and runs the command line.
 #include <QApplication>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <string>
 
@@ -22,6 +24,10 @@
 using namespace qirvel;
 
 int main(int argc, char** argv) {
+    // The settings hold the subscriber's passwords in the clear: no core file may keep a copy.
+    const rlimit noCoreFiles{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCoreFiles);
+
     // Qt takes its own options out of argv; the command line is read as it was given.
     const std::string commandLine = argumentText(argc, argv);
     QApplication application(argc, argv);

@@ -116,5 +116,54 @@ TEST(SettingsLocation, WithoutTempTheFileIsReadFromTheConfigDirectory) {
     EXPECT_TRUE(run.modemRequests().empty());
 }
 
+// "Max core file size" of /proc/PID/limits: its soft and hard columns.
+std::string coreLimits(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/limits");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Max core file size", 0) != 0) continue;
+        std::istringstream fields(line.substr(std::string("Max core file size").size()));
+        std::string soft;
+        std::string hard;
+        fields >> soft >> hard;
+        return soft + " " + hard;
+    }
+    return {};
+}
+
+// The settings hold passwords in the clear; a crash must not leave them in a core file.
+TEST(CoreFiles, AreTurnedOffAtStart) {
+    ProgramSandbox sandbox;
+    rlimit allowed{};
+    ASSERT_EQ(::getrlimit(RLIMIT_CORE, &allowed), 0);
+    if (allowed.rlim_max == 0) GTEST_SKIP() << "core files are off for every process here already";
+
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::setenv("TEMP", sandbox.temp.path().c_str(), 1);
+        ::setenv("QIRVEL_PROFILE", sandbox.temp.file("profile.ini").c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        const rlimit inherited{allowed.rlim_max, allowed.rlim_max};
+        ::setrlimit(RLIMIT_CORE, &inherited);
+        ::execl(QIRVEL_BIN, QIRVEL_BIN, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The program stays open with its selection window until it is killed.
+    std::string limits;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        limits = coreLimits(pid);
+        if (limits == "0 0" || ::waitpid(pid, nullptr, WNOHANG) == pid) break;
+        std::this_thread::sleep_for(20ms);
+    }
+    ::kill(-pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(limits, "0 0");
+}
+
 }  // namespace
 }  // namespace qirvel::testing
