@@ -173,6 +173,15 @@ Identity identityOf(const std::string& path) {
     return {true, info.st_mode, info.st_ino, info.st_size};
 }
 
+// The start of a file; the planted ones may be a gigabyte long.
+std::string head(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text(128 * 1024, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
+}
+
 class PlantedSettingsFile : public ::testing::TestWithParam<Planted> {};
 
 // The closing save must not write the subscriber's passwords through what another user
@@ -191,14 +200,14 @@ TEST_P(PlantedSettingsFile, IsNotWrittenThroughAtClosing) {
     const bool saved = saveSettings(path, state, {"ppp123@kvt", "secret", 1, "wifi-key"});
     if (planted.refusal == nullptr) {
         EXPECT_TRUE(saved);
-        EXPECT_NE(dir.read("qirvel.txt").find("ppppasswd=secret"), std::string::npos);
+        EXPECT_NE(head(path).find("ppppasswd=secret"), std::string::npos);
         return;
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(identityOf(path), before);
     EXPECT_EQ(identityOf(path + ".target"), targetBefore);
     if (S_ISREG(before.mode) || S_ISLNK(before.mode)) {
-        EXPECT_EQ(dir.read("qirvel.txt").find("secret"), std::string::npos);
+        EXPECT_EQ(head(path).find("secret"), std::string::npos);
     }
 }
 
