@@ -180,6 +180,38 @@ bool startDetached(const std::vector<std::string>& arguments) {
     return started;
 }
 
+pid_t startChild(const std::vector<std::string>& arguments) {
+    const ChildProgram program(arguments);
+    if (!program.found()) return -1;
+    // Closes on a successful exec; carries errno back when the exec fails.
+    int errorPipe[2];
+    if (::pipe2(errorPipe, O_CLOEXEC) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(errorPipe[0]);
+        ::setsid();
+        program.exec(-1, errorPipe[1]);
+        const int error = errno;
+        [[maybe_unused]] const auto written = ::write(errorPipe[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    ::close(errorPipe[1]);
+    if (child < 0) {
+        ::close(errorPipe[0]);
+        return -1;
+    }
+    int error = 0;
+    ssize_t got;
+    while ((got = ::read(errorPipe[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    ::close(errorPipe[0]);
+    if (got == 0) return child;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return -1;
+}
+
 bool PosixProcessStarter::start(const ShellCommand& command) {
     const auto argv = posixArgv(command, findLocalTools());
     return !argv.empty() && startDetached(argv);

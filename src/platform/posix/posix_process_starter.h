@@ -1,6 +1,8 @@
 // Starting local tools on Linux in place of cmd and ncpa.cpl: detached, from argument lists.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +58,10 @@ private:
 // grandchild of this process, so it never lingers here as a zombie. False when it could not
 // be started.
 bool startDetached(const std::vector<std::string>& arguments);
+
+// Starts the program as a child of this process, in a session of its own, without waiting
+// for it: the caller reaps it. -1 when it could not be started.
+pid_t startChild(const std::vector<std::string>& arguments);
 
 class PosixProcessStarter : public ProcessStarter {
 public:
