@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -553,6 +554,72 @@ TEST(PosixProcessStarter, ReportsWhatItCannotStart) {
     EXPECT_FALSE(startDetached({"no-such-program-here"}));
     EXPECT_FALSE(startDetached({}));
 }
+
+// ---- PATH ---------------------------------------------------------------------------------
+
+// Runs one test in another working directory.
+class ScopedWorkingDirectory {
+public:
+    explicit ScopedWorkingDirectory(const std::filesystem::path& directory) : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(directory);
+    }
+    ~ScopedWorkingDirectory() { std::filesystem::current_path(old_); }
+
+private:
+    std::filesystem::path old_;
+};
+
+struct PathCase {
+    const char* name;
+    std::string path;  // "ABS" stands for an absolute directory that holds the programs too
+    bool found;
+};
+
+class ProgramsOnPath : public ::testing::TestWithParam<PathCase> {
+protected:
+    void SetUp() override {
+        for (const char* place : {"work", "work/relative/dir", "work/bin", "abs"}) {
+            std::filesystem::create_directories(dir.file(place));
+            for (const char* program : {"xterm", "xdotool", "timeout", "nm-connection-editor"}) {
+                const std::string file = dir.file(std::string(place) + "/" + program);
+                dir.write(std::string(place) + "/" + program, "#!/bin/sh\n");
+                ::chmod(file.c_str(), 0755);
+            }
+        }
+    }
+    std::string path() const {
+        std::string value = GetParam().path;
+        if (const auto at = value.find("ABS"); at != std::string::npos) value.replace(at, 3, dir.file("abs"));
+        return value;
+    }
+
+    TempDir dir;
+};
+
+// Whatever directory the program was started in, a program found on PATH never comes from
+// there: relative entries and empty ones count for nothing.
+TEST_P(ProgramsOnPath, OnlyAbsoluteEntriesCount) {
+    ScopedWorkingDirectory here(dir.file("work"));
+    ScopedEnv pathVariable("PATH", path().c_str());
+    ScopedEnv display("DISPLAY", ":99");
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv session("XDG_SESSION_TYPE", nullptr);
+
+    for (const char* program : {"xterm", "xdotool", "timeout", "nm-connection-editor"})
+        EXPECT_EQ(findOnPath(program), GetParam().found ? dir.file("abs/") + program : "") << program;
+    const LocalTools tools = findLocalTools();
+    EXPECT_EQ(tools.terminal.has_value(), GetParam().found);
+    EXPECT_EQ(tools.hasConnectionEditor, GetParam().found);
+    EXPECT_EQ(X11WindowLookup().canLookUp(), GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PathValues, ProgramsOnPath,
+    ::testing::Values(PathCase{"Dot", ".", false}, PathCase{"Empty", "", false}, PathCase{"Colon", ":", false},
+                      PathCase{"RelativeDir", "relative/dir", false}, PathCase{"Bin", "bin", false},
+                      PathCase{"DotSlashBin", "./bin", false}, PathCase{"Absolute", "ABS", true},
+                      PathCase{"RelativeBeforeAbsolute", ".:relative/dir::bin:ABS", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- X11 window lookup, with an xdotool stand-in ---------------------------------------------
 

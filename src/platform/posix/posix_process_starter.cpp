@@ -101,8 +101,9 @@ std::string findOnPath(const std::string& program) {
     const std::string directories = path != nullptr ? path : "";
     for (std::size_t start = 0; start <= directories.size();) {
         const std::size_t colon = std::min(directories.find(':', start), directories.size());
-        // An empty entry would mean the working directory; a program is never taken from there.
-        if (colon > start) {
+        // An empty or relative entry would mean the working directory or a place under it,
+        // wherever the program happens to have been started; a program is never taken from there.
+        if (colon > start && directories[start] == '/') {
             const std::string candidate = directories.substr(start, colon - start) + "/" + program;
             if (isExecutableFile(candidate)) return candidate;
         }

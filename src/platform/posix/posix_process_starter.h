@@ -25,8 +25,9 @@ struct LocalTools {
     bool hasConnectionEditor = false;
 };
 
-// The full path of a program on PATH (or the name itself when it holds a "/" and is
-// executable); empty when there is none.
+// The full path of a program in an absolute directory on PATH (or the name itself when it
+// holds a "/" and is executable); empty when there is none. Empty and relative entries are
+// passed over.
 std::string findOnPath(const std::string& program);
 
 LocalTools findLocalTools();
