@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,8 +113,11 @@ public:
 class FixedWindows : public WindowLookup {
 public:
     explicit FixedWindows(bool folderShown) : folderShown_(folderShown) {}
-    bool windowExists(const std::string&) override { return folderShown_; }
-    void sendKeystrokes(const std::string&) override {}
+    bool canLookUp() const override { return true; }
+    std::optional<WindowId> findVisibleWindow(const std::string&) override {
+        return folderShown_ ? std::optional<WindowId>(1) : std::nullopt;
+    }
+    bool typeInto(WindowId, const std::string&) override { return true; }
 
 private:
     bool folderShown_;

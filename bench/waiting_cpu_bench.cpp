@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, ras};
 
     bool found = true;
-    print("folder wait", measure([&] { found = waitForNetworkFolder(context); }));
+    print("folder wait", measure([&] { found = waitForNetworkFolder(context).has_value(); }));
     if (found) {
         std::fprintf(stderr, "the folder wait found a window that does not exist\n");
         return 1;

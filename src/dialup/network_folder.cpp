@@ -12,8 +12,9 @@ namespace {
 // Short enough that the folder is caught as it appears, long enough not to load the CPU.
 constexpr std::chrono::milliseconds kFolderPollInterval{100};
 
-bool networkFolderShown(WindowLookup& windows) {
-    return windows.windowExists(kNetworkFolderTitleRu) || windows.windowExists(kNetworkFolderTitleEn);
+std::optional<WindowId> shownNetworkFolder(WindowLookup& windows) {
+    if (auto folder = windows.findVisibleWindow(kNetworkFolderTitleRu)) return folder;
+    return windows.findVisibleWindow(kNetworkFolderTitleEn);
 }
 
 }  // namespace
@@ -27,14 +28,17 @@ bool openNetworkConnections(AppContext& context) {
     return context.processes.start(networkFolderCommand(windir != nullptr ? windir : ""));
 }
 
-bool waitForNetworkFolder(AppContext& context) {
-    if (context.windows.windowExists(kNetworkFolderTitleRu)) return true;
+std::optional<WindowId> waitForNetworkFolder(AppContext& context) {
+    WindowLookup& windows = context.windows;
+    // Waiting blind would only hold the user up for nothing.
+    if (!windows.canLookUp()) return std::nullopt;
+    if (auto folder = windows.findVisibleWindow(kNetworkFolderTitleRu)) return folder;
     const auto deadline = context.clock.now() + std::chrono::milliseconds(context.profile.folderWaitLimitMs);
     for (;;) {
         context.toolkit.processEvents();
-        if (networkFolderShown(context.windows)) return true;
+        if (auto folder = shownNetworkFolder(windows)) return folder;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - context.clock.now());
-        if (left <= std::chrono::milliseconds::zero()) return false;
+        if (left <= std::chrono::milliseconds::zero()) return std::nullopt;
         context.clock.sleepFor(std::min(kFolderPollInterval, left));
     }
 }

@@ -1,6 +1,7 @@
 // Opening the network connections folder and waiting for its window.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/app_context.h"
@@ -18,9 +19,10 @@ ShellCommand networkFolderCommand(const std::string& windir);
 // Starts the opening of the folder and returns at once; false when nothing could be started.
 bool openNetworkConnections(AppContext& context);
 
-// Waits until a window with either folder title exists, letting pending events run and
-// sleeping between looks; gives up after the provider profile's folder wait limit. True when
-// the folder showed up, so that typing into the active window reaches the folder.
-bool waitForNetworkFolder(AppContext& context);
+// Waits until a window with either folder title is shown, letting pending events run and
+// sleeping between looks; gives up after the provider profile's folder wait limit, and at
+// once where no window can be looked up. The folder's window when it showed up, so that the
+// keys go to that window and no other.
+std::optional<WindowId> waitForNetworkFolder(AppContext& context);
 
 }  // namespace qirvel

@@ -71,13 +71,14 @@ void mapUsbPort(ProvisioningRun& run, InterfaceDialog& interfaceDialog) {
                  : "/portmapcfg.cmd?action=edit&groupName=USB&choiceBox=|usb0|");
 }
 
-// Typing the name selects the new entry, but only in the folder: were it typed into whatever
-// window is active after the wait gave up, it would land in some other program.
+// Typing the name selects the new entry, but only in the folder: typed into whatever window
+// has the focus, it would land in some other program, or in one of our own boxes.
 void prepareDialUp(ProvisioningRun& run) {
     AppContext& context = run.context();
     run.setStatus("Создание RAS");
     createRasEntry(context.ras);
-    if (openNetworkConnections(context) && waitForNetworkFolder(context)) context.windows.sendKeystrokes(kRasEntryName);
+    if (!openNetworkConnections(context)) return;
+    if (const auto folder = waitForNetworkFolder(context)) context.windows.typeInto(*folder, kRasEntryName);
 }
 
 }  // namespace

@@ -51,10 +51,18 @@ void ScriptedToolkit::processEvents() {
     if (onProcessEvents) onProcessEvents();
 }
 
-bool FakeWindowLookup::windowExists(const std::string& title) {
+std::optional<WindowId> FakeWindowLookup::findVisibleWindow(const std::string& title) {
     ++lookups;
-    if (lookups <= appearsAfterLookups) return false;
-    return std::find(existing.begin(), existing.end(), title) != existing.end();
+    if (lookups <= appearsAfterLookups) return std::nullopt;
+    const auto found = std::find(existing.begin(), existing.end(), title);
+    if (found == existing.end()) return std::nullopt;
+    return kFirstWindowId + static_cast<WindowId>(found - existing.begin());
+}
+
+bool FakeWindowLookup::typeInto(WindowId window, const std::string& text) {
+    keystrokes.push_back(text);
+    typedInto.push_back(window);
+    return true;
 }
 
 TestContext::TestContext()

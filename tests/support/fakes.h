@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,15 +87,21 @@ public:
     bool result = true;
 };
 
+// The window of existing[i] has the id kFirstWindowId + i.
 class FakeWindowLookup : public WindowLookup {
 public:
-    bool windowExists(const std::string& title) override;
-    void sendKeystrokes(const std::string& text) override { keystrokes.push_back(text); }
+    static constexpr WindowId kFirstWindowId = 0x400001;
 
-    std::vector<std::string> existing;  // titles that are "open"
-    int appearsAfterLookups = 0;        // lookups before the titles show up
+    bool canLookUp() const override { return usable; }
+    std::optional<WindowId> findVisibleWindow(const std::string& title) override;
+    bool typeInto(WindowId window, const std::string& text) override;
+
+    bool usable = true;                 // false: a desktop where nothing can be looked up
+    std::vector<std::string> existing;  // titles of the windows that are shown
+    int appearsAfterLookups = 0;        // lookups before the windows show up
     int lookups = 0;
     std::vector<std::string> keystrokes;
+    std::vector<WindowId> typedInto;  // the window of each entry of keystrokes
 };
 
 class FakeRasApi : public RasApi {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "platform/posix/ras_phonebook.h"
 #include "platform/posix/x11_window_lookup.h"
 #include "processes.h"
+#include "scoped_env.h"
 
 namespace qirvel::testing {
 namespace {
@@ -92,24 +94,6 @@ bool zeroFrom(const std::vector<uint8_t>& image, std::size_t offset) {
         if (image[i] != 0) return false;
     return true;
 }
-
-// Sets or removes an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
-        else ::unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
 
 // ---- entry image ----------------------------------------------------------------------
 
@@ -382,12 +366,12 @@ TEST(NetworkFolder, OpeningReadsWindirAndStartsWithoutIt) {
     }
 }
 
-TEST(NetworkFolder, WaitEndsAsSoonAsEitherTitleShows) {
+TEST(NetworkFolder, WaitEndsAsSoonAsEitherTitleShowsWithThatWindow) {
     for (const char* title : {kNetworkFolderTitleRu, kNetworkFolderTitleEn}) {
         TestContext test;
-        test.windows.existing = {title};
+        test.windows.existing = {"Сетевые подключения (копия)", title};
         test.windows.appearsAfterLookups = 4;
-        EXPECT_TRUE(waitForNetworkFolder(test.context)) << title;
+        EXPECT_EQ(waitForNetworkFolder(test.context), FakeWindowLookup::kFirstWindowId + 1) << title;
         EXPECT_GE(test.toolkit.processEventsCount, 1);
         EXPECT_GT(test.clock.slept.count(), 0);
         EXPECT_LT(test.clock.slept, std::chrono::milliseconds(test.profile.folderWaitLimitMs));
@@ -397,19 +381,29 @@ TEST(NetworkFolder, WaitEndsAsSoonAsEitherTitleShows) {
 TEST(NetworkFolder, OpenFolderNeedsNoWait) {
     TestContext test;
     test.windows.existing = {kNetworkFolderTitleRu};
-    EXPECT_TRUE(waitForNetworkFolder(test.context));
+    EXPECT_EQ(waitForNetworkFolder(test.context), FakeWindowLookup::kFirstWindowId);
     EXPECT_EQ(test.clock.slept.count(), 0);
 }
 
 TEST(NetworkFolder, WaitGivesUpAtTheLimitSleepingBetweenLooks) {
     TestContext test;
     test.profile.folderWaitLimitMs = 15000;
-    EXPECT_FALSE(waitForNetworkFolder(test.context));
+    EXPECT_EQ(waitForNetworkFolder(test.context), std::nullopt);
     EXPECT_EQ(test.clock.slept, std::chrono::milliseconds(15000));
     // Polls about every 100 ms: two titles a pass, one pass per event pumping.
     EXPECT_GE(test.toolkit.processEventsCount, 100);
     EXPECT_LE(test.toolkit.processEventsCount, 160);
     EXPECT_LE(test.windows.lookups, 2 * test.toolkit.processEventsCount + 1);
+}
+
+TEST(NetworkFolder, NoWaitWhereNoWindowCanBeLookedUp) {
+    TestContext test;
+    test.windows.usable = false;
+    test.windows.existing = {kNetworkFolderTitleRu};
+    EXPECT_EQ(waitForNetworkFolder(test.context), std::nullopt);
+    EXPECT_EQ(test.clock.slept.count(), 0);
+    EXPECT_EQ(test.toolkit.processEventsCount, 0);
+    EXPECT_EQ(test.windows.lookups, 0);
 }
 
 // ---- probes ---------------------------------------------------------------------------
@@ -519,14 +513,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- starting local tools, with stand-ins that only record ------------------------------
 
+// The recorder renames its finished file into place, so a file that exists is complete.
 std::string waitForFile(const TempDir& dir, const std::string& name) {
     for (int i = 0; i < 150 && !dir.exists(name); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let the writer finish
     return dir.read(name);
 }
 
-void writeRecorder(const TempDir& dir, const std::string& program, const std::string& extra = "") {
-    dir.write(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + dir.file(program + ".args") + "'\n" + extra);
+void writeRecorder(const TempDir& dir, const std::string& program) {
+    const std::string args = dir.file(program + ".args");
+    dir.write(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + args + ".part' && /bin/mv '" + args + ".part' '" + args + "'\n");
     ::chmod(dir.file(program).c_str(), 0755);
 }
 
@@ -560,50 +555,224 @@ TEST(PosixProcessStarter, ReportsWhatItCannotStart) {
     EXPECT_FALSE(startDetached({}));
 }
 
+// ---- PATH ---------------------------------------------------------------------------------
+
+// Runs one test in another working directory.
+class ScopedWorkingDirectory {
+public:
+    explicit ScopedWorkingDirectory(const std::filesystem::path& directory) : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(directory);
+    }
+    ~ScopedWorkingDirectory() { std::filesystem::current_path(old_); }
+
+private:
+    std::filesystem::path old_;
+};
+
+struct PathCase {
+    const char* name;
+    std::string path;  // "ABS" stands for an absolute directory that holds the programs too
+    bool found;
+};
+
+class ProgramsOnPath : public ::testing::TestWithParam<PathCase> {
+protected:
+    void SetUp() override {
+        for (const char* place : {"work", "work/relative/dir", "work/bin", "abs"}) {
+            std::filesystem::create_directories(dir.file(place));
+            for (const char* program : {"xterm", "xdotool", "timeout", "nm-connection-editor"}) {
+                const std::string file = dir.file(std::string(place) + "/" + program);
+                dir.write(std::string(place) + "/" + program, "#!/bin/sh\n");
+                ::chmod(file.c_str(), 0755);
+            }
+        }
+    }
+    std::string path() const {
+        std::string value = GetParam().path;
+        if (const auto at = value.find("ABS"); at != std::string::npos) value.replace(at, 3, dir.file("abs"));
+        return value;
+    }
+
+    TempDir dir;
+};
+
+// Whatever directory the program was started in, a program found on PATH never comes from
+// there: relative entries and empty ones count for nothing.
+TEST_P(ProgramsOnPath, OnlyAbsoluteEntriesCount) {
+    ScopedWorkingDirectory here(dir.file("work"));
+    ScopedEnv pathVariable("PATH", path().c_str());
+    ScopedEnv display("DISPLAY", ":99");
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv session("XDG_SESSION_TYPE", nullptr);
+
+    for (const char* program : {"xterm", "xdotool", "timeout", "nm-connection-editor"})
+        EXPECT_EQ(findOnPath(program), GetParam().found ? dir.file("abs/") + program : "") << program;
+    const LocalTools tools = findLocalTools();
+    EXPECT_EQ(tools.terminal.has_value(), GetParam().found);
+    EXPECT_EQ(tools.hasConnectionEditor, GetParam().found);
+    EXPECT_EQ(X11WindowLookup().canLookUp(), GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PathValues, ProgramsOnPath,
+    ::testing::Values(PathCase{"Dot", ".", false}, PathCase{"Empty", "", false}, PathCase{"Colon", ":", false},
+                      PathCase{"RelativeDir", "relative/dir", false}, PathCase{"Bin", "bin", false},
+                      PathCase{"DotSlashBin", "./bin", false}, PathCase{"Absolute", "ABS", true},
+                      PathCase{"RelativeBeforeAbsolute", ".:relative/dir::bin:ABS", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- X11 window lookup, with an xdotool stand-in ---------------------------------------------
+
 TEST(X11WindowLookup, ExactTitleIsAnAnchoredEscapedPattern) {
     EXPECT_EQ(exactTitlePattern("Сетевые подключения"), "^Сетевые подключения$");
     EXPECT_EQ(exactTitlePattern("a.b (x)*[1]|^$\\"), "^a\\.b \\(x\\)\\*\\[1\\]\\|\\^\\$\\\\$");
 }
 
-TEST(X11WindowLookup, WithoutADisplayFindsNothingAndTypesNothing) {
+constexpr WindowId kFolder = 4194305;
+
+// The stand-in logs every call, one line each, and answers each xdotool command as the
+// script on-<command> says: by default search and getactivewindow find nothing, the rest
+// succeed. Typing is waited for when the lookup goes away, so the log is complete then.
+class X11Desktop : public ::testing::Test {
+protected:
+    X11Desktop() {
+        const std::string answer = "'" + dir.file("on-") + "'\"$1\"";
+        dir.write("xdotool", "#!/bin/sh\necho \"$*\" >> '" + dir.file("xdotool.log") + "'\n[ -f " + answer + " ] && . " +
+                                 answer + "\ncase \"$1\" in search|getactivewindow) exit 1 ;; esac\n");
+        ::chmod(dir.file("xdotool").c_str(), 0755);
+        ::symlink("/usr/bin/timeout", dir.file("timeout").c_str());
+    }
+    void on(const std::string& command, const std::string& script) const {
+        dir.write("on-" + command, script + "\nexit 0\n");
+    }
+    // The folder is shown and becomes the active window when asked.
+    void folderShownAndActivatable() const {
+        on("search", "echo " + std::to_string(kFolder));
+        on("getactivewindow", "echo " + std::to_string(kFolder));
+    }
+    std::vector<std::string> calls() const {
+        std::vector<std::string> lines;
+        if (!dir.exists("xdotool.log")) return lines;
+        std::istringstream log(dir.read("xdotool.log"));
+        for (std::string line; std::getline(log, line);) lines.push_back(line);
+        return lines;
+    }
+
     TempDir dir;
-    writeRecorder(dir, "xdotool", "echo 4194305\n");
-    ScopedEnv path("PATH", dir.path().c_str());
-    ScopedEnv display("DISPLAY", nullptr);
+    ScopedEnv path{"PATH", dir.path().c_str()};
+    ScopedEnv display{"DISPLAY", ":99"};
+    ScopedEnv wayland{"WAYLAND_DISPLAY", nullptr};
+    ScopedEnv session{"XDG_SESSION_TYPE", nullptr};
+};
+
+TEST_F(X11Desktop, LooksOnlyAmongVisibleWindowsByExactTitle) {
+    on("search", "printf '4194305\\n4194306\\n'");
     X11WindowLookup lookup;
-    EXPECT_FALSE(lookup.windowExists(kNetworkFolderTitleEn));
-    lookup.sendKeystrokes("x");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(dir.exists("xdotool.args"));
+    EXPECT_EQ(lookup.findVisibleWindow(kNetworkFolderTitleRu), kFolder);
+    EXPECT_EQ(calls(), std::vector<std::string>{"search --onlyvisible --name ^Сетевые подключения$"});
 }
 
-TEST(X11WindowLookup, SearchesByExactTitleAndTypesAfterEndOfOptions) {
-    TempDir dir;
-    writeRecorder(dir, "xdotool", "[ \"$1\" = search ] && echo 4194305\n");
-    ASSERT_EQ(::symlink("/usr/bin/timeout", dir.file("timeout").c_str()), 0);
-    ScopedEnv path("PATH", dir.path().c_str());
-    ScopedEnv display("DISPLAY", ":99");
+TEST_F(X11Desktop, NothingFoundOrAnAnswerThatIsNoWindow) {
     X11WindowLookup lookup;
-
-    EXPECT_TRUE(lookup.windowExists(kNetworkFolderTitleRu));
-    EXPECT_EQ(dir.read("xdotool.args"), "search\n--name\n^Сетевые подключения$\n");
-
-    ::unlink(dir.file("xdotool.args").c_str());
-    lookup.sendKeystrokes("-ЛОРВА-ZTE");
-    EXPECT_EQ(waitForFile(dir, "xdotool.args"), "type\n--delay\n20\n--\n-ЛОРВА-ZTE\n");
+    for (const char* answer : {"exit 1", "true", "echo 0", "echo 12ab", "echo ' 4194305'", "echo 4194305; exit 1"}) {
+        on("search", answer);
+        EXPECT_EQ(lookup.findVisibleWindow(kNetworkFolderTitleEn), std::nullopt) << answer;
+    }
 }
 
-TEST(X11WindowLookup, HungSearchIsCutOffAndCountsAsNotFound) {
-    TempDir dir;
-    dir.write("xdotool", "#!/bin/sh\nexec /bin/sleep 30\n");
-    ::chmod(dir.file("xdotool").c_str(), 0755);
-    ScopedEnv path("PATH", dir.path().c_str());
-    ScopedEnv display("DISPLAY", ":99");
+TEST_F(X11Desktop, HungSearchIsCutOffAndCountsAsNotFound) {
+    on("search", "exec /bin/sleep 30");
     X11WindowLookup lookup;
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_FALSE(lookup.windowExists(kNetworkFolderTitleEn));
+    EXPECT_EQ(lookup.findVisibleWindow(kNetworkFolderTitleEn), std::nullopt);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
+
+struct TypingCase {
+    const char* name;
+    std::string activation;   // the windowactivate stand-in
+    std::string activeWindow; // the getactivewindow stand-in
+    bool typed;
+    std::vector<std::string> calls;
+};
+
+class X11Typing : public X11Desktop, public ::testing::WithParamInterface<TypingCase> {};
+
+const std::string kActivate = "windowactivate --sync 4194305";
+const std::string kTyping = "type --delay 20 -- -ЛОРВА-ZTE";
+
+// Keys go to the folder only once it is the active window; whatever else holds the focus
+// gets nothing. The text stays one argument after the end of the options.
+TEST_P(X11Typing, TypesOnlyIntoTheFolderOnceItIsActive) {
+    const auto& c = GetParam();
+    on("windowactivate", c.activation);
+    on("getactivewindow", c.activeWindow);
+    const auto started = std::chrono::steady_clock::now();
+    {
+        X11WindowLookup lookup;
+        EXPECT_EQ(lookup.typeInto(kFolder, "-ЛОРВА-ZTE"), c.typed);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+    EXPECT_EQ(calls(), c.calls);
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);  // the typing was reaped
+    EXPECT_EQ(errno, ECHILD);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Focus, X11Typing,
+    ::testing::Values(
+        TypingCase{"FolderActive", "true", "echo 4194305", true, {kActivate, "getactivewindow", kTyping}},
+        TypingCase{"FocusStaysElsewhere", "true", "echo 4194306", false, {kActivate, "getactivewindow"}},
+        TypingCase{"NoActiveWindow", "true", "exit 1", false, {kActivate, "getactivewindow"}},
+        TypingCase{"ActivationRefused", "exit 1", "echo 4194305", false, {kActivate}},
+        TypingCase{"ActivationHangs", "exec /bin/sleep 30", "echo 4194305", false, {kActivate}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SessionCase {
+    const char* name;
+    const char* display;
+    const char* waylandDisplay;
+    const char* sessionType;
+    const char* missingProgram;  // removed from PATH
+    bool usable;
+};
+
+class X11Session : public X11Desktop, public ::testing::WithParamInterface<SessionCase> {};
+
+// Where lookup cannot work, nothing is searched, activated or typed. The lookup waits for
+// any typing it started before it goes away, so the log and the absence of a child are
+// final here: the usable sessions show the same check seeing the typing.
+TEST_P(X11Session, WithoutAnX11DisplayFindsNothingAndTypesNothing) {
+    const auto& c = GetParam();
+    ScopedEnv displayValue("DISPLAY", c.display);
+    ScopedEnv waylandValue("WAYLAND_DISPLAY", c.waylandDisplay);
+    ScopedEnv sessionValue("XDG_SESSION_TYPE", c.sessionType);
+    if (c.missingProgram != nullptr) ::unlink(dir.file(c.missingProgram).c_str());
+    folderShownAndActivatable();
+    {
+        X11WindowLookup lookup;
+        EXPECT_EQ(lookup.canLookUp(), c.usable);
+        EXPECT_EQ(lookup.findVisibleWindow(kNetworkFolderTitleRu).has_value(), c.usable);
+        EXPECT_EQ(lookup.typeInto(kFolder, "x"), c.usable);
+    }
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    const std::vector<std::string> typed = {"search --onlyvisible --name ^Сетевые подключения$", kActivate,
+                                            "getactivewindow", "type --delay 20 -- x"};
+    EXPECT_EQ(calls(), c.usable ? typed : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, X11Session,
+    ::testing::Values(SessionCase{"NoDisplay", nullptr, nullptr, nullptr, nullptr, false},
+                      SessionCase{"EmptyDisplay", "", nullptr, nullptr, nullptr, false},
+                      SessionCase{"WaylandDisplay", ":0", "wayland-0", nullptr, nullptr, false},
+                      SessionCase{"WaylandSession", ":0", nullptr, "wayland", nullptr, false},
+                      SessionCase{"NoXdotool", ":0", nullptr, "x11", "xdotool", false},
+                      SessionCase{"NoTimeout", ":0", nullptr, "x11", "timeout", false},
+                      SessionCase{"X11Session", ":0", nullptr, "x11", nullptr, true},
+                      SessionCase{"PlainDisplay", ":99", "", nullptr, nullptr, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qirvel::testing

@@ -93,9 +93,9 @@ private:
 class JournalWindows : public FakeWindowLookup {
 public:
     explicit JournalWindows(Events& events) : events_(events) {}
-    void sendKeystrokes(const std::string& text) override {
+    bool typeInto(WindowId window, const std::string& text) override {
         events_.push_back("keys " + text);
-        FakeWindowLookup::sendKeystrokes(text);
+        return FakeWindowLookup::typeInto(window, text);
     }
 
 private:
@@ -395,6 +395,26 @@ TEST_F(ProvisioningTest, KeystrokesOnceTheFolderAppears) {
     EXPECT_EQ(ras.writes[0].name, "ЛОРВА-ZTE");
     EXPECT_EQ(windows.keystrokes, (std::vector<std::string>{"ЛОРВА-ZTE"}));
     EXPECT_GT(base.clock.slept.count(), 0);
+}
+
+TEST_F(ProvisioningTest, KeystrokesGoToTheFolderWindowThatWasFound) {
+    windows.existing = {"Сетевые подключения — копия", "Network Connections"};
+    addPVC(50, 0);
+    EXPECT_EQ(windows.typedInto, (std::vector<WindowId>{FakeWindowLookup::kFirstWindowId + 1}));
+}
+
+// Without a way to see the folder, waiting 15 s would only hold the user up: the entry is
+// still written and the folder opened, in that order, and nothing is typed anywhere.
+TEST_F(ProvisioningTest, NoWaitAndNoKeystrokesWhereNoWindowCanBeLookedUp) {
+    windows.usable = false;
+    windows.existing = {"Сетевые подключения"};
+    addPVC(50, 0);
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(Events(events.end() - 3, events.end()),
+              (Events{"spvc Создание RAS", "ras ЛОРВА-ZTE", "start cmd /x/c "}));
+    EXPECT_EQ(base.clock.slept.count(), 0);
+    EXPECT_EQ(windows.lookups, 0);
+    EXPECT_TRUE(windows.keystrokes.empty());
 }
 
 TEST_F(ProvisioningTest, NoKeystrokesWhenTheFolderNeverAppears) {

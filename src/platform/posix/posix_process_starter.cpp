@@ -101,8 +101,9 @@ std::string findOnPath(const std::string& program) {
     const std::string directories = path != nullptr ? path : "";
     for (std::size_t start = 0; start <= directories.size();) {
         const std::size_t colon = std::min(directories.find(':', start), directories.size());
-        // An empty entry would mean the working directory; a program is never taken from there.
-        if (colon > start) {
+        // An empty or relative entry would mean the working directory or a place under it,
+        // wherever the program happens to have been started; a program is never taken from there.
+        if (colon > start && directories[start] == '/') {
             const std::string candidate = directories.substr(start, colon - start) + "/" + program;
             if (isExecutableFile(candidate)) return candidate;
         }
@@ -178,6 +179,38 @@ bool startDetached(const std::vector<std::string>& arguments) {
     }
     ::close(errorPipe[0]);
     return started;
+}
+
+pid_t startChild(const std::vector<std::string>& arguments) {
+    const ChildProgram program(arguments);
+    if (!program.found()) return -1;
+    // Closes on a successful exec; carries errno back when the exec fails.
+    int errorPipe[2];
+    if (::pipe2(errorPipe, O_CLOEXEC) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(errorPipe[0]);
+        ::setsid();
+        program.exec(-1, errorPipe[1]);
+        const int error = errno;
+        [[maybe_unused]] const auto written = ::write(errorPipe[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    ::close(errorPipe[1]);
+    if (child < 0) {
+        ::close(errorPipe[0]);
+        return -1;
+    }
+    int error = 0;
+    ssize_t got;
+    while ((got = ::read(errorPipe[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    ::close(errorPipe[0]);
+    if (got == 0) return child;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return -1;
 }
 
 bool PosixProcessStarter::start(const ShellCommand& command) {

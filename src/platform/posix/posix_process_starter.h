@@ -1,6 +1,8 @@
 // Starting local tools on Linux in place of cmd and ncpa.cpl: detached, from argument lists.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,8 +25,9 @@ struct LocalTools {
     bool hasConnectionEditor = false;
 };
 
-// The full path of a program on PATH (or the name itself when it holds a "/" and is
-// executable); empty when there is none.
+// The full path of a program in an absolute directory on PATH (or the name itself when it
+// holds a "/" and is executable); empty when there is none. Empty and relative entries are
+// passed over.
 std::string findOnPath(const std::string& program);
 
 LocalTools findLocalTools();
@@ -56,6 +59,10 @@ private:
 // grandchild of this process, so it never lingers here as a zombie. False when it could not
 // be started.
 bool startDetached(const std::vector<std::string>& arguments);
+
+// Starts the program as a child of this process, in a session of its own, without waiting
+// for it: the caller reaps it. -1 when it could not be started.
+pid_t startChild(const std::vector<std::string>& arguments);
 
 class PosixProcessStarter : public ProcessStarter {
 public:

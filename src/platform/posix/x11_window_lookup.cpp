@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/posix/posix_process_starter.h"
 
@@ -22,8 +24,8 @@ namespace {
 constexpr std::chrono::milliseconds kXdotoolLimit{2000};
 constexpr int kTypingDelayMs = 20;
 
-// Typing runs detached, so coreutils' timeout bounds it: the usual limit plus the time the
-// keystroke delay itself takes.
+// Typing goes on while the program does, so coreutils' timeout bounds it: the usual limit
+// plus the time the keystroke delay itself takes.
 std::string typingLimitSeconds(const std::string& text) {
     const auto typing = std::chrono::milliseconds(kTypingDelayMs * static_cast<long long>(text.size()));
     return std::to_string(std::chrono::ceil<std::chrono::seconds>(kXdotoolLimit + typing).count());
@@ -42,8 +44,8 @@ bool readUntilEnd(int fd, std::chrono::steady_clock::time_point deadline, std::s
     }
 }
 
-// The program's standard output, or nothing when it could not run or overran the limit
-// (it is killed then).
+// The program's standard output when it ran to a successful end within the limit; nothing
+// when it could not run, failed or overran the limit (it is killed then).
 std::optional<std::string> runCaptured(const std::vector<std::string>& arguments) {
     const ChildProgram program(arguments);
     if (!program.found()) return std::nullopt;
@@ -63,8 +65,32 @@ std::optional<std::string> runCaptured(const std::vector<std::string>& arguments
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!finished) return std::nullopt;
+    if (!finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return output;
+}
+
+// xdotool names a window by its decimal id, one a line; the first line counts.
+std::optional<WindowId> firstWindowId(const std::string& output) {
+    const std::string_view line = std::string_view(output).substr(0, output.find('\n'));
+    WindowId id = 0;
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), id);
+    if (error != std::errc() || end != line.data() + line.size() || line.empty() || id == 0) return std::nullopt;
+    return id;
+}
+
+std::optional<WindowId> xdotoolWindow(const std::vector<std::string>& arguments) {
+    const auto output = runCaptured(arguments);
+    return output ? firstWindowId(*output) : std::nullopt;
+}
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+bool isWaylandSession() {
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    return isSet("WAYLAND_DISPLAY") || (session != nullptr && std::string_view(session) == "wayland");
 }
 
 }  // namespace
@@ -80,20 +106,39 @@ std::string exactTitlePattern(const std::string& title) {
 }
 
 X11WindowLookup::X11WindowLookup() {
-    const char* display = std::getenv("DISPLAY");
-    usable_ = display != nullptr && *display != '\0' && !findOnPath("xdotool").empty();
+    usable_ = isSet("DISPLAY") && !isWaylandSession() && !findOnPath("xdotool").empty() &&
+              !findOnPath("timeout").empty();
 }
 
-bool X11WindowLookup::windowExists(const std::string& title) {
+X11WindowLookup::~X11WindowLookup() { reapTyping(true); }
+
+std::optional<WindowId> X11WindowLookup::findVisibleWindow(const std::string& title) {
+    if (!usable_) return std::nullopt;
+    return xdotoolWindow({"xdotool", "search", "--onlyvisible", "--name", exactTitlePattern(title)});
+}
+
+bool X11WindowLookup::typeInto(WindowId window, const std::string& text) {
+    reapTyping(false);
     if (!usable_) return false;
-    const auto found = runCaptured({"xdotool", "search", "--name", exactTitlePattern(title)});
-    return found && found->find_first_not_of(" \t\r\n") != std::string::npos;
+    const std::string id = std::to_string(window);
+    // A window manager may refuse the focus; whatever kept it then must not get the keys.
+    if (!runCaptured({"xdotool", "windowactivate", "--sync", id})) return false;
+    if (xdotoolWindow({"xdotool", "getactivewindow"}) != window) return false;
+    const pid_t child = startChild({"timeout", "-s", "KILL", typingLimitSeconds(text), "xdotool", "type", "--delay",
+                                    std::to_string(kTypingDelayMs), "--", text});
+    if (child < 0) return false;
+    typing_.push_back(child);
+    return true;
 }
 
-void X11WindowLookup::sendKeystrokes(const std::string& text) {
-    if (!usable_) return;
-    startDetached({"timeout", "-s", "KILL", typingLimitSeconds(text), "xdotool", "type", "--delay",
-                   std::to_string(kTypingDelayMs), "--", text});
+void X11WindowLookup::reapTyping(bool wait) {
+    std::erase_if(typing_, [wait](pid_t child) {
+        int status = 0;
+        pid_t reaped;
+        while ((reaped = ::waitpid(child, &status, wait ? 0 : WNOHANG)) < 0 && errno == EINTR) {
+        }
+        return reaped != 0;
+    });
 }
 
 }  // namespace qirvel
