@@ -9,7 +9,7 @@ namespace zxdsl {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, FaultKind>, 9> kKindNames{{
+constexpr std::array<std::pair<std::string_view, FaultKind>, 10> kKindNames{{
     {"refuse", FaultKind::Refuse},
     {"hang", FaultKind::Hang},
     {"drip", FaultKind::Drip},
@@ -17,6 +17,7 @@ constexpr std::array<std::pair<std::string_view, FaultKind>, 9> kKindNames{{
     {"huge", FaultKind::Huge},
     {"garbage", FaultKind::Garbage},
     {"unauthorized", FaultKind::Unauthorized},
+    {"unauthorized-empty", FaultKind::UnauthorizedEmpty},
     {"slow", FaultKind::Slow},
     {"missing", FaultKind::Missing},
 }};
@@ -62,6 +63,7 @@ bool faultPreemptsRequest(FaultKind kind) {
         case FaultKind::Hang:
         case FaultKind::Garbage:
         case FaultKind::Unauthorized:
+        case FaultKind::UnauthorizedEmpty:
         case FaultKind::Missing:
             return true;
         default:
@@ -79,6 +81,11 @@ HttpResponse preemptingAnswer(const Fault& fault, const HttpResponse& unauthoriz
             answer.body = garbageBody();
             break;
         case FaultKind::Unauthorized: answer = unauthorized; break;
+        // Some modems refuse with the status and the challenge alone.
+        case FaultKind::UnauthorizedEmpty:
+            answer = unauthorized;
+            answer.body.clear();
+            break;
         default: answer.status = 404; break;
     }
     return answer;

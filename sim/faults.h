@@ -12,7 +12,7 @@
 
 namespace zxdsl {
 
-enum class FaultKind { Refuse, Hang, Drip, Truncate, Huge, Garbage, Unauthorized, Slow, Missing };
+enum class FaultKind { Refuse, Hang, Drip, Truncate, Huge, Garbage, Unauthorized, UnauthorizedEmpty, Slow, Missing };
 
 struct Fault {
     FaultKind kind;

@@ -107,6 +107,7 @@ const char* reasonPhrase(int status) {
         case 401: return "Unauthorized";
         case 404: return "Not Found";
         case 405: return "Method Not Allowed";
+        case 409: return "Conflict";
         default: return "Status";
     }
 }

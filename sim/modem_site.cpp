@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "model_paths.h"
 #include "pages.h"
 
 namespace zxdsl {
@@ -107,12 +108,24 @@ void removeConnections(const RouteCall& call) {
     }
 }
 
+// A second connection on a PVC that is taken is refused and changes nothing, so a program that
+// forgets to remove the old one first is caught instead of being covered for.
+HttpResponse addConnection(const RouteCall& call) {
+    if (const auto taken = call.state.commitPending()) {
+        HttpResponse response = htmlAnswer(errorPage("PVC " + std::to_string(taken->first) + "/" +
+                                                     std::to_string(taken->second) + " is already in use."));
+        response.status = 409;
+        return response;
+    }
+    return htmlAnswer(okPage());
+}
+
 HttpResponse wanRoute(const RouteCall& call) {
     const auto action = paramOrEmpty(call.params, "action");
     if (action == "view") return htmlAnswer(wanConnectionsPage(call.state));
-    if (action == "add") call.state.commitPending();
-    else if (action == "remove") removeConnections(call);
-    else return notFound();
+    if (action == "add") return addConnection(call);
+    if (action != "remove") return notFound();
+    removeConnections(call);
     return htmlAnswer(okPage());
 }
 
@@ -221,6 +234,7 @@ HttpResponse ModemSite::handleModemRequest(const HttpRequest& request) {
     if (route == routes().end()) return notFound();
     const auto params = parseQuery(request.query);
     std::lock_guard lock(stateMutex_);
+    if (!modelKnowsPath(state_.model(), request.path, settings_.disconnectPage)) return notFound();
     return route->second(RouteCall{state_, request, params, settings_, Clock::now()});
 }
 

@@ -18,6 +18,7 @@ struct SiteSettings {
     std::string password;
     bool softwareRow = false;
     std::int64_t bytesPerSecond = 0;
+    std::string disconnectPage;  // empty: both disconnect pages are known
 };
 
 class ModemSite {

@@ -83,21 +83,24 @@ void ModemState::fillPending(const QueryParams& params) {
     if (auto password = queryValue(params, "pppPassword")) pending_->pppPassword = std::move(*password);
 }
 
-void ModemState::commitPending() {
-    if (!pending_) return;
+std::optional<std::pair<int, int>> ModemState::commitPending() {
+    if (!pending_) return std::nullopt;
+    const int vpi = pending_->vpi;
+    const int vci = pending_->vci;
+    const bool taken = std::any_of(connections_.begin(), connections_.end(), [&](const WanConnection& existing) {
+        return existing.vpi == vpi && existing.vci == vci;
+    });
+    if (taken) return std::pair{vpi, vci};
     WanConnection connection;
-    connection.vpi = pending_->vpi;
-    connection.vci = pending_->vci;
+    connection.vpi = vpi;
+    connection.vci = vci;
     connection.name = pending_->name.empty() ? defaultName(*pending_) : pending_->name;
     connection.bridged = startsWith(connection.name, "br_") && !pending_->pppUser;
     connection.pppUser = pending_->pppUser.value_or("");
     connection.pppPassword = pending_->pppPassword;
     pending_.reset();
-    const auto same = std::find_if(connections_.begin(), connections_.end(), [&](const WanConnection& existing) {
-        return existing.vpi == connection.vpi && existing.vci == connection.vci;
-    });
-    if (same != connections_.end()) *same = std::move(connection);
-    else connections_.push_back(std::move(connection));
+    connections_.push_back(std::move(connection));
+    return std::nullopt;
 }
 
 void ModemState::removeConnection(int vpi, int vci) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "text_codec.h"
@@ -59,8 +60,9 @@ public:
     // Takes serviceName, pppUserName and pppPassword from any set-up request; without a
     // connection being set up there is nothing to fill.
     void fillPending(const QueryParams& params);
-    // Replaces a connection of the same VPI/VCI.
-    void commitPending();
+    // Adds the connection being set up. When a connection of the same VPI/VCI exists nothing
+    // changes, the connection being set up included, and that VPI/VCI is returned.
+    std::optional<std::pair<int, int>> commitPending();
     void removeConnection(int vpi, int vci);
 
     void setTvGroup(PortGroup group) { tvGroup_ = std::move(group); }

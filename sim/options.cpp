@@ -21,7 +21,10 @@ const char* const kUsage =
     "  --lifetime SECONDS      exit by itself after that long (default 14400)\n"
     "  --rate BYTES_PER_SECOND growth of the interface byte counters (default 125000)\n"
     "  --fault KIND[:PATH]     misbehave for one path or all (repeatable); KIND is one of\n"
-    "                          refuse hang drip truncate huge garbage unauthorized slow missing\n"
+    "                          refuse hang drip truncate huge garbage unauthorized\n"
+    "                          unauthorized-empty slow missing\n"
+    "  --disconnect-page PATH  the modem knows only this one of /disconnect.cgi and\n"
+    "                          /disconnect.html; the other one is not found\n"
     "  --software-row          name the model in a \"Software Version:\" row of /info.html\n"
     "  --empty-wan             start without any WAN connection\n"
     "  --help                  this text\n";
@@ -116,6 +119,12 @@ SimOptions parseOptions(const std::vector<std::string>& arguments) {
         else if (option == "--lifetime") options.lifetimeSeconds = wholeNumber(option, value(), 1);
         else if (option == "--rate") options.bytesPerSecond = wholeNumber(option, value(), 0);
         else if (option == "--fault") options.faults.push_back(parseFaultOption(value()));
+        else if (option == "--disconnect-page") {
+            options.disconnectPage = value();
+            if (options.disconnectPage != "/disconnect.cgi" && options.disconnectPage != "/disconnect.html")
+                throw std::invalid_argument("--disconnect-page takes /disconnect.cgi or /disconnect.html, not \"" +
+                                            options.disconnectPage + "\"");
+        }
         else throw std::invalid_argument("unknown option \"" + option + "\"");
     }
     if (!listenGiven && !options.help) throw std::invalid_argument("--listen ADDR:PORT is required");

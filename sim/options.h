@@ -23,6 +23,8 @@ struct SimOptions {
     std::vector<std::pair<std::string, Fault>> faults;  // path ("" for all) and fault
     bool softwareRow = false;
     bool emptyWan = false;
+    // Empty: both disconnect pages are known; otherwise only this one.
+    std::string disconnectPage;
     bool help = false;
 };
 

@@ -242,6 +242,8 @@ std::string interfaceCountersPage(const PageMoment& moment, std::int64_t bytesPe
 
 std::string okPage() { return page("Done", {{"OK"}}); }
 
+std::string errorPage(const std::string& message) { return page("Error", {{"Error", message}}); }
+
 std::string unauthorizedPage() {
     return "<html>\n<head><title>401 Unauthorized</title></head>\n<body>\n<h1>401 Unauthorized</h1>\n"
            "<p>Access to this page requires a valid user name and password.</p>\n</body>\n</html>\n";

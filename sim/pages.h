@@ -23,6 +23,8 @@ std::string wanConnectionsPage(const ModemState& state);
 std::string wirelessClientsPage(const PageMoment& moment);
 std::string interfaceCountersPage(const PageMoment& moment, std::int64_t bytesPerSecond);
 std::string okPage();
+// The short page of a refused command.
+std::string errorPage(const std::string& message);
 std::string unauthorizedPage();
 
 // days:hours:minutes:seconds, the form the modem gives its line uptime in.

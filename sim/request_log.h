@@ -25,7 +25,8 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-// The line for one request; credentials never appear in clear.
+// The line for one request; credentials, the PPP password and the Wi-Fi key never appear in
+// clear.
 std::string requestLogLine(const HttpRequest& request, bool authorized);
 
 }  // namespace zxdsl

@@ -2,6 +2,7 @@
 // runs in its turn, the program ends in time and the settings file stays as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "processes.h"
@@ -18,7 +19,7 @@ struct CliFault {
 
 const CliFault kFaults[] = {
     {"refuse", 0},  {"hang", 0},         {"drip", 5000}, {"truncate", 0}, {"huge", 0},
-    {"garbage", 0}, {"unauthorized", 0}, {"slow", 150},  {"missing", 0},
+    {"garbage", 0}, {"unauthorized", 0}, {"unauthorized-empty", 0}, {"slow", 150}, {"missing", 0},
 };
 
 void PrintTo(const CliFault& fault, std::ostream* out) { *out << fault.kind; }
@@ -52,7 +53,11 @@ TEST_P(FaultedCommandLine, EveryTokenRunsAndTheProgramEndsInTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFaults, FaultedCommandLine, ::testing::ValuesIn(kFaults),
-                         [](const auto& info) { return std::string(info.param.kind); });
+                         [](const auto& info) {
+                             std::string name = info.param.kind;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace qirvel::testing

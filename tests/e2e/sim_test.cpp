@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,6 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 using qirvel::PageTable;
 using qirvel::testing::SimProcess;
+using qirvel::testing::TempDir;
 using qirvel::testing::runSimulator;
 
 httplib::Client modemClient(const SimProcess& sim, const std::string& user = "admin",
@@ -39,6 +41,13 @@ std::string get(const SimProcess& sim, const std::string& path) {
     const auto result = client.Get(path.c_str());
     EXPECT_TRUE(result) << path;
     return result ? result->body : std::string();
+}
+
+// The status of a GET, 0 when nothing came back.
+int statusOf(const SimProcess& sim, const std::string& path) {
+    auto client = modemClient(sim);
+    const auto result = client.Get(path.c_str());
+    return result ? result->status : 0;
 }
 
 PageTable scraped(const std::string& page) {
@@ -197,6 +206,55 @@ TEST(SimRequestLog, KeepsTheRequestLineVerbatimAndHidesCredentials) {
     }
 }
 
+struct SecretCase {
+    const char* name;
+    const char* sent;
+    const char* logged;
+};
+
+class SimRequestLogSecrets : public ::testing::TestWithParam<SecretCase> {};
+
+TEST_P(SimRequestLogSecrets, AreMaskedLikeTheAuthorizationHeader) {
+    SimProcess sim({"--model", "ZXDSL 831CII"});
+    rawExchange(sim.port(), http10Get(GetParam().sent));
+    const auto lines = sim.requestLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], std::string("GET ") + GetParam().logged + " HTTP/1.0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, SimRequestLogSecrets,
+    ::testing::Values(
+        SecretCase{"PppPassword", "/ntwksum2.cgi?pppUserName=ppp1%40kvt&pppPassword=s%26cr%20t&serviceName=pppoe_1_50",
+                   "/ntwksum2.cgi?pppUserName=ppp1%40kvt&pppPassword=***&serviceName=pppoe_1_50"},
+        SecretCase{"PppPasswordLast", "/enblservice.cgi?pppUserName=u&pppPassword=pw",
+                   "/enblservice.cgi?pppUserName=u&pppPassword=***"},
+        SecretCase{"WifiKey", "/wlsecurity_11g.wl?wlAuthMode=psk&wlWpaPsk=%20k3y+x&wlWpaGtkRekey=0",
+                   "/wlsecurity_11g.wl?wlAuthMode=psk&wlWpaPsk=***&wlWpaGtkRekey=0"},
+        SecretCase{"EncodedName", "/ntwksum2.cgi?ppp%50assword=pw&wlWpa%50sk=key",
+                   "/ntwksum2.cgi?ppp%50assword=***&wlWpa%50sk=***"},
+        SecretCase{"EmptyValueStaysEmpty", "/ntwksum2.cgi?pppPassword=&enblService=1",
+                   "/ntwksum2.cgi?pppPassword=&enblService=1"},
+        SecretCase{"OtherFieldsVerbatim", "/ntwksum2.cgi?xpppPassword=a&pppPasswordx=b&wlWpa=tkip",
+                   "/ntwksum2.cgi?xpppPassword=a&pppPasswordx=b&wlWpa=tkip"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SimRequestLog, IsReadableByItsOwnerOnly) {
+    SimProcess sim;
+    struct stat status {};
+    ASSERT_EQ(::stat(sim.logPath().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+    // A log that was there before, readable by all, is made private too.
+    TempDir temp;
+    temp.write("earlier.jsonl", "");
+    ::chmod(temp.file("earlier.jsonl").c_str(), 0644);
+    const auto run = runSimulator({"--listen", "127.0.0.1:0", "--lifetime", "1", "--log", temp.file("earlier.jsonl")});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(::stat(temp.file("earlier.jsonl").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
 TEST(SimRequestLog, EscapesQuotesAndControlCharactersAsJson) {
     SimProcess sim;
     rawExchange(sim.port(), http10Get("/info.html", kGoodAuthorization + "X-Note: say \"hi\"\\ \x01\r\n"));
@@ -264,13 +322,18 @@ TEST(SimWirelessClients, ListStationsFromRowThree) {
     EXPECT_EQ(table.cell(0, 6), "");
 }
 
-class SimInterfaceCounters : public ::testing::TestWithParam<const char*> {};
+struct CountersPage {
+    const char* model;
+    const char* path;
+};
+
+class SimInterfaceCounters : public ::testing::TestWithParam<CountersPage> {};
 
 TEST_P(SimInterfaceCounters, GrowBetweenTwoReads) {
-    SimProcess sim;
-    const auto first = scraped(get(sim, GetParam()));
+    SimProcess sim({"--model", GetParam().model});
+    const auto first = scraped(get(sim, GetParam().path));
     std::this_thread::sleep_for(300ms);
-    const auto second = scraped(get(sim, GetParam()));
+    const auto second = scraped(get(sim, GetParam().path));
     EXPECT_EQ(first.cell(0, 2), "br0");
     int interfaces = 0;
     for (int r = 2; !second.cell(0, r).empty(); ++r, ++interfaces) {
@@ -281,7 +344,9 @@ TEST_P(SimInterfaceCounters, GrowBetweenTwoReads) {
     EXPECT_EQ(interfaces, 5) << "four LAN interfaces and the starting WAN connection";
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, SimInterfaceCounters, ::testing::Values("/infotracount.html", "/statsifc.html"));
+INSTANTIATE_TEST_SUITE_P(Pages, SimInterfaceCounters,
+                         ::testing::Values(CountersPage{"ZXDSL 531BII", "/infotracount.html"},
+                                           CountersPage{"ZXDSL 831AII", "/statsifc.html"}));
 
 TEST(SimInterfaceCounters, StandStillAtRateZero) {
     SimProcess sim({"--rate", "0"});
@@ -318,7 +383,14 @@ TEST(SimWanConnections, StartWithOneConnectionUnlessAskedNotTo) {
     EXPECT_TRUE(emptyTable.cell(0, 1).empty());
 }
 
-TEST(SimWanConnections, BridgeThenRouterThenRemovalOfOnePvc) {
+void setUpRouter(const SimProcess& sim, const std::string& user) {
+    get(sim, "/ntwkprtcl.cgi?atmVpi=1&atmVci=50");
+    get(sim, "/unnumppp.cgi?ntwkPrtcl=0&encapMode=0&serviceName=pppoe_1_50");
+    get(sim, "/pppoe.cgi?useStaticIpAddress=0&enblNat=1&pppmtu=1492");
+    get(sim, "/ntwksum2.cgi?pppUserName=" + user + "&pppPassword=s%26cr%20t&enblService=1&serviceName=pppoe_1_50");
+}
+
+TEST(SimWanConnections, BridgeThenRouterAfterRemovalOfThePvc) {
     SimProcess sim({"--empty-wan"});
     addBridge(sim, "1", "50");
     auto table = scraped(get(sim, "/wancfg.cmd?action=view"));
@@ -329,13 +401,13 @@ TEST(SimWanConnections, BridgeThenRouterThenRemovalOfOnePvc) {
     EXPECT_NE(sim.fetch("/sim/state.json").find(R"({"name":"br_1_50","vpi":1,"vci":50,"mode":"bridged")"),
               std::string::npos);
 
-    get(sim, "/ntwkprtcl.cgi?atmVpi=1&atmVci=50");
-    get(sim, "/unnumppp.cgi?ntwkPrtcl=0&encapMode=0&serviceName=pppoe_1_50");
-    get(sim, "/pppoe.cgi?useStaticIpAddress=0&enblNat=1&pppmtu=1492");
-    get(sim, "/ntwksum2.cgi?pppUserName=ppp%2Bx%40kvt&pppPassword=s%26cr%20t&enblService=1&serviceName=pppoe_1_50");
-    get(sim, "/wancfg.cmd?action=add");
+    get(sim, "/wancfg.cmd?action=remove&rmLst=1|50|1");
+    EXPECT_TRUE(scraped(get(sim, "/wancfg.cmd?action=view")).cell(0, 1).empty());
+    EXPECT_NE(sim.fetch("/sim/state.json").find(R"("connections":[])"), std::string::npos);
+
+    setUpRouter(sim, "ppp%2Bx%40kvt");
+    EXPECT_EQ(statusOf(sim, "/wancfg.cmd?action=add"), 200);
     table = scraped(get(sim, "/wancfg.cmd?action=view"));
-    EXPECT_EQ(wanRow(table, 0, "br_1_50"), -1) << "replaced by the connection of the same PVC";
     row = wanRow(table, 0, "pppoe_1_50");
     ASSERT_EQ(row, 1);
     EXPECT_EQ(table.cell(6, row), "Up PPPoE");
@@ -344,10 +416,30 @@ TEST(SimWanConnections, BridgeThenRouterThenRemovalOfOnePvc) {
     EXPECT_NE(state.find(R"("mode":"pppoe","ppp_user":"ppp+x@kvt","ppp_password_set":true)"), std::string::npos)
         << state;
     EXPECT_EQ(state.find("s&cr t"), std::string::npos) << "the PPP password stays hidden";
+}
 
-    get(sim, "/wancfg.cmd?action=remove&rmLst=1|50|1");
-    EXPECT_TRUE(scraped(get(sim, "/wancfg.cmd?action=view")).cell(0, 1).empty());
-    EXPECT_NE(sim.fetch("/sim/state.json").find(R"("connections":[])"), std::string::npos);
+// Adding over a PVC that is taken is an error, so a program that forgets the removal shows.
+TEST(SimWanConnections, AddOnATakenPvcIsRefusedAndChangesNothing) {
+    SimProcess sim({"--empty-wan"});
+    addBridge(sim, "1", "50");
+    const auto before = sim.fetch("/sim/state.json");
+
+    setUpRouter(sim, "ppp2%40kvt");
+    const auto pending = sim.fetch("/sim/state.json");
+    auto client = modemClient(sim);
+    const auto refused = client.Get("/wancfg.cmd?action=add");
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->status == 400 || refused->status == 409) << refused->status;
+    EXPECT_NE(refused->body.find("1/50"), std::string::npos) << refused->body;
+    const auto withoutCounters = [](const std::string& state) { return state.substr(0, state.find("\"counters\"")); };
+    EXPECT_EQ(withoutCounters(sim.fetch("/sim/state.json")), withoutCounters(pending));
+    EXPECT_NE(pending.find(R"("connections":[{"name":"br_1_50","vpi":1,"vci":50,"mode":"bridged")"), std::string::npos)
+        << pending;
+    EXPECT_NE(before.find(R"("connections":[{"name":"br_1_50","vpi":1,"vci":50,"mode":"bridged")"), std::string::npos);
+    const auto table = scraped(get(sim, "/wancfg.cmd?action=view"));
+    EXPECT_EQ(wanRow(table, 0, "br_1_50"), 1);
+    EXPECT_EQ(wanRow(table, 0, "pppoe_1_50"), -1);
+    EXPECT_TRUE(table.cell(0, 2).empty());
 }
 
 TEST(SimWanConnections, RemovalTouchesOnlyItsOwnPvc) {
@@ -380,13 +472,16 @@ TEST(SimCommands, ReachTheStateDecoded) {
     SimProcess sim;
     get(sim, "/disconnect.cgi");
     get(sim, "/disconnect.html");
-    get(sim, "/rebootinfo.cgi");
+    get(sim, "/clear.html");
     get(sim, "/adslcfg.cgi?adslDisable=0&adslFlag=134217855");
     get(sim, "/groupconfg.cgi?ChoiceLocalBox=nas_1_91|nas_1_92|eth0.3|&Prio=3&Igmp=1&webgroupName=TV_GRP&ChangNo=0");
-    get(sim, "/portmapcfg.cmd?action=edit&groupName=USB&choiceBox=|nas_1_50|usb0|");
     get(sim, "/wlsecurity_11g.wl?wlAuthMode=psk&wlWpaPsk=%20a%26b%23c%25d%2B%D0%AF&wlWpaGtkRekey=0&wlWpa=tkip");
     get(sim, "/scvrtsrv.cmd?action=add&srvName=2/80&eStart=80&eEnd=81&iStart=8080&iEnd=8081&proto=2"
              "&srvAddr=192.168.1.2&srcAddr=0.0.0.0&srcMask=0.0.0.0");
+    sim.fetch("/sim/model?name=ZXDSL%20831");
+    get(sim, "/rebootinfo.cgi");
+    sim.fetch("/sim/model?name=ZXDSL%20831AII");
+    get(sim, "/portmapcfg.cmd?action=edit&groupName=USB&choiceBox=|nas_1_50|usb0|");
     const auto state = sim.fetch("/sim/state.json");
     for (const char* expected : {
              R"("tv_group":{"name":"TV_GRP","members":["nas_1_91","nas_1_92","eth0.3"]})",
@@ -394,7 +489,7 @@ TEST(SimCommands, ReachTheStateDecoded) {
              "\"wifi_key_set\":true,\"wifi_key\":\" a&b#c%d+\xD0\xAF\",\"wifi_key_length\":10",
              R"("port_forwards":[{"srvName":"2/80","eStart":"80","eEnd":"81","iStart":"8080","iEnd":"8081",)"
              R"("proto":"2","srvAddr":"192.168.1.2","srcAddr":"0.0.0.0","srcMask":"0.0.0.0"}])",
-             R"("counters":{"relogins":2,"reboots":1,"line_resets":1,"requests":8})",
+             R"("counters":{"relogins":2,"reboots":2,"line_resets":1,"requests":9})",
          })
         EXPECT_NE(state.find(expected), std::string::npos) << expected << "\n" << state;
 }
@@ -406,6 +501,102 @@ TEST(SimCommands, UnknownPathIsAnEmpty404) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 404);
     EXPECT_TRUE(result->body.empty());
+}
+
+// Paths the program sends only to some models, as its description decides them: any other
+// model answers 404 and the request changes nothing.
+struct ModelPathCase {
+    const char* model;
+    const char* path;
+    int status;
+};
+
+void PrintTo(const ModelPathCase& c, std::ostream* out) { *out << c.model << " " << c.path; }
+
+class SimModelPaths : public ::testing::TestWithParam<ModelPathCase> {};
+
+TEST_P(SimModelPaths, AnswerOnlyTheModelsTheyAreSentTo) {
+    SimProcess sim({"--model", GetParam().model});
+    const auto before = sim.fetch("/sim/state.json");
+    auto client = modemClient(sim);
+    const auto result = client.Get(GetParam().path);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, GetParam().status);
+    if (GetParam().status != 404) return;
+    EXPECT_TRUE(result->body.empty());
+    const auto after = sim.fetch("/sim/state.json");
+    EXPECT_EQ(after.substr(0, after.find("\"counters\"")), before.substr(0, before.find("\"counters\"")));
+    EXPECT_NE(after.find(R"("relogins":0,"reboots":0,"line_resets":0,"requests":1})"), std::string::npos) << after;
+}
+
+const char* const kWifiKeyPath = "/wlsecurity_11g.wl?wlAuthMode=psk&wlWpaPsk=12345678&wlWpa=tkip";
+const char* const kTvGroupPath = "/groupconfg.cgi?ChoiceLocalBox=nas_1_91|nas_1_92|eth0.3|&webgroupName=TV_GRP";
+const char* const kPortmapPath = "/portmapcfg.cmd?action=edit&groupName=USB&choiceBox=|usb0|";
+
+INSTANTIATE_TEST_SUITE_P(
+    Description, SimModelPaths,
+    ::testing::Values(
+        // The reboot page of one family is unknown to the other.
+        ModelPathCase{"ZXDSL 831", "/rebootinfo.cgi", 200}, ModelPathCase{"ZXDSL 831CII", "/rebootinfo.cgi", 200},
+        ModelPathCase{"ZXDSL 831", "/clear.html", 404}, ModelPathCase{"ZXDSL 831CII", "/clear.html", 404},
+        ModelPathCase{"ZXDSL 531BII", "/rebootinfo.cgi", 404}, ModelPathCase{"ZXDSL 831C", "/rebootinfo.cgi", 404},
+        ModelPathCase{"ZXDSL 831AII", "/clear.html", 200}, ModelPathCase{"Some Other Box", "/clear.html", 200},
+        ModelPathCase{"Some Other Box", "/rebootinfo.cgi", 404},
+        // Wi-Fi, the IPTV group and the counters page are the 531BII's alone.
+        ModelPathCase{"ZXDSL 531BII", kWifiKeyPath, 200}, ModelPathCase{"ZXDSL 831", kWifiKeyPath, 404},
+        ModelPathCase{"ZXDSL 831AII", "/wlclientview.cmd", 404}, ModelPathCase{"ZXDSL 531BII", kTvGroupPath, 200},
+        ModelPathCase{"ZXDSL 831C", kTvGroupPath, 404}, ModelPathCase{"ZXDSL 831CII", "/infotracount.html", 404},
+        // The USB port map and its counters page are the 831AII's.
+        ModelPathCase{"ZXDSL 831AII", kPortmapPath, 200}, ModelPathCase{"ZXDSL 531BII", kPortmapPath, 404},
+        ModelPathCase{"ZXDSL 531BII", "/statsifc.html", 404},
+        // The 831CII sets a connection up with pages of its own.
+        ModelPathCase{"ZXDSL 831CII", "/enblbridge.cgi?ntwkPrtcl=3&serviceName=br_1_50", 200},
+        ModelPathCase{"ZXDSL 831", "/enblbridge.cgi?ntwkPrtcl=3&serviceName=br_1_50", 404},
+        ModelPathCase{"ZXDSL 531BII", "/enblservice.cgi?pppUserName=u&pppPassword=p", 404},
+        ModelPathCase{"ZXDSL 831CII", "/unnumppp.cgi?ntwkPrtcl=0&serviceName=pppoe_1_50", 404},
+        ModelPathCase{"Some Other Box", "/unnumppp.cgi?ntwkPrtcl=0&serviceName=pppoe_1_50", 200},
+        // Line pages as the line report reads them; the 831 falls back to "/infodsl.html".
+        ModelPathCase{"ZXDSL 831", "/infodsl.html", 200}, ModelPathCase{"ZXDSL 831C", "/infodsl.htm", 404},
+        ModelPathCase{"ZXDSL 531BII", "/statsadsl.html", 404}, ModelPathCase{"ZXDSL 831AII", "/infodsl.html", 404},
+        ModelPathCase{"ZXDSL 831CII", "/infodsl.html", 404}, ModelPathCase{"Some Other Box", "/infodsl.html", 404},
+        // What every model is sent.
+        ModelPathCase{"Some Other Box", "/wancfg.htm?action=view", 200},
+        ModelPathCase{"ZXDSL 831CII", "/pppoe.cgi?ntwkPrtcl=0&serviceName=br_1_50", 200},
+        ModelPathCase{"ZXDSL 831", "/adslcfg.cgi?adslDisable=0&adslFlag=134217855", 200}));
+
+TEST(SimModelPaths, FollowTheModelChangedAtRunTime) {
+    SimProcess sim;
+    EXPECT_EQ(statusOf(sim, "/clear.html"), 200);
+    sim.fetch("/sim/model?name=ZXDSL%20831");
+    EXPECT_EQ(statusOf(sim, "/clear.html"), 404);
+    EXPECT_EQ(statusOf(sim, "/rebootinfo.cgi"), 200);
+}
+
+class SimDisconnectPage : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(SimDisconnectPage, OptionLeavesTheModemOneOfTheTwo) {
+    const auto& [known, unknown] = GetParam();
+    SimProcess sim({"--model", "ZXDSL 831", "--disconnect-page", known});
+    auto client = modemClient(sim);
+    const auto missing = client.Get(unknown);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+    EXPECT_TRUE(missing->body.empty());
+    EXPECT_NE(sim.fetch("/sim/state.json").find("\"relogins\":0"), std::string::npos);
+    EXPECT_EQ(statusOf(sim, known), 200);
+    EXPECT_NE(sim.fetch("/sim/state.json").find("\"relogins\":1"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, SimDisconnectPage,
+                         ::testing::Values(std::pair{"/disconnect.cgi", "/disconnect.html"},
+                                           std::pair{"/disconnect.html", "/disconnect.cgi"}));
+
+TEST(SimDisconnectPage, OptionTakesOnlyTheTwoPages) {
+    for (const char* page : {"/disconnect.htm", "disconnect.cgi", "", "/clear.html"}) {
+        const auto run = runSimulator({"--listen", "127.0.0.1:0", "--lifetime", "5", "--disconnect-page", page});
+        EXPECT_EQ(run.exitCode, 2) << page << "\n" << run.output;
+        EXPECT_EQ(run.output.find("listening"), std::string::npos) << run.output;
+    }
 }
 
 // Switches a fault on for every modem path and returns how a plain page read went.
@@ -488,6 +679,26 @@ TEST(SimFaults, UnauthorizedWhateverTheCredentials) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 401);
     EXPECT_NE(result->body.find("Unauthorized"), std::string::npos);
+}
+
+TEST(SimFaults, UnauthorizedEmptyIsTheChallengeWithoutAPage) {
+    SimProcess sim;
+    sim.fetch("/sim/fault?kind=unauthorized-empty&path=/disconnect.cgi");
+    auto client = modemClient(sim);
+    const auto result = client.Get("/disconnect.cgi");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 401);
+    EXPECT_EQ(result->get_header_value("WWW-Authenticate"), "Basic realm=\"ZXDSL\"");
+    EXPECT_EQ(result->get_header_value("Content-Length"), "0");
+    EXPECT_TRUE(result->body.empty());
+    EXPECT_NE(sim.fetch("/sim/state.json").find("\"relogins\":0"), std::string::npos);
+    EXPECT_EQ(statusOf(sim, "/disconnect.html"), 200) << "the fault holds for its own path only";
+
+    SimProcess everywhere({"--fault", "unauthorized-empty"});
+    const auto info = modemClient(everywhere).Get("/info.html");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->status, 401);
+    EXPECT_TRUE(info->body.empty());
 }
 
 TEST(SimFaults, SlowAnswersAfterTheDelay) {

@@ -1,6 +1,7 @@
 // The real windows over real HTTP against zxdsl-sim: reports, configure and the Wi-Fi key.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
@@ -59,9 +61,21 @@ ProviderProfile simProfile(const SimProcess& sim, const TempDir& temp) {
     return profile;
 }
 
+std::vector<std::string> simArguments(std::vector<std::string> extra) {
+    std::vector<std::string> arguments = {"--lifetime", "120", "--rate", "1000000"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return arguments;
+}
+
+const std::string kRemoveInternetPvc = "GET /wancfg.cmd?action=remove&rmLst=1|50|1 HTTP/1.0";
+const std::string kStartInternetPvc =
+    "GET /ntwkprtcl.cgi?atmVpi=1&atmVci=50&atmServiceCategory=UBR&atmPeakCellRate=0&atmSustainedCellRate=0"
+    "&atmMaxBurstSize=0&quickSetup=0 HTTP/1.0";
+
 class E2eWindowsTest : public ::testing::Test {
 protected:
-    E2eWindowsTest() {
+    E2eWindowsTest() : E2eWindowsTest(std::vector<std::string>{}) {}
+    explicit E2eWindowsTest(std::vector<std::string> extraSimArguments) : sim(simArguments(std::move(extraSimArguments))) {
         state.deviceip = sim.address();
         windows.existing = {"Сетевые подключения"};
     }
@@ -108,7 +122,13 @@ protected:
 
     std::string simState() const { return sim.fetch("/sim/state.json"); }
 
-    SimProcess sim{{"--lifetime", "120", "--rate", "1000000"}};
+    // The modem's request lines from the given one on (the log holds modem requests only).
+    std::vector<std::string> requestsFrom(std::size_t first) const {
+        const std::vector<std::string> lines = sim.requestLines();
+        return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(first, lines.size())), lines.end()};
+    }
+
+    SimProcess sim;
     TempDir temp;
     ProviderProfile profile = simProfile(sim, temp);
     AppState state = startState(profile);
@@ -209,9 +229,20 @@ TEST_F(E2eWindowsTest, BridgeWithIptvOn531BIILeavesTheConnectionsAndTheGroupOnce
     Form1& form = detectedMainWindow("ZXDSL 531BII");
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
+        const std::size_t logged = sim.requestLines().size();
         configure(form, 0, QStringLiteral("ppp0000001@kvt"), QString(), true);
 
         EXPECT_TRUE(toolkit.boxes.empty());
+        // The second run finds 1/50 and removes it first; the IPTV pair is left alone.
+        const std::vector<std::string> requests = requestsFrom(logged);
+        std::vector<std::string> removals;
+        for (const std::string& line : requests)
+            if (line.find("action=remove") != std::string::npos) removals.push_back(line);
+        EXPECT_EQ(removals, run == 0 ? std::vector<std::string>{} : std::vector<std::string>{kRemoveInternetPvc});
+        if (run == 1) {
+            const auto removal = std::find(requests.begin(), requests.end(), kRemoveInternetPvc);
+            EXPECT_LT(removal, std::find(requests.begin(), requests.end(), kStartInternetPvc));
+        }
         const std::string json = simState();
         for (const char* name : {"br_0_35", "br_1_50", "br_1_91", "br_1_92"})
             EXPECT_EQ(occurrences(json, std::string("\"name\":\"") + name + "\""), 1u) << name << "\n" << json;
@@ -233,21 +264,96 @@ TEST_F(E2eWindowsTest, BridgeWithIptvOn531BIILeavesTheConnectionsAndTheGroupOnce
     EXPECT_EQ(windows.keystrokes, (std::vector<std::string>{"ЛОРВА-ZTE", "ЛОРВА-ZTE"}));
 }
 
+// The second model finds the first one's connection on 1/50 and has to remove it first.
 TEST_F(E2eWindowsTest, RouterLoginArrivesIntact) {
-    const std::string login = "ppp a&b#c%d+e@kvt";
-    for (const std::string model : {"ZXDSL 831", "ZXDSL 831CII"}) {
-        SCOPED_TRACE(model);
-        Form1& form = mainWindowFor(model);
-        configure(form, 1, QString::fromStdString(login), QStringLiteral("p&ss #1"), false);
+    struct Case {
+        std::string model;
+        std::string login;
+    };
+    const Case cases[] = {{"ZXDSL 831", "ppp a&b#c%d+e@kvt"}, {"ZXDSL 831CII", "ppp a&b#c%d+f@kvt"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        const std::size_t logged = sim.requestLines().size();
+        Form1& form = mainWindowFor(c.model);
+        configure(form, 1, QString::fromStdString(c.login), QStringLiteral("p&ss #1"), false);
 
         EXPECT_TRUE(toolkit.boxes.empty());
         const std::string json = simState();
-        EXPECT_NE(json.find(R"("ppp_user":")" + login + "\""), std::string::npos) << json;
+        EXPECT_NE(json.find(R"("ppp_user":")" + c.login + "\""), std::string::npos) << json;
+        EXPECT_EQ(occurrences(json, R"("vpi":1,"vci":50,)"), 1u) << json;
         EXPECT_NE(json.find(R"("ppp_password_set":true)"), std::string::npos) << json;
-        EXPECT_EQ(form.infoText().rfind("Интернет соединения", 0), 0u);
+        EXPECT_EQ(form.infoText().rfind("Интернет соединения", 0), 0u) << form.infoText();
+        const std::vector<std::string> requests = requestsFrom(logged);
+        EXPECT_EQ(std::count(requests.begin(), requests.end(), kRemoveInternetPvc), &c == cases ? 0 : 1);
     }
     EXPECT_TRUE(ras.writes.empty());
 }
+
+// A second configure on every model: the connection the first one left on 1/50 is removed
+// before the new one is set up, and the new one is what the modem keeps. The simulator refuses
+// an add on a PVC that is taken, so a missing removal shows as a refused configure.
+class E2eSecondConfigure : public E2eWindowsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(E2eSecondConfigure, RemovesTheFirstConnectionBeforeAddingTheNewOne) {
+    const std::string model = GetParam();
+    Form1& form = mainWindowFor(model);
+    form.setModalRunner([](QDialog&) {});  // the 831AII asks for the interface; the answer does not matter here
+
+    configure(form, 0, QStringLiteral("ppp0000001@kvt"), QString(), false);
+    ASSERT_TRUE(toolkit.boxes.empty());
+    ASSERT_EQ(form.infoText().rfind("Интернет соединения", 0), 0u) << form.infoText();
+    const std::vector<std::string> first = sim.requestLines();
+    EXPECT_EQ(std::count(first.begin(), first.end(), kRemoveInternetPvc), 0);
+
+    configure(form, 1, QStringLiteral("ppp0000002@kvt"), QStringLiteral("secret"), false);
+    EXPECT_TRUE(toolkit.boxes.empty());
+    EXPECT_EQ(form.infoText().rfind("Интернет соединения", 0), 0u) << form.infoText();
+    const std::vector<std::string> second = requestsFrom(first.size());
+    EXPECT_EQ(std::count(second.begin(), second.end(), kRemoveInternetPvc), 1);
+    EXPECT_LT(std::find(second.begin(), second.end(), kRemoveInternetPvc),
+              std::find(second.begin(), second.end(), kStartInternetPvc));
+
+    const std::string json = simState();
+    EXPECT_EQ(occurrences(json, R"("vpi":1,"vci":50,)"), 1u) << json;
+    EXPECT_NE(json.find(R"("vpi":1,"vci":50,"mode":"pppoe","ppp_user":"ppp0000002@kvt")"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("pending":null)"), std::string::npos) << json;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, E2eSecondConfigure,
+                         ::testing::Values("ZXDSL 531BII", "ZXDSL 831AII", "ZXDSL 831CII", "ZXDSL 831", "ZXDSL 831C"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             return name.substr(name.find(' ') + 1);
+                         });
+
+// Which disconnect page a modem knows is not known; a relogin that one of them took is done.
+class E2eOneDisconnectPage : public E2eWindowsTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    E2eOneDisconnectPage() : E2eWindowsTest({"--disconnect-page", GetParam()}) {}
+};
+
+TEST_P(E2eOneDisconnectPage, IsEnoughForARelogin) {
+    for (const std::string model : {"ZXDSL 531BII", "ZXDSL 831"}) {
+        SCOPED_TRACE(model);
+        toolkit.boxes.clear();
+        const std::size_t logged = sim.requestLines().size();
+        Form1& form = mainWindowFor(model);
+        control<QPushButton>(&form, "Command7")->click();
+
+        ASSERT_EQ(toolkit.boxes.size(), 1u) << "only the question";
+        EXPECT_EQ(toolkit.boxes[0].title, "Релогин");
+        EXPECT_EQ(form.infoText(),
+                  "Отсоединение успешно.\r\nНажмите кнопку 'СОСТОЯНИЕ ПОДКЛЮЧЕНИЯ' чтобы узнать ваш новый IP адрес.");
+        EXPECT_EQ(requestsFrom(logged),
+                  (std::vector<std::string>{"GET /disconnect.cgi HTTP/1.0", "GET /disconnect.html HTTP/1.0"}));
+    }
+    EXPECT_NE(simState().find(R"("relogins":2)"), std::string::npos) << simState();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, E2eOneDisconnectPage, ::testing::Values("/disconnect.cgi", "/disconnect.html"),
+                         [](const auto& info) {
+                             return std::string(info.param) == "/disconnect.cgi" ? "CgiOnly" : "HtmlOnly";
+                         });
 
 TEST_F(E2eWindowsTest, WifiKeyArrivesIntactOn531BII) {
     const std::string key = " a&b#c%d+ключ ";
