@@ -120,6 +120,20 @@ TEST(Reboot, UnansweredKeepsTheNoticeAndSaysWhy) {
     EXPECT_EQ(view.info, "!!! Модем не отвечает.");
 }
 
+// The modem starts rebooting before it answers: the connection breaks after the request
+// went out. The reboot was taken.
+TEST_P(RebootPath, AnswerCutAfterSendingCountsAsTaken) {
+    TestContext test;
+    FakeMainView view;
+    view.info = "before";
+    test.state.device = GetParam().device;
+    test.http.cutAfterSending(GetParam().path);
+    doReboot(test.context, &view, false, false);
+    EXPECT_EQ(test.http.paths(), std::vector<std::string>{GetParam().path});
+    EXPECT_EQ(view.notices, std::vector<bool>{false});
+    EXPECT_EQ(view.info, "before");
+}
+
 TEST(Maintenance, SilentCommandsTouchNoWindow) {
     TestContext test;
     doRelogin(test.context, nullptr, false, true);
