@@ -318,9 +318,10 @@ TEST_F(ProvisioningFormsTest, WifiSaveChecksLengthThenModelThenSendsTheKeyEncode
 }
 
 TEST_F(ProvisioningFormsTest, WifiKeyTheModemRefusedIsReportedInTheInformationArea) {
-    t.http.answer("/info.html", "401 Unauthorized", 401);
+    // Only the key request is judged; the page read after it answers as it likes.
+    t.http.answer("/info.html", "OK");
     t.http.onSend = [this](const HttpCall& call) {
-        if (call.path != "/info.html") t.http.answer(call.path, "OK");
+        if (call.path != "/info.html") t.http.answer(call.path, "401 Unauthorized", 401);
     };
     Form1& main = mainWindow("ZXDSL 531BII");
     control<QLineEdit>(&main, "wifipass")->setText(QStringLiteral("wifikey1"));
