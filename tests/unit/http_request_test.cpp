@@ -143,7 +143,8 @@ TEST(HttpRequest, SilenceAfterSendingIsNoCut) {
     RawServer server;
     server.setBehaviour(RawServer::Behaviour::Hang);
     CurlTransport transport(1000, 1000);
-    EXPECT_FALSE(httpExchange(transport, "GET", server.address(), 80, "/x", "", "a", "b", "HTTP/1.0", 0).cutAfterSending);
+    const auto answer = httpExchange(transport, "GET", server.address(), 80, "/x", "", "a", "b", "HTTP/1.0", 0);
+    EXPECT_FALSE(answer.cutAfterSending);
 }
 
 TEST(HttpRequest, AnAnswerIsNoCut) {

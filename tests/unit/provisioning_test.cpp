@@ -651,8 +651,9 @@ TEST_F(ProvisioningTest, SecondConfigureOnThe831CIIRemovesTheOldInternetPvc) {
         page += "<tr><td>" + pvc + "</td><td>1</td><td>UBR</td><td>Bridge</td><td>" + name + "</td></tr>\n";
     http.answer(kWanView, page + "</table>\n");
     configure();
-    EXPECT_EQ(http.paths(),
-              concat({{kWanView, "/wancfg.cmd?action=remove&rmLst=1|50|1"}, pvcPaths("ZXDSL 831CII", 0, 50), {kWanView}}));
+    EXPECT_EQ(http.paths(), concat({{kWanView, "/wancfg.cmd?action=remove&rmLst=1|50|1"},
+                                    pvcPaths("ZXDSL 831CII", 0, 50),
+                                    {kWanView}}));
 }
 
 TEST_F(ProvisioningTest, SilentModemGetsBoxWhileProgressShownThenInfoText) {
