@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release, runs them against zxdsl-sim on loopback, prints the figures.
+# Usage: scripts/bench.sh [part ...], parts: startup request configure waiting scraper (all
+# when none is named).
 
 # Every ratio is measured within this one run: absolute times on shared machines are noisy,
 # the ratios are what the goals are about.
@@ -7,9 +9,21 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}
 
+all_parts=(startup request configure waiting scraper)
+parts=("$@")
+[ ${#parts[@]} -gt 0 ] || parts=("${all_parts[@]}")
+declare -A targets=([startup]="qirvel minimal_window startup_bench" [request]=http_request_bench
+  [configure]=configure_bench [waiting]=waiting_cpu_bench [scraper]=page_table_bench)
+wanted=(zxdsl-sim)
+for part in "${parts[@]}"; do
+  [ -n "${targets[$part]:-}" ] || { echo "unknown part: $part (one of: ${all_parts[*]})" >&2; exit 2; }
+  read -ra part_targets <<<"${targets[$part]}"
+  wanted+=("${part_targets[@]}")
+done
+runs() { [[ " ${parts[*]} " == *" $1 "* ]]; }
+
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQIRVEL_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target zxdsl-sim qirvel minimal_window startup_bench http_request_bench \
-  configure_bench waiting_cpu_bench page_table_bench >/dev/null
+cmake --build "$build" -j"$(nproc)" --target "${wanted[@]}" >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qirvel-bench-run-XXXXXX")
 sims=()
@@ -41,27 +55,38 @@ start_sim status status_sim
 start_sim configure configure_sim
 
 echo "== machine: $(nproc) cores, $(uname -sr), load $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "== start-up"
-"$build/bench/startup_bench" "$status_sim" | tee "$work/startup"
-echo "== request primitive"
-"$build/bench/http_request_bench" "$status_sim" | tee "$work/request"
-echo "== configure workflow"
-"$build/bench/configure_bench" "$configure_sim" | tee "$work/configure"
-echo "== waiting CPU"
-"$build/bench/waiting_cpu_bench" "$status_sim" | tee "$work/waiting"
-echo "== page scraper"
-"$build/bench/page_table_bench" --benchmark_format=csv 2>/dev/null >"$work/scraper.csv"
-# Columns: name, iterations, real_time, cpu_time, time_unit, bytes_per_second, ...
-awk -F, '/^"BM_ScrapePage\// {
-    size = $1; gsub(/"|BM_ScrapePage\//, "", size)
-    time[size] = $4; printf "scraper: %7d bytes  %8.1f MB/s\n", size, $6 / 1e6
-    if (slowest == "" || $6 < slowest) slowest = $6
-  }
-  END {
-    printf "scraper slowest: %.1f MB/s (goal >= 200)\n", slowest / 1e6
-    printf "scraper 1 MB / 64 KB time ratio: %.2f (goal <= 18, 16 is linear)\n", time[1048576] / time[65536]
-  }' "$work/scraper.csv" | tee "$work/scraper"
+if runs startup; then
+  echo "== start-up"
+  "$build/bench/startup_bench" "$status_sim" | tee "$work/startup"
+fi
+if runs request; then
+  echo "== request primitive"
+  "$build/bench/http_request_bench" "$status_sim" | tee "$work/request"
+fi
+if runs configure; then
+  echo "== configure workflow"
+  "$build/bench/configure_bench" "$configure_sim" | tee "$work/configure"
+fi
+if runs waiting; then
+  echo "== waiting CPU"
+  "$build/bench/waiting_cpu_bench" "$status_sim" | tee "$work/waiting"
+fi
+if runs scraper; then
+  echo "== page scraper"
+  "$build/bench/page_table_bench" --benchmark_format=csv 2>/dev/null >"$work/scraper.csv"
+  # Columns: name, iterations, real_time, cpu_time, time_unit, bytes_per_second, ...
+  awk -F, '/^"BM_ScrapePage\// {
+      size = $1; gsub(/"|BM_ScrapePage\//, "", size)
+      time[size] = $4; printf "scraper: %7d bytes  %8.1f MB/s\n", size, $6 / 1e6
+      if (slowest == "" || $6 < slowest) slowest = $6
+    }
+    END {
+      printf "scraper slowest: %.1f MB/s (goal >= 200)\n", slowest / 1e6
+      printf "scraper 1 MB / 64 KB time ratio: %.2f (goal <= 18, 16 is linear)\n", time[1048576] / time[65536]
+    }' "$work/scraper.csv" | tee "$work/scraper"
+fi
 
 echo "== ratios"
-grep -h -E 'ratio:|median .* ms,|% of one core|slowest:' "$work/startup" "$work/request" "$work/configure" \
-  "$work/waiting" "$work/scraper"
+for part in "${parts[@]}"; do
+  grep -h -E 'ratio:|median .* ms,|% of one core|slowest:' "$work/$part" || true
+done

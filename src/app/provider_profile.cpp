@@ -1,6 +1,7 @@
 // The provider profile: defaults, overlaid by a profile file given at run time.
 #include "app/provider_profile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -8,6 +9,18 @@
 #include "app/text.h"
 
 namespace qirvel {
+
+namespace {
+
+// A time-out of 0 would hand the choice to the HTTP library (minutes to connect, no cap at
+// all on the whole call) and a huge one is no limit either, so whatever a profile says, the
+// HTTP limits stay in a range where a silent modem is given up in reasonable time.
+void clampHttpLimits(ProviderProfile& profile) {
+    profile.httpConnectTimeoutMs = std::clamp(profile.httpConnectTimeoutMs, 500, 60'000);
+    profile.httpStallTimeoutMs = std::clamp(profile.httpStallTimeoutMs, 1'000, 120'000);
+}
+
+}  // namespace
 
 bool loadProviderProfile(const std::string& path, ProviderProfile& profile, std::string* refusal) {
     const TrustedFile file = readTrustedFile(path, FileOwners::UserOrRoot);
@@ -42,6 +55,7 @@ bool loadProviderProfile(const std::string& path, ProviderProfile& profile, std:
             if (parsed && *parsed >= 0 && *parsed <= 86'400'000) *number->second = static_cast<int>(*parsed);
         }
     });
+    clampHttpLimits(profile);
     return true;
 }
 

@@ -65,10 +65,9 @@ std::string percentEncode(std::string_view value) {
     std::string out;
     out.reserve(value.size() * 3);
     for (unsigned char ch : value) {
-        const bool unreserved = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
-                                (ch >= '0' && ch <= '9') || ch == '-' || ch == '.' || ch == '_' ||
-                                ch == '~';
-        if (unreserved) {
+        const bool breaksQuery = ch <= 0x20 || ch >= 0x7F || ch == '&' || ch == '#' || ch == '%' ||
+                                 ch == '+' || ch == '=';
+        if (!breaksQuery) {
             out += static_cast<char>(ch);
         } else {
             out += '%';

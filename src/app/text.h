@@ -26,8 +26,9 @@ std::string utf8Prefix(std::string_view text, std::size_t n);
 // The last n code points.
 std::string utf8Suffix(std::string_view text, std::size_t n);
 
-// Percent-encodes everything but RFC 3986 unreserved characters, for typed values that
-// go into a query string.
+// For typed values that go into a query string: percent-encodes only the bytes that would
+// break the query or the request line ("&", "#", "%", "+", "=", space, control bytes, bytes
+// from 0x80 on). Every other printable ASCII byte goes as typed, as the modem expects it.
 std::string percentEncode(std::string_view value);
 
 // A whole decimal number, optionally signed, blanks allowed around it; nullopt otherwise

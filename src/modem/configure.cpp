@@ -1,6 +1,9 @@
 // The configure workflow and the IPTV interface group.
 #include "modem/configure.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/app_context.h"
 #include "app/text.h"
 #include "app/views.h"
@@ -69,11 +72,13 @@ bool loginAccepted(const ProviderProfile& profile, const std::string& login, con
     return framedBy(login, "ppp", "@kvt") || framedBy(login, "PRVK", "@prvk");
 }
 
-int countIptvRows(const PageTable& wanTable) {
+int countIptvRows(const PageTable& wanTable, const std::string& model) {
+    const std::string names[] = {bridgedConnectionName(kVpi, kIptvVcis[0]), bridgedConnectionName(kVpi, kIptvVcis[1])};
     int count = 0;
     for (int row = 0; row < PageTable::kSize; ++row) {
-        const std::string& name = wanTable.cell(0, row);
-        for (const int16_t vci : kIptvVcis) count += name == bridgedConnectionName(kVpi, vci) ? 1 : 0;
+        const bool iptv = std::any_of(std::begin(names), std::end(names),
+                                      [&](const std::string& name) { return wanRowNames(wanTable, row, model, name); });
+        count += iptv ? 1 : 0;
     }
     return count;
 }
@@ -103,7 +108,7 @@ void configureModem(AppContext& context, MainView& mainView, ModemSetupView& set
     const ProgressWindow progress(progressHost, true);
     context.toolkit.processEvents();
     if (reportUnreadWanTable(context, mainView, readWanTable(context))) return;
-    const int iptvRows = countIptvRows(context.tables.wanTable);
+    const int iptvRows = countIptvRows(context.tables.wanTable, context.state.device);
 
     ProvisioningRun run(context, progress.view());
     fAddPVC(run, interfaceDialog, kVpi, kInternetVci, mode, login, password);

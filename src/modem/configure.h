@@ -29,8 +29,9 @@ public:
 // counted as characters, compared case-sensitively.
 bool loginAccepted(const ProviderProfile& profile, const std::string& login, const std::string& password);
 
-// Rows 0 to 20 naming one of the two IPTV connections; empty rows do not end the count.
-int countIptvRows(const PageTable& wanTable);
+// Rows 0 to 20 naming one of the two IPTV connections, where the model's page names a
+// connection; empty rows do not end the count.
+int countIptvRows(const PageTable& wanTable, const std::string& model);
 
 // Shows "TV_GRP"; only the 531BII takes the IPTV interface group.
 void createTVGROUP(ProvisioningRun& run);

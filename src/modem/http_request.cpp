@@ -27,6 +27,16 @@ std::optional<uint16_t> parsePort(std::string_view text) {
     return static_cast<uint16_t>(*value);
 }
 
+// A target goes on the wire unchanged, so a byte that would end or split the request line
+// (a control byte, space, DEL) must never be in it, whichever transport carries it.
+bool fitsRequestLine(std::string_view path) {
+    const auto breaksLine = [](char ch) {
+        const auto byte = static_cast<unsigned char>(ch);
+        return byte < 0x21 || byte == 0x7F;
+    };
+    return !path.empty() && path.front() == '/' && std::none_of(path.begin(), path.end(), breaksLine);
+}
+
 }  // namespace
 
 std::optional<ServerAddress> resolveServer(std::string_view server, uint16_t defaultPort) {
@@ -68,7 +78,7 @@ HttpAnswer httpExchange(HttpTransport& transport, const std::string& verb, const
                         const std::string& user, const std::string& password,
                         const std::string& version, int readLimit) {
     const auto address = resolveServer(server, port);
-    if (!address) return {};
+    if (!address || !fitsRequestLine(path)) return {};
     HttpCall call;
     call.verb = verb;
     call.host = address->host;

@@ -20,7 +20,8 @@ struct ServerAddress {
 // address can never change what the URL means.
 std::optional<ServerAddress> resolveServer(std::string_view server, uint16_t defaultPort);
 
-// Like httpRequest, but also tells "no answer at all" from "an empty body".
+// Like httpRequest, but also tells "no answer at all" from "an empty body". A path that does
+// not start with "/" or holds a byte below 0x21 or DEL is never sent: no answer.
 HttpAnswer httpExchange(HttpTransport& transport, const std::string& verb, const std::string& server,
                         uint16_t port, const std::string& path, const std::string& body,
                         const std::string& user, const std::string& password,

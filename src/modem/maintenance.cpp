@@ -53,8 +53,11 @@ void doReboot(AppContext& context, MainView* view, bool ask, bool silent) {
     const char* path = (device == "ZXDSL 831CII" || device == "ZXDSL 831") ? "/rebootinfo.cgi" : "/clear.html";
     const HttpAnswer answer = context.link().exchange(path, 0);
     if (silent) return;
-    // The notice asks for a reboot; it goes away only when the modem took the request.
-    if (const ModemReply reply = commandReply({answer}); reply != ModemReply::Accepted) {
+    // The notice asks for a reboot; it goes away only when the modem took the request. A modem
+    // that drops the connection after the request reached it has gone down to reboot before
+    // answering: that is taken too.
+    const ModemReply reply = answer.cutAfterSending ? ModemReply::Accepted : commandReply({answer});
+    if (reply != ModemReply::Accepted) {
         view->setInfoText(failureInfo(reply));
         return;
     }

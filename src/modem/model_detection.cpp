@@ -27,8 +27,16 @@ bool namesFirmware(const std::string& firstCell, bool acceptsSoftwareVersion) {
            (acceptsSoftwareVersion && containsNoCase(firstCell, "Software Version:"));
 }
 
-// The modem writes the model directly followed by a capital "V" and the version.
-std::string modelName(const std::string& secondCell) { return secondCell.substr(0, secondCell.find('V')); }
+bool isControlByte(char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F; }
+
+// The modem writes the model directly followed by a capital "V" and the version. The name
+// also ends at a control byte: it is stored in the line-based settings file, where a line
+// break from a page would start a key of the page's choosing.
+std::string modelName(const std::string& secondCell) {
+    const auto control = std::find_if(secondCell.begin(), secondCell.end(), isControlByte);
+    const std::string name(secondCell.begin(), control);
+    return name.substr(0, name.find('V'));
+}
 
 // The report names the user but never shows the password itself.
 std::string refusedInfoText(const AppState& state) {
@@ -62,12 +70,13 @@ int asResult(std::size_t length) { return static_cast<int>(std::min<std::size_t>
 
 int readModel(AppContext& context, const Detection& detection) {
     const std::size_t length = getTable(context.link(), "/info.html", context.tables.infoTable);
-    if (length == 0) {
-        reportNoAnswer(context, detection.view);
-        return 0;
-    }
+    // A refusal may come without a page: it is tested before the length.
     if (context.tables.infoTable.cell(0, 0) == "401") {
         reportRefused(context, detection.view);
+        return 0;
+    }
+    if (length == 0) {
+        reportNoAnswer(context, detection.view);
         return 0;
     }
     takeModelName(context, detection);

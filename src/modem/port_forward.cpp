@@ -74,25 +74,13 @@ PortForwardCheck checkPortForward(const PortForwardForm& form) {
     return {ruleFromPorts(form, ports), {}};
 }
 
-namespace {
-
-// The typed host tail and port are encoded; the "/" between them is the program's own and
-// goes out as it is. The port text is digits only, so the last "/" is that separator.
-std::string serviceNameInQuery(const std::string& sname) {
-    const std::size_t separator = sname.rfind('/');
-    if (separator == std::string::npos) return percentEncode(sname);
-    return percentEncode(sname.substr(0, separator)) + "/" + percentEncode(sname.substr(separator + 1));
-}
-
-}  // namespace
-
 void fAddPF(ProvisioningRun& run, const PortForwardRule& rule) {
     const std::string eports = std::to_string(rule.eports);
     const std::string eporte = std::to_string(rule.eporte);
     const std::string iports = std::to_string(rule.iports);
     const std::string iporte = std::to_string(rule.iporte);
     run.showStatus("PAT\r\n" + eports + ":" + eporte + " -> " + iports + ":" + iporte + "\r\n" + rule.host);
-    run.send("/scvrtsrv.cmd?action=add&srvName=" + serviceNameInQuery(rule.sname) + "&eStart=" + eports + "&eEnd=" + eporte +
+    run.send("/scvrtsrv.cmd?action=add&srvName=" + percentEncode(rule.sname) + "&eStart=" + eports + "&eEnd=" + eporte +
              "&iStart=" + iports + "&iEnd=" + iporte + "&proto=" + std::to_string(rule.prot) +
              "&srvAddr=" + percentEncode(rule.host) + "&srcAddr=0.0.0.0&srcMask=0.0.0.0");
 }

@@ -19,15 +19,15 @@ constexpr int16_t kUsbInterface = 0;
 
 std::string pvcNumbers(int16_t vpi, int16_t vci) { return std::to_string(vpi) + "_" + std::to_string(vci); }
 
-bool isSameConnection(const std::string& name, int16_t vpi, int16_t vci) {
-    return name == bridgedConnectionName(vpi, vci) || name == pppoeConnectionName(vpi, vci);
-}
-
 // Every listed match is removed, even twice over, exactly as the page listed it.
 void removeListedConnections(ProvisioningRun& run, int16_t vpi, int16_t vci) {
     const PageTable& wanTable = run.context().tables.wanTable;
+    const std::string& model = run.context().state.device;
+    const std::string bridged = bridgedConnectionName(vpi, vci);
+    const std::string pppoe = pppoeConnectionName(vpi, vci);
     for (int row = 0; row < PageTable::kSize && !wanTable.cell(0, row).empty(); ++row) {
-        if (isSameConnection(wanTable.cell(0, row), vpi, vci)) removePVC(run, vpi, vci);
+        if (wanRowNames(wanTable, row, model, bridged) || wanRowNames(wanTable, row, model, pppoe))
+            removePVC(run, vpi, vci);
     }
 }
 
@@ -86,6 +86,11 @@ void prepareDialUp(ProvisioningRun& run) {
 std::string bridgedConnectionName(int16_t vpi, int16_t vci) { return "br_" + pvcNumbers(vpi, vci); }
 
 std::string pppoeConnectionName(int16_t vpi, int16_t vci) { return "pppoe_" + pvcNumbers(vpi, vci); }
+
+bool wanRowNames(const PageTable& wanTable, int row, std::string_view model, std::string_view name) {
+    constexpr int kOddModelNameCell = 4;
+    return wanTable.cell(0, row) == name || (model == kOddModel && wanTable.cell(kOddModelNameCell, row) == name);
+}
 
 void removePVC(ProvisioningRun& run, int16_t vpi, int16_t vci) {
     run.send("/wancfg.cmd?action=remove&rmLst=" + std::to_string(vpi) + "|" + std::to_string(vci) + "|1");

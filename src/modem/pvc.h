@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qirvel {
 
+class PageTable;
 class ProvisioningRun;
 
 inline constexpr int32_t kBridgeMode = 0;
@@ -16,6 +18,10 @@ inline constexpr int16_t kInternetVci = 50;
 // The modem's names of a connection: "br_1_50" and "pppoe_1_50".
 std::string bridgedConnectionName(int16_t vpi, int16_t vci);
 std::string pppoeConnectionName(int16_t vpi, int16_t vci);
+
+// Whether a row of the WAN connection page names that connection: by cell 0 on every model;
+// on "ZXDSL 831CII", whose page puts the PVC in cell 0 and the name in cell 4, by either.
+bool wanRowNames(const PageTable& wanTable, int row, std::string_view model, std::string_view name);
 
 // The interface dialog (USB or Ethernet), shown modally; the choice lands in AppState::ifcfg.
 class InterfaceDialog {

@@ -97,18 +97,21 @@ void TrafficMeter::updateTraffic(AppContext& context, MainView& view, bool showR
 }
 
 std::vector<InterfaceRate> TrafficMeter::takeReading(const PageTable& trafficTable, TimePoint readAt) {
-    std::map<std::string, InterfaceSamples> current;
+    std::map<InterfaceKey, InterfaceSamples> current;
+    std::map<std::string, int> seen;
     std::vector<InterfaceRate> rates;
     const int end = listEnd(trafficTable, kFirstInterfaceRow);
     for (int row = kFirstInterfaceRow; row < end; ++row) {
         const std::string& name = trafficTable.cell(0, row);
-        // Paired by name: the page may list its interfaces in another order next time.
-        const auto found = previous_.find(name);
+        // Paired by name and occurrence: the page may list its interfaces in another order
+        // next time.
+        const InterfaceKey key{name, seen[name]++};
+        const auto found = previous_.find(key);
         InterfaceSamples samples = found != previous_.end() ? found->second : InterfaceSamples{};
         auto rateTo = advance(samples.to, trafficTable.cell(kCounterToCell, row), readAt);
         auto rateFrom = advance(samples.from, trafficTable.cell(kCounterFromCell, row), readAt);
         rates.push_back({name, rateTo, rateFrom});
-        current[name] = samples;
+        current[key] = samples;
     }
     previous_ = std::move(current);
     return rates;

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modem/operation_guard.h"
@@ -62,9 +63,13 @@ private:
     static std::optional<double> advance(std::optional<CounterSample>& sample, const std::string& cell,
                                          TimePoint readAt);
 
+    // An interface is its name and which row of that name it is (0 for the first): a page may
+    // list two rows under one name, and each keeps its own readings.
+    using InterfaceKey = std::pair<std::string, int>;
+
     // Only the interfaces of the latest reading, so a page that keeps renaming its interfaces
     // cannot make this grow.
-    std::map<std::string, InterfaceSamples> previous_;
+    std::map<InterfaceKey, InterfaceSamples> previous_;
     // When the page now in the traffic table was read.
     std::optional<TimePoint> tableReadAt_;
     bool running_ = false;

@@ -38,7 +38,9 @@ void setWLANPWD(ProvisioningRun& run, const std::string& pass) {
     run.showStatus("Пароль Wi-Fi");
     run.send("/wlsecurity_11g.wl?wlAuthMode=psk&wlWpaPsk=" + percentEncode(pass) +
              "&wlWpaGtkRekey=0&wlWep=disabled&wlWpa=tkip");
-    run.send("/info.html");
+    // Only the key request tells whether the key was stored; this page read says nothing
+    // about it, so its answer is not judged.
+    run.context().link().exchange("/info.html", 1);
 }
 
 void saveWifiKey(AppContext& context, MainView& mainView, ProgressHost& progressHost, const std::string& key) {

@@ -25,6 +25,10 @@ struct HttpAnswer {
     std::string body;       // exactly the bytes read, whatever the status
     bool answered = false;  // false: nothing came back at all (refused, unreachable, time-out)
     int status = 0;         // HTTP status code, 0 when not answered
+    // Not answered, but the request went out whole on an open connection, which the peer then
+    // closed or reset before a status line: a modem that went down while taking the request.
+    // False when nothing connected, the request could not be written, or the peer fell silent.
+    bool cutAfterSending = false;
 };
 
 class HttpTransport {

@@ -308,7 +308,12 @@ void ActionScene::runUnder(const Fault& fault, const Action& action) {
         if (action.notice == Notice::Box || action.notice == Notice::BoxAndInfo) {
             EXPECT_TRUE(boxShown(silentBox)) << toolkit.boxes.size() << " boxes";
         }
-        if (action.notice == Notice::Info || action.notice == Notice::BoxAndInfo) {
+        // The "refuse" fault reads the request and closes the connection without a word, as a
+        // modem that goes down to reboot before answering does: a reboot counts as taken then.
+        const bool rebootCutShort = std::string(action.name) == "Reboot" && std::string(fault.kind) == "refuse";
+        if (rebootCutShort) {
+            EXPECT_NE(main->infoText(), silentInfo);
+        } else if (action.notice == Notice::Info || action.notice == Notice::BoxAndInfo) {
             EXPECT_EQ(main->infoText(), silentInfo);
         }
         if (throughSelection) {

@@ -242,7 +242,7 @@ TEST_F(ProvisioningFormsTest, RouterOn831AIIAsksForTheInterfaceThroughTheModalRu
     const std::vector<std::string> paths = t.http.paths();
     ASSERT_EQ(paths.size(), 8u);
     EXPECT_EQ(paths[4],
-              "/ntwksum2.cgi?pppUserName=ppp%20a%26b%23c%25%40kvt&pppPassword=p%26ss%20w&pppTimeOut=0&enblOnDemand=0"
+              "/ntwksum2.cgi?pppUserName=ppp%20a%26b%23c%25@kvt&pppPassword=p%26ss%20w&pppTimeOut=0&enblOnDemand=0"
               "&enblAuto=1&enblFirewall=1&enblService=1&serviceName=pppoe_1_50");
     EXPECT_EQ(paths[5], "/wancfg.cmd?action=add");
     EXPECT_EQ(paths[6], "/portmapcfg.cmd?action=edit&groupName=USB&choiceBox=|usb0|");
@@ -318,9 +318,10 @@ TEST_F(ProvisioningFormsTest, WifiSaveChecksLengthThenModelThenSendsTheKeyEncode
 }
 
 TEST_F(ProvisioningFormsTest, WifiKeyTheModemRefusedIsReportedInTheInformationArea) {
-    t.http.answer("/info.html", "401 Unauthorized", 401);
+    // Only the key request is judged; the page read after it answers as it likes.
+    t.http.answer("/info.html", "OK");
     t.http.onSend = [this](const HttpCall& call) {
-        if (call.path != "/info.html") t.http.answer(call.path, "OK");
+        if (call.path != "/info.html") t.http.answer(call.path, "401 Unauthorized", 401);
     };
     Form1& main = mainWindow("ZXDSL 531BII");
     control<QLineEdit>(&main, "wifipass")->setText(QStringLiteral("wifikey1"));

@@ -22,6 +22,12 @@ void FakeTransport::answer(const std::string& path, std::string body, int status
 
 void FakeTransport::noAnswer(const std::string& path) { answers_.erase(path); }
 
+void FakeTransport::cutAfterSending(const std::string& path) {
+    HttpAnswer cut;
+    cut.cutAfterSending = true;
+    answers_[path] = cut;
+}
+
 std::vector<std::string> FakeTransport::paths() const {
     std::vector<std::string> result;
     for (const auto& call : calls) result.push_back(call.path);

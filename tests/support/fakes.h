@@ -21,6 +21,8 @@ public:
 
     void answer(const std::string& path, std::string body, int status = 200);
     void noAnswer(const std::string& path);  // e.g. after an earlier answer() for the path
+    // The request goes out, then the peer drops the connection before any answer.
+    void cutAfterSending(const std::string& path);
     std::vector<std::string> paths() const;
 
     std::vector<HttpCall> calls;

@@ -83,6 +83,10 @@ void RawServer::handle(int connection) {
             if (wrote <= 0) break;
             sent += static_cast<std::size_t>(wrote);
         }
+    } else if (behaviour_ == Behaviour::Reset) {
+        // A zero linger time makes close() send RST instead of FIN.
+        const linger abort{1, 0};
+        ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
     }
     ::close(connection);
 }

@@ -12,7 +12,8 @@ namespace qirvel::testing {
 
 class RawServer {
 public:
-    enum class Behaviour { Answer, Hang, Close };
+    // Close: reads the request and closes without a word; Reset: the same with a TCP reset.
+    enum class Behaviour { Answer, Hang, Close, Reset };
 
     RawServer();
     ~RawServer();

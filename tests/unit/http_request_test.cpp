@@ -9,6 +9,7 @@
 
 #include <chrono>
 
+#include "fakes.h"
 #include "modem/http_request.h"
 #include "platform/curl/curl_transport.h"
 #include "raw_server.h"
@@ -107,12 +108,94 @@ TEST(HttpRequest, ClosedWithoutAnswerIsNoAnswer) {
     EXPECT_FALSE(httpExchange(transport, "GET", server.address(), 80, "/x", "", "a", "b", "HTTP/1.0", 0).answered);
 }
 
+struct CutCase {
+    const char* name;
+    RawServer::Behaviour behaviour;
+};
+
+class AnswerCut : public ::testing::TestWithParam<CutCase> {};
+
+// A modem that goes down while it takes a request (a reboot) closes or resets the connection
+// after reading it: that is told apart from a modem that never took a connection.
+TEST_P(AnswerCut, AfterTheRequestWasSent) {
+    RawServer server;
+    server.setBehaviour(GetParam().behaviour);
+    CurlTransport transport(2000, 3000);
+    const auto answer = httpExchange(transport, "GET", server.address(), 80, "/clear.html", "", "a", "b", "HTTP/1.0", 0);
+    EXPECT_FALSE(answer.answered);
+    EXPECT_TRUE(answer.cutAfterSending);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, AnswerCut,
+                         ::testing::Values(CutCase{"Closed", RawServer::Behaviour::Close},
+                                           CutCase{"Reset", RawServer::Behaviour::Reset}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HttpRequest, NothingConnectedIsNoCut) {
+    CurlTransport transport(2000, 3000);
+    const auto answer = httpExchange(transport, "GET", "127.0.0.1:" + std::to_string(closedPort()), 80, "/x", "",
+                                     "a", "b", "HTTP/1.0", 0);
+    EXPECT_FALSE(answer.cutAfterSending);
+}
+
+TEST(HttpRequest, SilenceAfterSendingIsNoCut) {
+    RawServer server;
+    server.setBehaviour(RawServer::Behaviour::Hang);
+    CurlTransport transport(1000, 1000);
+    const auto answer = httpExchange(transport, "GET", server.address(), 80, "/x", "", "a", "b", "HTTP/1.0", 0);
+    EXPECT_FALSE(answer.cutAfterSending);
+}
+
+TEST(HttpRequest, AnAnswerIsNoCut) {
+    RawServer server;
+    CurlTransport transport(2000, 3000);
+    const auto answer = httpExchange(transport, "GET", server.address(), 80, "/x", "", "a", "b", "HTTP/1.0", 0);
+    EXPECT_TRUE(answer.answered);
+    EXPECT_FALSE(answer.cutAfterSending);
+}
+
 TEST(HttpRequest, TargetThatWouldBreakTheRequestLineIsNotSent) {
     RawServer server;
     CurlTransport transport(2000, 3000);
     EXPECT_FALSE(httpExchange(transport, "GET", server.address(), 80, "/a b\r\nX: y", "", "a", "b", "HTTP/1.0", 0)
                      .answered);
     EXPECT_TRUE(server.requests().empty());
+}
+
+// Every byte that cannot stand in a request target: controls, space and DEL.
+std::vector<std::string> unsafeTargets() {
+    std::vector<std::string> paths;
+    for (int byte = 0; byte < 0x21; ++byte) paths.push_back("/a" + std::string(1, static_cast<char>(byte)) + "b");
+    paths.push_back("/a\x7f" "b");
+    paths.push_back("");
+    paths.push_back("info.html");
+    return paths;
+}
+
+class UnsafeTarget : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(UnsafeTarget, SendsNothingAndCountsAsNoAnswer) {
+    FakeTransport transport;
+    transport.answer(GetParam(), "page");
+    const auto answer = httpExchange(transport, "GET", "127.0.0.1:9", 80, GetParam(), "", "a", "b", "HTTP/1.0", 0);
+    EXPECT_TRUE(transport.calls.empty());
+    EXPECT_FALSE(answer.answered);
+    EXPECT_FALSE(answer.cutAfterSending);
+    EXPECT_EQ(answer.body, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, UnsafeTarget, ::testing::ValuesIn(unsafeTargets()));
+
+TEST(HttpRequest, EveryPrintableByteAndHighBytesGoOut) {
+    std::string path = "/";
+    for (int byte = 0x21; byte < 0x7F; ++byte) path += static_cast<char>(byte);
+    path += "\xd0\x96";
+    FakeTransport transport;
+    transport.answer(path, "page");
+    EXPECT_EQ(httpRequest(transport, "GET", "127.0.0.1:9", 80, path, "", "a", "b", "HTTP/1.0", 0), "page");
+    ASSERT_EQ(transport.calls.size(), 1u);
+    EXPECT_EQ(transport.calls[0].path, path);
 }
 
 struct ServerCase {

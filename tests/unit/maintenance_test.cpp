@@ -3,6 +3,8 @@
 
 #include "fakes.h"
 #include "modem/maintenance.h"
+#include "platform/curl/curl_transport.h"
+#include "raw_server.h"
 
 namespace qirvel::testing {
 namespace {
@@ -116,6 +118,62 @@ TEST(Reboot, UnansweredKeepsTheNoticeAndSaysWhy) {
     TestContext test;
     FakeMainView view;
     doReboot(test.context, &view, false, false);
+    EXPECT_TRUE(view.notices.empty());
+    EXPECT_EQ(view.info, "!!! Модем не отвечает.");
+}
+
+// The modem starts rebooting before it answers: the connection breaks after the request
+// went out. The reboot was taken.
+TEST_P(RebootPath, AnswerCutAfterSendingCountsAsTaken) {
+    TestContext test;
+    FakeMainView view;
+    view.info = "before";
+    test.state.device = GetParam().device;
+    test.http.cutAfterSending(GetParam().path);
+    doReboot(test.context, &view, false, false);
+    EXPECT_EQ(test.http.paths(), std::vector<std::string>{GetParam().path});
+    EXPECT_EQ(view.notices, std::vector<bool>{false});
+    EXPECT_EQ(view.info, "before");
+}
+
+struct RebootPeerCase {
+    const char* name;
+    RawServer::Behaviour behaviour;
+};
+
+class RebootOverTheWire : public ::testing::TestWithParam<RebootPeerCase> {};
+
+// Over the real HTTP client: the peer reads the reboot request, then drops the connection.
+TEST_P(RebootOverTheWire, CutAnswerHidesTheNotice) {
+    RawServer server;
+    server.setBehaviour(GetParam().behaviour);
+    TestContext test;
+    CurlTransport http(2000, 3000);
+    AppContext context{test.state, test.profile, test.tables, http, test.toolkit, test.clock,
+                       test.processes, test.windows, test.ras};
+    test.state.deviceip = server.address();
+    test.state.device = "ZXDSL 831";
+    FakeMainView view;
+    view.info = "before";
+    doReboot(context, &view, false, false);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].rfind("GET /rebootinfo.cgi HTTP/1.0\r\n", 0), 0u);
+    EXPECT_EQ(view.notices, std::vector<bool>{false});
+    EXPECT_EQ(view.info, "before");
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, RebootOverTheWire,
+                         ::testing::Values(RebootPeerCase{"Closed", RawServer::Behaviour::Close},
+                                           RebootPeerCase{"Reset", RawServer::Behaviour::Reset}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Reboot, NothingListeningKeepsTheNotice) {
+    TestContext test;
+    CurlTransport http(2000, 3000);
+    AppContext context{test.state, test.profile, test.tables, http, test.toolkit, test.clock,
+                       test.processes, test.windows, test.ras};
+    FakeMainView view;
+    doReboot(context, &view, false, false);  // the test state's address: loopback port 9
     EXPECT_TRUE(view.notices.empty());
     EXPECT_EQ(view.info, "!!! Модем не отвечает.");
 }

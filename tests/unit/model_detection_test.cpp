@@ -82,7 +82,17 @@ INSTANTIATE_TEST_SUITE_P(
                 infoRow("Firmware Version:", "ZXDSL 531BIIV2") + infoRow("firmware", "ZXDSL 831V1"),
                 "ZXDSL 831", "ZXDSL 831"},
         RowCase{"EmptySecondCellEmptiesDevice", infoRow("Firmware Version:", ""), "", ""},
-        RowCase{"NoMatchLeavesDevice", infoRow("Serial:", "ZX123V4"), "old", "old"}),
+        RowCase{"NoMatchLeavesDevice", infoRow("Serial:", "ZX123V4"), "old", "old"},
+        // A page must not smuggle line breaks (or other control bytes) into the model name:
+        // it ends up in the settings file, one key per line.
+        RowCase{"LineBreakCuts", infoRow("Firmware", "ZXDSL 531BII\ndeviceip=10.0.0.9\nupasswd=x"), "ZXDSL 531BII",
+                "ZXDSL 531BII"},
+        RowCase{"CarriageReturnCuts", infoRow("Firmware", "ZXDSL 831\rdevice=x"), "ZXDSL 831", "ZXDSL 831"},
+        RowCase{"TabCuts", infoRow("Firmware", "ZXDSL 831\tx"), "ZXDSL 831", "ZXDSL 831"},
+        RowCase{"DeleteCuts", infoRow("Firmware", "ZXDSL 831\x7f" "CII"), "ZXDSL 831", "ZXDSL 831"},
+        RowCase{"ControlAfterTheVersionChangesNothing", infoRow("Firmware", "ZXDSL 831AIIV1\nx"), "ZXDSL 831AII",
+                "ZXDSL 831AII"},
+        RowCase{"LeadingLineBreakLeavesNothing", infoRow("Firmware", "\nZXDSL 831V1"), "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModelDetectionTest, GetFWShowsEachMatchInTheModelLabel) {
@@ -127,6 +137,16 @@ TEST_P(FailureTest, RefusedEvenWithAFirmwareRowKeepsTheDevice) {
     EXPECT_EQ(test.state.device, "old");
 }
 
+// A refusal is a refusal even when the modem sends no page with it.
+TEST_P(FailureTest, RefusalWithAnEmptyBodyIsARefusal) {
+    test.http.answer("/info.html", "", 401);
+    EXPECT_EQ(GetParam().run(test, view), 0);
+    ASSERT_EQ(test.toolkit.boxes.size(), 1u);
+    EXPECT_EQ(test.toolkit.boxes[0].text, kRefusedText);
+    EXPECT_EQ(test.toolkit.boxes[0].title, "Ошибка доступа");
+    EXPECT_EQ(test.state.device, "old");
+}
+
 TEST_P(FailureTest, RefusalWithoutTheWordIsStillARefusal) {
     test.http.answer("/info.html", infoPage(infoRow("Firmware", "ZXDSL 831V1")), 401);
     EXPECT_EQ(GetParam().run(test, view), 0);
@@ -152,6 +172,12 @@ TEST_F(ModelDetectionTest, GetFWNamesTheUserButMasksThePassword) {
     EXPECT_EQ(view.info,
               "!!! Неправильный пароль.\r\nВы пытались войти как 'admin' с паролем '*****'\r\n\r\n"
               "Щелкните по значку ЗТЕ справа чтобы изменить сохраненный логин и пароль!");
+}
+
+TEST_F(ModelDetectionTest, GetFWReportsAnEmptyRefusalAsAWrongPassword) {
+    test.http.answer("/info.html", "", 401);
+    getFW(test.context, view);
+    EXPECT_EQ(view.info.rfind("!!! Неправильный пароль.\r\n", 0), 0u) << view.info;
 }
 
 TEST_F(ModelDetectionTest, MaskCountsCharactersNotBytes) {

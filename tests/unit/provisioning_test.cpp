@@ -238,7 +238,7 @@ TEST_P(PvcSequence, FollowsModeModelAndVci) {
     const auto [model, mode, vci] = GetParam();
     base.state.device = model;
     addPVC(static_cast<int16_t>(vci), mode, "ppp1@kvt", "pw");
-    EXPECT_EQ(http.paths(), pvcPaths(model, mode, vci, "ppp1%40kvt", "pw"));
+    EXPECT_EQ(http.paths(), pvcPaths(model, mode, vci, "ppp1@kvt", "pw"));
     for (const auto& call : http.calls) EXPECT_EQ(call.readLimit, 1) << call.path;
     EXPECT_EQ(progress.statuses.front(), "PVC 1/" + std::to_string(vci));
     const bool internet = vci == 50;
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "/unnumppp.cgi?ntwkPrtcl=0&encapMode=0&serviceName=pppoe_1_50",
                      "/pppoe.cgi?useStaticIpAddress=0&wanIpAddress=0.0.0.0&pppLocalIpAddress=0.0.0.0&"
                      "wanSubnetMask=255.255.255.255&enblNat=1&enblUPnP=1&pppIpExtension=0&pppmtu=1492",
-                     "/ntwksum2.cgi?pppUserName=ppp%201%262%23%25%40kvt&pppPassword=p%26ss%20word&pppTimeOut=0&"
+                     "/ntwksum2.cgi?pppUserName=ppp%201%262%23%25@kvt&pppPassword=p%26ss%20word&pppTimeOut=0&"
                      "enblOnDemand=0&enblAuto=1&enblFirewall=1&enblService=1&serviceName=pppoe_1_50",
                      "/wancfg.cmd?action=add"}},
         LiteralCase{"Router831CIINamesItBridged",
@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"/ntwkprtcl.cgi?atmVpi=1&atmVci=91&atmServiceCategory=UBR&atmPeakCellRate=0&"
                      "atmSustainedCellRate=0&atmMaxBurstSize=0&quickSetup=0",
                      "/pppoe.cgi?ntwkPrtcl=0&encapMode=0&vlanId=-1&serviceName=br_1_91",
-                     "/enblservice.cgi?pppUserName=ppp%201%262%23%25%40kvt&pppPassword=p%26ss%20word&enblOnDemand=0&"
+                     "/enblservice.cgi?pppUserName=ppp%201%262%23%25@kvt&pppPassword=p%26ss%20word&enblOnDemand=0&"
                      "pppTimeOut=0&useStaticIpAddress=0&pppLocalIpAddress=255.255.255.255&pppIpExtension=0&"
                      "enblFirewall=1&enblNat=1&pppAuthMethod=0&pppServerName=lorva",
                      "/ntwksum2.cgi?enblIgmp=0&enblService=1&serviceName=br_1_91", "/wancfg.cmd?action=add"}},
@@ -354,6 +354,52 @@ INSTANTIATE_TEST_SUITE_P(
                       RemovalCase{"EmptyTable", {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A WAN page row as cell 0 and cell 4: the 831CII lists the PVC first and the name in cell 4.
+using WanRow = std::pair<std::string, std::string>;
+
+void setWanCells(PageTable& table, const std::vector<WanRow>& rows) {
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        table.setCell(0, static_cast<int>(row), rows[row].first);
+        table.setCell(4, static_cast<int>(row), rows[row].second);
+    }
+}
+
+struct ModelRemovalCase {
+    const char* name;
+    const char* model;
+    std::vector<WanRow> rows;
+    int removals;
+};
+
+class ModelRemoval : public ProvisioningTest, public ::testing::WithParamInterface<ModelRemovalCase> {};
+
+TEST_P(ModelRemoval, FindsTheNameInTheModelsCells) {
+    base.state.device = GetParam().model;
+    setWanCells(base.tables.wanTable, GetParam().rows);
+    addPVC(91, 0);
+    Paths expected(static_cast<std::size_t>(GetParam().removals), "/wancfg.cmd?action=remove&rmLst=1|91|1");
+    const Paths sequence = pvcPaths(GetParam().model, 0, 91);
+    expected.insert(expected.end(), sequence.begin(), sequence.end());
+    EXPECT_EQ(http.paths(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WanTables, ModelRemoval,
+    ::testing::Values(
+        ModelRemovalCase{"The831CIINameInCell4", "ZXDSL 831CII", {{"VPI/VCI", "Service"}, {"1/91", "br_1_91"}}, 1},
+        ModelRemovalCase{"The831CIIPppoeNameInCell4",
+                         "ZXDSL 831CII",
+                         {{"VPI/VCI", "Service"}, {"1/50", "br_1_50"}, {"1/91", "pppoe_1_91"}},
+                         1},
+        ModelRemovalCase{"The831CIINameInCell0", "ZXDSL 831CII", {{"VPI/VCI", "Service"}, {"br_1_91", ""}}, 1},
+        ModelRemovalCase{"The831CIIStopsAtAnEmptyCell0",
+                         "ZXDSL 831CII",
+                         {{"VPI/VCI", "Service"}, {"", "br_1_91"}, {"1/91", "br_1_91"}},
+                         0},
+        ModelRemovalCase{"OtherModelsLookAtCell0Only", "ZXDSL 531BII", {{"Service", ""}, {"1/91", "br_1_91"}}, 0},
+        ModelRemovalCase{"The831LooksAtCell0Only", "ZXDSL 831", {{"Service", ""}, {"1/91", "br_1_91"}}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ProvisioningTest, RemovalOfIptvPvcNamesItsOwnNumbers) {
     setWanRows({"Название", "br_1_50", "br_1_92"});
     addPVC(92, 0);
@@ -379,7 +425,7 @@ TEST_F(ProvisioningTest, Router831AIIMapsUsbPortWithoutDialUp) {
     base.state.device = "ZXDSL 831AII";
     dialog.choice = 0;
     addPVC(50, 1, "ppp1@kvt", "x");
-    Paths expected = pvcPaths("ZXDSL 531BII", 1, 50, "ppp1%40kvt", "x");
+    Paths expected = pvcPaths("ZXDSL 531BII", 1, 50, "ppp1@kvt", "x");
     expected.push_back(kPortMapUsb);
     EXPECT_EQ(http.paths(), expected);
     EXPECT_TRUE(ras.writes.empty());
@@ -493,7 +539,7 @@ TEST_F(ProvisioningTest, TrimmedLoginIsAcceptedWrittenBackAndSent) {
     EXPECT_EQ(setupView.password, "pass word");
     EXPECT_TRUE(toolkit.boxes.empty());
     const Paths paths = http.paths();
-    EXPECT_NE(std::find(paths.begin(), paths.end(), stepPath(6, 50, "ppp1234567%40kvt", "pass%20word")), paths.end());
+    EXPECT_NE(std::find(paths.begin(), paths.end(), stepPath(6, 50, "ppp1234567@kvt", "pass%20word")), paths.end());
 }
 
 // ---- configure workflow ---------------------------------------------------------------------
@@ -587,7 +633,47 @@ TEST(IptvCount, AllRowsExamined) {
     table.setCell(0, 0, "br_1_91");
     table.setCell(0, 20, "br_1_92");
     table.setCell(0, 7, "br_1_910");
-    EXPECT_EQ(countIptvRows(table), 2);
+    EXPECT_EQ(countIptvRows(table, "ZXDSL 531BII"), 2);
+}
+
+struct IptvCountCase {
+    const char* name;
+    const char* model;
+    std::vector<WanRow> rows;
+    int count;
+};
+
+class IptvCountByModel : public ::testing::TestWithParam<IptvCountCase> {};
+
+TEST_P(IptvCountByModel, CountsRowsNamingAnIptvConnection) {
+    PageTable table;
+    setWanCells(table, GetParam().rows);
+    EXPECT_EQ(countIptvRows(table, GetParam().model), GetParam().count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WanTables, IptvCountByModel,
+    ::testing::Values(
+        IptvCountCase{"The831CIIByCell4", "ZXDSL 831CII", {{"1/91", "br_1_91"}, {"1/92", "br_1_92"}}, 2},
+        IptvCountCase{"The831CIIByCell0", "ZXDSL 831CII", {{"br_1_91", ""}, {"1/92", "br_1_92"}}, 2},
+        IptvCountCase{"The831CIIRowCountsOnce", "ZXDSL 831CII", {{"br_1_91", "br_1_92"}}, 1},
+        IptvCountCase{"OtherModelsByCell0Only", "ZXDSL 531BII", {{"1/91", "br_1_91"}, {"br_1_92", ""}}, 1},
+        IptvCountCase{"The831ByCell0Only", "ZXDSL 831", {{"1/91", "br_1_91"}, {"1/92", "br_1_92"}}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A second configure on the 831CII: the old 1/50 goes first, the IPTV pair stays.
+TEST_F(ProvisioningTest, SecondConfigureOnThe831CIIRemovesTheOldInternetPvc) {
+    base.state.device = "ZXDSL 831CII";
+    setupView.iptv = true;
+    std::string page = "<table>\n<tr><td>VPI/VCI</td><td>Con. ID</td><td>Category</td><td>Service</td>"
+                       "<td>Interface</td></tr>\n";
+    for (const auto& [pvc, name] : std::vector<WanRow>{{"1/50", "br_1_50"}, {"1/91", "br_1_91"}, {"1/92", "br_1_92"}})
+        page += "<tr><td>" + pvc + "</td><td>1</td><td>UBR</td><td>Bridge</td><td>" + name + "</td></tr>\n";
+    http.answer(kWanView, page + "</table>\n");
+    configure();
+    EXPECT_EQ(http.paths(), concat({{kWanView, "/wancfg.cmd?action=remove&rmLst=1|50|1"},
+                                    pvcPaths("ZXDSL 831CII", 0, 50),
+                                    {kWanView}}));
 }
 
 TEST_F(ProvisioningTest, SilentModemGetsBoxWhileProgressShownThenInfoText) {
@@ -707,6 +793,42 @@ TEST_F(ProvisioningTest, WifiKeyEncodedBehindShownProgress) {
     EXPECT_TRUE(mainView.infoHistory.empty());
 }
 
+struct WifiAnswerCase {
+    const char* name;
+    int keyStatus;   // 0: no answer
+    int infoStatus;  // 0: no answer
+    const char* info;  // what the information area shows; empty: nothing
+};
+
+class WifiAnswer : public ProvisioningTest, public ::testing::WithParamInterface<WifiAnswerCase> {};
+
+// Only the key request says whether the key was stored; the page read after it does not.
+TEST_P(WifiAnswer, JudgedByTheKeyRequestAlone) {
+    const std::string keyPath =
+        "/wlsecurity_11g.wl?wlAuthMode=psk&wlWpaPsk=12345678&wlWpaGtkRekey=0&wlWep=disabled&wlWpa=tkip";
+    for (const auto& [path, status] : {std::pair{keyPath, GetParam().keyStatus},
+                                       std::pair{std::string("/info.html"), GetParam().infoStatus}}) {
+        if (status == 0)
+            http.silent.insert(path);
+        else
+            http.answer(path, "<html></html>", status);
+    }
+    saveWifiKey(context, mainView, progress, "12345678");
+    EXPECT_EQ(http.paths(), (Paths{keyPath, "/info.html"}));
+    EXPECT_EQ(mainView.info, GetParam().info);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, WifiAnswer,
+    ::testing::Values(WifiAnswerCase{"BothTaken", 200, 200, ""},
+                      WifiAnswerCase{"InfoPageUnanswered", 200, 0, ""},
+                      WifiAnswerCase{"InfoPageRefused", 200, 401, ""},
+                      WifiAnswerCase{"InfoPageUnknown", 200, 404, ""},
+                      WifiAnswerCase{"KeyRefused", 401, 200, "!!! Неправильный пароль."},
+                      WifiAnswerCase{"KeyRejected", 500, 200, "!!! Модем не выполнил команду."},
+                      WifiAnswerCase{"KeyUnanswered", 0, 200, "!!! Модем не отвечает."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ProvisioningTest, WifiKeyNotTakenIsReported) {
     http.unscriptedStatus = 0;
     saveWifiKey(context, mainView, progress, "12345678");
@@ -821,11 +943,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "/scvrtsrv.cmd?action=add&srvName=a%26b%20c/80&eStart=80&eEnd=80&iStart=80&iEnd=80&proto=0"
                  "&srvAddr=a%26b%20c&srcAddr=0.0.0.0&srcMask=0.0.0.0",
                  "PAT\r\n80:80 -> 80:80\r\na&b c"},
-        // Only the separator between host tail and port stays a literal "/".
+        // Printable bytes that do not break the query go as typed.
         RuleCase{"SlashInTypedHost", form("80", "80", "80", "80", 0, "a/b"),
-                 "/scvrtsrv.cmd?action=add&srvName=a%2Fb/80&eStart=80&eEnd=80&iStart=80&iEnd=80&proto=0"
-                 "&srvAddr=a%2Fb&srcAddr=0.0.0.0&srcMask=0.0.0.0",
-                 "PAT\r\n80:80 -> 80:80\r\na/b"}),
+                 "/scvrtsrv.cmd?action=add&srvName=a/b/80&eStart=80&eEnd=80&iStart=80&iEnd=80&proto=0"
+                 "&srvAddr=a/b&srcAddr=0.0.0.0&srcMask=0.0.0.0",
+                 "PAT\r\n80:80 -> 80:80\r\na/b"},
+        RuleCase{"HostNameAsTyped", form("80", "80", "80", "80", 0, "my-pc_1.lan"),
+                 "/scvrtsrv.cmd?action=add&srvName=lan/80&eStart=80&eEnd=80&iStart=80&iEnd=80&proto=0"
+                 "&srvAddr=my-pc_1.lan&srcAddr=0.0.0.0&srcMask=0.0.0.0",
+                 "PAT\r\n80:80 -> 80:80\r\nmy-pc_1.lan"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProvisioningTest, RefusedFormSendsNothingAndOpensNoWindow) {

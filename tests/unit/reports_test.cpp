@@ -475,6 +475,40 @@ TEST_F(TrafficMeterTest, ReorderedRowsArePairedByName) {
     EXPECT_EQ(view.info, trafficReport({"ppp0\t\t1\t2", "eth0\t\t0\t0"}));
 }
 
+struct RepeatedNameCase {
+    const char* name;
+    std::vector<Counters> before;
+    std::vector<Counters> after;
+    std::vector<std::string> lines;
+};
+
+class TrafficRepeatedName : public TrafficMeterTest, public ::testing::WithParamInterface<RepeatedNameCase> {};
+
+// Two rows with one name are two interfaces: each keeps its own previous reading.
+TEST_P(TrafficRepeatedName, PairedByNameAndOccurrence) {
+    start(GetParam().before);
+    serve(GetParam().after);
+    tickAfter(1000ms);
+    EXPECT_EQ(view.info, trafficReport(GetParam().lines));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, TrafficRepeatedName,
+    ::testing::Values(
+        RepeatedNameCase{"TwoRows",
+                         {{"br0", "1000", "1000"}, {"br0", "9000", "9000"}},
+                         {{"br0", "1128", "1256"}, {"br0", "9384", "9512"}},
+                         {"br0\t\t1\t2", "br0\t\t3\t4"}},
+        RepeatedNameCase{"AroundAnotherInterface",
+                         {{"br0", "0", "0"}, {"eth0", "0", "0"}, {"br0", "5000", "5000"}},
+                         {{"eth0", "128", "0"}, {"br0", "128", "0"}, {"br0", "5256", "5000"}},
+                         {"eth0\t\t1\t0", "br0\t\t1\t0", "br0\t\t2\t0"}},
+        RepeatedNameCase{"SecondOccurrenceAppears",
+                         {{"br0", "1000", "0"}},
+                         {{"br0", "1128", "0"}, {"br0", "7000", "0"}},
+                         {"br0\t\t1\t0", "br0\t\t0\t0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TrafficMeterTest, CounterThatWentDownStartsANewBaseline) {
     start({{"ppp0", "10000", "10000"}});
     serve({{"ppp0", "100", "10128"}});

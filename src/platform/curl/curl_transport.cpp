@@ -1,9 +1,7 @@
 // HTTP over libcurl: one connection per call, HTTP/1.0, basic auth, bounded in time.
 #include "platform/curl/curl_transport.h"
 
-#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,51 +11,32 @@ namespace qirvel {
 
 namespace {
 
-// libcurl is loaded at the first request, not at start-up: with its TLS, Kerberos and LDAP
-// dependencies it would otherwise make every start slower and larger, also the runs that
-// never talk to the modem.
-struct CurlLibrary {
-    CURLcode (*globalInit)(long);
-    CURL* (*easyInit)();
-    CURLcode (*easySetopt)(CURL*, CURLoption, ...);
-    CURLcode (*easyPerform)(CURL*);
-    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...);
-    void (*easyCleanup)(CURL*);
-    curl_slist* (*slistAppend)(curl_slist*, const char*);
-    void (*slistFreeAll)(curl_slist*);
-};
-
-template <typename Function>
-bool resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(::dlsym(library, name));
-    return function != nullptr;
-}
-
-const CurlLibrary* loadCurl() {
-    static const CurlLibrary* const loaded = []() -> const CurlLibrary* {
-        void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        static CurlLibrary curl{};
-        const bool complete = library != nullptr && resolve(library, "curl_global_init", curl.globalInit) &&
-                              resolve(library, "curl_easy_init", curl.easyInit) &&
-                              resolve(library, "curl_easy_setopt", curl.easySetopt) &&
-                              resolve(library, "curl_easy_perform", curl.easyPerform) &&
-                              resolve(library, "curl_easy_getinfo", curl.easyGetinfo) &&
-                              resolve(library, "curl_easy_cleanup", curl.easyCleanup) &&
-                              resolve(library, "curl_slist_append", curl.slistAppend) &&
-                              resolve(library, "curl_slist_free_all", curl.slistFreeAll);
-        if (!complete || curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            std::fprintf(stderr, "qirvel: libcurl cannot be loaded: %s\n", library ? "incomplete" : ::dlerror());
-            return nullptr;
-        }
-        return &curl;
+// Done at the first request, not at start-up: it sets up the TLS library, which a run that
+// never talks to the modem does not need. The first call may come from a worker thread; a
+// function-local static makes it happen exactly once.
+bool curlReady() {
+    static const bool ready = [] {
+        const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
+        if (code != CURLE_OK) std::fprintf(stderr, "qirvel: libcurl: %s\n", curl_easy_strerror(code));
+        return code == CURLE_OK;
     }();
-    return loaded;
+    return ready;
 }
+
+// curl_easy_setopt takes its value through "...", and libcurl's own argument checks are for C
+// only. These overloads stand in for them: a value reaches libcurl only as one of the types it
+// reads, and anything else (an int where a long is read, a std::string) does not compile.
+void setOption(CURL* handle, CURLoption option, long value) { curl_easy_setopt(handle, option, value); }
+void setOption(CURL* handle, CURLoption option, const char* value) { curl_easy_setopt(handle, option, value); }
+void setOption(CURL* handle, CURLoption option, curl_slist* value) { curl_easy_setopt(handle, option, value); }
+void setOption(CURL* handle, CURLoption option, void* value) { curl_easy_setopt(handle, option, value); }
+void setOption(CURL* handle, CURLoption option, curl_write_callback value) { curl_easy_setopt(handle, option, value); }
+template <typename Value>
+void setOption(CURL*, CURLoption, Value) = delete;
 
 struct Reception {
     std::string body;
     std::size_t limit;  // bytes to keep before the transfer is cut short
-    bool cutShort = false;
 };
 
 // Keeps what the read limit allows and stops the transfer there, as a chunked reader that
@@ -67,20 +46,23 @@ std::size_t receive(char* data, std::size_t size, std::size_t count, void* user)
     const std::size_t bytes = size * count;
     const std::size_t room = reception.limit - reception.body.size();
     reception.body.append(data, std::min(bytes, room));
-    if (reception.body.size() >= reception.limit) {
-        reception.cutShort = true;
-        return 0;
-    }
-    return bytes;
+    return reception.body.size() >= reception.limit ? 0 : bytes;
 }
 
 std::string endpoint(const HttpCall& call) {
     return "http://" + call.host + ":" + std::to_string(call.port) + "/";
 }
 
-bool framingSafe(const std::string& path) {
-    return !path.empty() && path.front() == '/' &&
-           path.find_first_of(std::string("\r\n \0", 4)) == std::string::npos;
+// The peer closed (nothing came back at all) or reset the connection while the answer was
+// awaited; a request that could not be written fails with a send error instead, and silence
+// with a time-out.
+bool cutWhileAwaitingAnswer(CURL* handle, CURLcode code) {
+    if (code != CURLE_GOT_NOTHING && code != CURLE_RECV_ERROR) return false;
+    long requestBytes = 0;
+    long headerBytes = 0;
+    curl_easy_getinfo(handle, CURLINFO_REQUEST_SIZE, &requestBytes);
+    curl_easy_getinfo(handle, CURLINFO_HEADER_SIZE, &headerBytes);
+    return requestBytes > 0 && headerBytes == 0;
 }
 
 }  // namespace
@@ -89,11 +71,8 @@ CurlTransport::CurlTransport(int connectTimeoutMs, int stallTimeoutMs)
     : connectTimeoutMs_(connectTimeoutMs), stallTimeoutMs_(stallTimeoutMs) {}
 
 HttpAnswer CurlTransport::send(const HttpCall& call) {
-    // A target that would break the request line is never put on the wire.
-    if (!framingSafe(call.path)) return {};
-    const CurlLibrary* lib = loadCurl();
-    if (lib == nullptr) return {};
-    std::unique_ptr<CURL, void (*)(CURL*)> curl(lib->easyInit(), lib->easyCleanup);
+    if (!curlReady()) return {};
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) return {};
     CURL* handle = curl.get();
 
@@ -101,49 +80,50 @@ HttpAnswer CurlTransport::send(const HttpCall& call) {
     reception.limit = call.readLimit > 0 ? std::min(kMaxBody, kHttpChunkSize * static_cast<std::size_t>(call.readLimit))
                                          : kMaxBody;
 
-    std::unique_ptr<curl_slist, void (*)(curl_slist*)> headers(nullptr, lib->slistFreeAll);
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> headers(nullptr, curl_slist_free_all);
     for (const char* header : {"Content-Type: application/x-www-form-urlencoded", "Pragma: no-cache",
                                "Cache-Control: no-cache"})
-        headers.reset(lib->slistAppend(headers.release(), header));
+        headers.reset(curl_slist_append(headers.release(), header));
 
     const std::string url = endpoint(call);
-    lib->easySetopt(handle, CURLOPT_URL, url.c_str());
-    lib->easySetopt(handle, CURLOPT_REQUEST_TARGET, call.path.c_str());
-    lib->easySetopt(handle, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
-    if (call.verb != "GET") lib->easySetopt(handle, CURLOPT_CUSTOMREQUEST, call.verb.c_str());
+    setOption(handle, CURLOPT_URL, url.c_str());
+    setOption(handle, CURLOPT_REQUEST_TARGET, call.path.c_str());
+    setOption(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    if (call.verb != "GET") setOption(handle, CURLOPT_CUSTOMREQUEST, call.verb.c_str());
     if (!call.body.empty()) {
-        lib->easySetopt(handle, CURLOPT_POSTFIELDS, call.body.data());
-        lib->easySetopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(call.body.size()));
-        if (call.verb == "GET") lib->easySetopt(handle, CURLOPT_CUSTOMREQUEST, "GET");
+        setOption(handle, CURLOPT_POSTFIELDS, call.body.data());
+        setOption(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(call.body.size()));
+        if (call.verb == "GET") setOption(handle, CURLOPT_CUSTOMREQUEST, "GET");
     }
-    lib->easySetopt(handle, CURLOPT_USERAGENT, "QIRVEL Agent");
-    lib->easySetopt(handle, CURLOPT_HTTPHEADER, headers.get());
-    lib->easySetopt(handle, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
-    lib->easySetopt(handle, CURLOPT_USERNAME, call.user.c_str());
-    lib->easySetopt(handle, CURLOPT_PASSWORD, call.password.c_str());
+    setOption(handle, CURLOPT_USERAGENT, "QIRVEL Agent");
+    setOption(handle, CURLOPT_HTTPHEADER, headers.get());
+    setOption(handle, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    setOption(handle, CURLOPT_USERNAME, call.user.c_str());
+    setOption(handle, CURLOPT_PASSWORD, call.password.c_str());
     // Direct access only: a proxy from the environment must never see the modem's password.
-    lib->easySetopt(handle, CURLOPT_PROXY, "");
-    lib->easySetopt(handle, CURLOPT_NOPROXY, "*");
-    lib->easySetopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-    lib->easySetopt(handle, CURLOPT_FORBID_REUSE, 1L);
-    lib->easySetopt(handle, CURLOPT_NOSIGNAL, 1L);
-    lib->easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs_));
+    setOption(handle, CURLOPT_PROXY, "");
+    setOption(handle, CURLOPT_NOPROXY, "*");
+    setOption(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    setOption(handle, CURLOPT_FORBID_REUSE, 1L);
+    setOption(handle, CURLOPT_NOSIGNAL, 1L);
+    setOption(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs_));
     // A peer that sends (almost) nothing for the stall time is given up; the overall cap
     // ends one that drips forever.
-    lib->easySetopt(handle, CURLOPT_LOW_SPEED_LIMIT, 16L);
-    lib->easySetopt(handle, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(stallTimeoutMs_ / 1000)));
-    lib->easySetopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(connectTimeoutMs_) + 2L * stallTimeoutMs_);
-    lib->easySetopt(handle, CURLOPT_WRITEFUNCTION, receive);
-    lib->easySetopt(handle, CURLOPT_WRITEDATA, &reception);
+    setOption(handle, CURLOPT_LOW_SPEED_LIMIT, 16L);
+    setOption(handle, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(stallTimeoutMs_ / 1000)));
+    setOption(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(connectTimeoutMs_) + 2L * stallTimeoutMs_);
+    setOption(handle, CURLOPT_WRITEFUNCTION, receive);
+    setOption(handle, CURLOPT_WRITEDATA, static_cast<void*>(&reception));
 
-    lib->easyPerform(handle);
+    const CURLcode code = curl_easy_perform(handle);
 
     long status = 0;
-    lib->easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     HttpAnswer answer;
     answer.body = std::move(reception.body);
     answer.status = static_cast<int>(status);
     answer.answered = status > 0;
+    answer.cutAfterSending = !answer.answered && cutWhileAwaitingAnswer(handle, code);
     return answer;
 }
 

@@ -1,0 +1,69 @@
+// The provider profile's HTTP time-outs are held to a sane range whatever the file says.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "app/provider_profile.h"
+
+namespace qirvel {
+namespace {
+
+// A private scratch directory holding one owner-only profile file.
+class ProfileFile {
+public:
+    explicit ProfileFile(const std::string& content) {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/qirvel-profile-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        directory_ = pattern;
+        path_ = directory_ + "/profile.txt";
+        std::ofstream(path_) << content;
+        ::chmod(path_.c_str(), 0600);
+    }
+    ~ProfileFile() {
+        ::unlink(path_.c_str());
+        ::rmdir(directory_.c_str());
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string directory_;
+    std::string path_;
+};
+
+struct LimitCase {
+    const char* name;
+    const char* lines;
+    int connectMs;
+    int stallMs;
+};
+
+class HttpLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(HttpLimits, AreClampedWhenLoaded) {
+    const ProfileFile file(GetParam().lines);
+    ProviderProfile profile;
+    ASSERT_TRUE(loadProviderProfile(file.path(), profile));
+    EXPECT_EQ(profile.httpConnectTimeoutMs, GetParam().connectMs);
+    EXPECT_EQ(profile.httpStallTimeoutMs, GetParam().stallMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, HttpLimits,
+    ::testing::Values(
+        LimitCase{"DefaultsWhenAbsent", "dns_server=127.0.0.1\n", 10000, 30000},
+        LimitCase{"InRangeKept", "http_connect_timeout_ms=1500\nhttp_stall_timeout_ms=5000\n", 1500, 5000},
+        // 0 would hand the choice to the HTTP library: minutes of waiting, or none at all.
+        LimitCase{"ZeroRaisedToTheFloor", "http_connect_timeout_ms=0\nhttp_stall_timeout_ms=0\n", 500, 1000},
+        LimitCase{"TinyRaisedToTheFloor", "http_connect_timeout_ms=1\nhttp_stall_timeout_ms=999\n", 500, 1000},
+        LimitCase{"HugeLoweredToTheCeiling", "http_connect_timeout_ms=86400000\nhttp_stall_timeout_ms=86400000\n",
+                  60000, 120000},
+        LimitCase{"MalformedIgnored", "http_connect_timeout_ms=-5\nhttp_stall_timeout_ms=soon\n", 10000, 30000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qirvel
