@@ -111,8 +111,7 @@ public:
     ModemScene(const ModemScene&) = delete;
     ModemScene& operator=(const ModemScene&) = delete;
     ~ModemScene() {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (qobject_cast<Form1*>(window) || qobject_cast<Form3*>(window)) delete window;
+        deleteProgramWindows();
     }
 
     // The settings a user saved earlier, read as the program reads them at start.
