@@ -534,7 +534,10 @@ TEST_F(TypedInput, ExpertHostThatIsNotAnAddressSendsNothing) {
             control<QPushButton>(&dialog, "Command7")->click();
         });
         control<QPushButton>(selection, "Command4")->click();
-        EXPECT_EQ(state.deviceip, host);
+        // The box keeps the host on one line; what is left is still no address.
+        std::string typed = host;
+        std::erase_if(typed, [](char c) { return c == '\r' || c == '\n'; });
+        EXPECT_EQ(state.deviceip, typed);
         control<QPushButton>(selection, "Command3")->click();
         ASSERT_EQ(toolkit.boxes.size(), 1u);
         EXPECT_EQ(toolkit.boxes[0].text, kModemNotFoundText);
