@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(kApplicationTitle);
     QApplication::setApplicationVersion(applicationVersionText());
     QApplication::setWindowIcon(svgIcon(QStringLiteral(":/icons/zte_logo.svg"), QSize(64, 64)));
+    installToolkitTranslation(application);
 
     ProviderProfile profile;
     if (std::string refusal; !providerProfileFromEnvironment(profile, refusal)) {

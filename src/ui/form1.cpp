@@ -20,6 +20,8 @@
 #include "modem/maintenance.h"
 #include "modem/wifi.h"
 #include "modem/wireless_report.h"
+#include "platform/qt/qt_toolkit.h"
+#include "platform/qt/widget_text.h"
 #include "ui/form4.h"
 #include "ui/form5.h"
 #include "ui/form_style.h"
@@ -36,6 +38,7 @@ constexpr int kModelLabelCentre = 6000 + 1845 / 2;
 constexpr int kModelLabelTop = 3780;
 constexpr int kArrowStep = 10;
 constexpr int kArrowMoves = 10;
+constexpr int kWifiKeyCharacters = 63;
 
 std::string welcomeText(const ProviderProfile& profile) {
     return "Вас привествует мастер настройки оборудования ZTE. Если Вы настраиваете модем в первый раз Вам "
@@ -68,6 +71,7 @@ std::string welcomeText(const ProviderProfile& profile) {
 QLineEdit* makeTextBox(QWidget* parent, const char* name, int left, int top, int width, int height) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
+    makeSingleLineBox(box);
     placeTwips(box, left, top, width, height);
     return box;
 }
@@ -126,6 +130,7 @@ Form1::Form1(AppContext& context, std::string settingsPath, QWidget* parent)
     connect(traff_, &QTimer::timeout, this, &Form1::onTrafficTick);
 
     load();
+    fitToBoxes(this);
     centreOnScreen(this);
 }
 
@@ -164,7 +169,7 @@ void Form1::buildWifiFrame() {
 
     makeLabel(frame2_, "Label3", QStringLiteral("Пароль Wi-Fi"), 360, 360);
     wifipass_ = makeTextBox(frame2_, "wifipass", 1560, 315, 1935, 285);
-    limitCharacters(wifipass_, 63);
+    makeSingleLineBox(wifipass_, kWifiKeyCharacters);
     makeLabel(frame2_, "Label5", QStringLiteral("Тип: WPA-PSK\nМетод: TKIP"), 4200, 240);
     makeLabel(frame2_, "Label4", QStringLiteral("Длина пароля должна быть от 8 до 63 символов\n\n"), 360, 600, 3705, 195)
         ->setWordWrap(false);
@@ -174,7 +179,6 @@ void Form1::buildWifiFrame() {
                                                "защиты беспроводных сетей."),
                                 240, 900, 5055, 615);
     warning->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    fitToBox(warning);
     setTextColour(warning, QColor(0xFF, 0x00, 0x00));
 
     auto* save = new PictureButton("Command6", QStringLiteral(":/icons/save.svg"), QStringLiteral("Сохранить"), frame2_);
@@ -216,6 +220,7 @@ void Form1::buildActionColumn() {
 
     label8_ = new QLabel(QStringLiteral("."), this);
     label8_->setObjectName(QStringLiteral("Label8"));
+    label8_->setTextFormat(Qt::PlainText);  // the model name may come from a modem page
     label8_->setAlignment(Qt::AlignCenter);
     setBold975(label8_);
     setTextColour(label8_, QColor(0x00, 0xC0, 0x00));
@@ -229,7 +234,6 @@ void Form1::buildActionColumn() {
 
     label7_ = makeLabel(this, "Label7", QStringLiteral("Требуется Перезагрузка"), 6000, 5760, 1815, 495);
     label7_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    fitToBox(label7_);
     setTextColour(label7_, QColor(0x00, 0x80, 0x00));
     label7_->hide();
 
@@ -301,7 +305,7 @@ void Form1::notice(bool show) {
 }
 
 void Form1::setModelLabel(const std::string& text) {
-    label8_->setText(QString::fromStdString(text));
+    label8_->setText(widgetText(text));
     placeCentredTwips(label8_, kModelLabelCentre, kModelLabelTop);
 }
 
@@ -313,6 +317,17 @@ void Form1::arrowTick() {
         setTopTwips(picture4_, arrowTop_);
         arrowSteps_ = 0;
     }
+}
+
+void Form1::resetModelControls() {
+    frame2_->setEnabled(false);
+    command4_->hide();
+    check1_->setChecked(false);
+    check1_->hide();
+    setTV_->setChecked(false);
+    setTV_->setText(QStringLiteral("Настроить ЛОРВА-ТВ"));
+    setTV_->setEnabled(true);
+    setTV_->show();
 }
 
 void Form1::pre531() {
@@ -350,6 +365,7 @@ void Form1::runAction(const std::function<void()>& action) {
     std::optional<OperationGuard::Hold> hold = context_.guard.tryHold();
     if (!hold) return;
     {
+        const BoxOwner owner(this);
         const ControlsDisabled disabled(actionControls_);
         action();
     }
@@ -386,6 +402,7 @@ void Form1::onSpeedToggled(bool checked) {
 // A tick that falls into another operation's event pumping would interleave its requests.
 void Form1::onTrafficTick() {
     if (context_.guard.busy()) return;
+    const BoxOwner owner(this);
     meter_.tick(context_, *this);
 }
 
@@ -422,6 +439,7 @@ void Form1::closeEvent(QCloseEvent* event) {
         saveSettings(settingsPath_, context_.state,
                      SubscriberControls{fppplogin_->text().toStdString(), fppppasswd_->text().toStdString(),
                                         cMODE_->currentIndex(), wifipass_->text().toStdString()});
+    const BoxOwner owner(this);
     // Closing cannot be refused, but the user learns that the values were not kept.
     if (!saved)
         context_.toolkit.messageBox("Не удалось сохранить настройки в файл " + settingsPath_, "Ошибка",

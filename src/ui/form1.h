@@ -49,7 +49,11 @@ public:
     // Form5 through the modal runner; the choice lands in AppState::ifcfg.
     void chooseInterface() override;
 
-    // Preparation by model, run once after load.
+    // Back to the state of load for everything a preparation changes, so that the window can
+    // be prepared for another model.
+    void resetModelControls();
+
+    // Preparation by model, run after load or after resetModelControls.
     void pre531();
     void pre831a2();
     void pre831c2();

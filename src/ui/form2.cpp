@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "platform/qt/widget_text.h"
 #include "ui/form_style.h"
 #include "ui/picture_button.h"
 #include "ui/twips.h"
@@ -51,12 +52,14 @@ Form2::Form2(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint
                      designFont(font(), kWaitPoints, false), 840, 240, 3645, 660);
     spvc_ = makeCentredLabel(this, "spvc", QStringLiteral("....."), designFont(font(), kStatusPoints, true), 840,
                              1080, 3645, 495);
+    fitToBoxes(this);
     centreOnScreen(this);
 }
 
 // The port-forwarding status spans lines joined by CR LF, which a label would not break at.
 void Form2::setStatus(const std::string& text) {
     spvc_->setText(widgetText(text));
+    fitToBox(spvc_);
 }
 
 // A run started from inside another run's event processing shares the window: deleting it

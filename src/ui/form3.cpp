@@ -8,6 +8,7 @@
 
 #include "app/app_context.h"
 #include "modem/model_detection.h"
+#include "platform/qt/qt_toolkit.h"
 #include "ui/application_info.h"
 #include "ui/form1.h"
 #include "ui/form6.h"
@@ -79,10 +80,8 @@ Form3::Form3(AppContext& context, std::string settingsPath, QWidget* parent)
     line->setFrameShadow(QFrame::Sunken);
     placeTwips(line, 240, 3480, 4440, 30);
 
-    auto* version = new QLabel(titleAndVersion(), this);
-    version->setObjectName(QStringLiteral("Label1"));
+    QLabel* version = makeLabel(this, "Label1", titleAndVersion(), 2250, 3600);
     version->setAlignment(Qt::AlignCenter);
-    placeCentredTwips(version, kWidth / 2, 3600);
 
     const std::string& device = context_.state.device;
     if (device.empty())
@@ -106,13 +105,21 @@ void Form3::selectByText(const std::string& text) {
     devsel_->setCurrentRow(-1);
 }
 
+// A second call (the command line may name several models) prepares the main window already
+// open for the new model: two main windows would share the state and both save it at closing.
 void Form3::next() {
     const QList<QListWidgetItem*> selected = devsel_->selectedItems();
-    context_.state.device = selected.isEmpty() ? std::string() : selected.first()->text().toStdString();
-    auto* mainWindow = new Form1(context_, settingsPath_);
-    mainWindow->setModalRunner(runModal_);
-    prepareFor(*mainWindow, context_.state.device);
-    mainWindow->show();
+    const std::string& device = context_.state.device =
+        selected.isEmpty() ? std::string() : selected.first()->text().toStdString();
+    if (mainWindow_) {
+        mainWindow_->resetModelControls();
+        mainWindow_->setModelLabel(device);
+    } else {
+        mainWindow_ = new Form1(context_, settingsPath_);
+        mainWindow_->setModalRunner(runModal_);
+    }
+    prepareFor(*mainWindow_, device);
+    mainWindow_->show();
     close();
 }
 
@@ -120,6 +127,7 @@ void Form3::setModalRunner(ModalRunner runner) { runModal_ = std::move(runner); 
 
 // Detection forgets the remembered interface, so an 831AII found here always asks for it.
 void Form3::detect() {
+    const BoxOwner owner(this);
     AppState& state = context_.state;
     state.ifconfig = -1;
     state.device.clear();

@@ -1,6 +1,7 @@
 // The model selection window: the first window, which leads to the main window.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <string>
@@ -13,15 +14,17 @@ class QListWidget;
 namespace qirvel {
 
 struct AppContext;
+class Form1;
 
 class Form3 : public QWidget, public SelectionView {
     Q_OBJECT
 public:
     Form3(AppContext& context, std::string settingsPath, QWidget* parent = nullptr);
 
-    // Whole text, case-sensitive; when no entry equals it the earlier selection stays.
+    // Whole text, case-sensitive; when no entry equals it nothing stays selected.
     void selectByText(const std::string& text) override;
-    // Opens the main window prepared for the selected model and closes this one.
+    // Opens the main window prepared for the selected model and closes this one; a later call
+    // prepares that same main window for the model then selected.
     void next() override;
 
     // Also handed to the main window that next() opens.
@@ -35,6 +38,7 @@ private:
     std::string settingsPath_;
     ModalRunner runModal_ = execModal;
     QListWidget* devsel_;
+    QPointer<Form1> mainWindow_;
 };
 
 }  // namespace qirvel

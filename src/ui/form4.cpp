@@ -8,9 +8,12 @@
 #include <QPushButton>
 
 #include "app/app_context.h"
+#include "app/text.h"
 #include "dialup/network_folder.h"
 #include "dialup/probes.h"
 #include "modem/port_forward.h"
+#include "platform/qt/qt_toolkit.h"
+#include "platform/qt/widget_text.h"
 #include "ui/form_style.h"
 #include "ui/picture_button.h"
 #include "ui/twips.h"
@@ -38,10 +41,10 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
-QLineEdit* makeTextBox(QWidget* parent, const char* name, int left, int top, int width, int maxLength) {
+QLineEdit* makeTextBox(QWidget* parent, const char* name, int left, int top, int width, int maxCharacters) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setMaxLength(maxLength);
+    makeSingleLineBox(box, maxCharacters);
     placeTwips(box, left, top, width, 285);
     return box;
 }
@@ -79,6 +82,7 @@ Form4::Form4(AppContext& context, QWidget* parent)
     QPushButton* close = makeButton(this, "Command7", QStringLiteral("Закрыть"), 4680, 4680, 1215, 495);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 
+    fitToBoxes(this);
     centreOnScreen(this);
 }
 
@@ -138,6 +142,7 @@ void Form4::showError(const char* text) {
 
 // The probe's own failures show in its console; only a console that never opened is ours to tell.
 void Form4::startProbe(const ShellCommand& command) {
+    const BoxOwner owner(this);
     if (!context_.processes.start(command)) showError("Не удалось открыть окно терминала для диагностики.");
 }
 
@@ -150,9 +155,11 @@ void Form4::onSmtp() { startProbe(telnetCommand(context_.profile.mailHost, kSmtp
 void Form4::onPop() { startProbe(telnetCommand(context_.profile.mailHost, kPopPort)); }
 
 // The site goes onto a command line, so it has to be one host name or address and nothing more.
+// Blanks around it are only a slip of typing or pasting.
 void Form4::onTraceRoute() {
-    const std::string site =
-        context_.toolkit.inputBox("Введите название желаемого сайта", "Trace Route", context_.profile.traceSite);
+    const BoxOwner owner(this);
+    const std::string site = trimSpaces(
+        context_.toolkit.inputBox("Введите название желаемого сайта", "Trace Route", context_.profile.traceSite));
     if (site.empty()) return;
     if (!isHostNameOrAddress(site)) {
         showError("Введите имя сайта или IP адрес без пробелов и других символов.");
@@ -162,6 +169,7 @@ void Form4::onTraceRoute() {
 }
 
 void Form4::onNetworkConnections() {
+    const BoxOwner owner(this);
     if (!openNetworkConnections(context_)) showError("Не удалось открыть сетевые подключения.");
 }
 
@@ -170,6 +178,7 @@ void Form4::onNetworkConnections() {
 void Form4::onSave() {
     const auto hold = context_.guard.tryHold();
     if (!hold) return;
+    const BoxOwner owner(this);
     const PortForwardForm form{eports_->text().toStdString(), eporte_->text().toStdString(),
                                iports_->text().toStdString(), iporte_->text().toStdString(),
                                prot_->currentIndex(),        host_->text().toStdString()};

@@ -52,6 +52,7 @@ Form5::Form5(AppContext& context, QWidget* parent)
     if (QAbstractButton* current = ifcfg_->button(context_.state.ifcfg)) current->setChecked(true);
     connect(ifcfg_, &QButtonGroup::idClicked, this, &Form5::onOptionClicked);
     connect(proceed, &QPushButton::clicked, this, &QDialog::close);
+    fitToBoxes(this);
 }
 
 // There is no cancel: a click is the choice.

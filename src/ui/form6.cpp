@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/app_context.h"
+#include "platform/qt/widget_text.h"
 #include "ui/form_style.h"
 #include "ui/secret_box.h"
 #include "ui/twips.h"
@@ -17,6 +18,7 @@ namespace {
 QLineEdit* makeField(QWidget* frame, const char* name, const std::string& value, int top) {
     auto* field = new QLineEdit(QString::fromStdString(value), frame);
     field->setObjectName(name);
+    makeSingleLineBox(field);
     placeTwips(field, 1800, top, 1815, 285);
     return field;
 }

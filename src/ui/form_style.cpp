@@ -1,12 +1,12 @@
 // The look the windows share: fixed size, background, base font, frames and labels.
 #include "ui/form_style.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QValidator>
 #include <QScreen>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 
@@ -24,6 +24,11 @@ constexpr double kBaseFontPoints = 8.25;
 constexpr double kCaptionPoints = 9.75;
 constexpr double kSmallestPoints = 6.0;
 const QColor kWindowGrey(0xF1, 0xF1, 0xF1);
+// Marks the labels that have a box of the design's size rather than the size of their text.
+constexpr char kFixedBox[] = "fixedBox";
+constexpr char kDesignFont[] = "designFont";
+// What the styles draw around the text of a drop-down list's entry beyond its edit field.
+constexpr int kComboTextMargin = 4;
 
 // A frame whose caption has a font of its own. A widget font or a style sheet font would
 // also reach, or upset, the fonts of the controls inside.
@@ -99,6 +104,7 @@ QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
     placeTwips(label, left, top);
     return label;
 }
@@ -107,6 +113,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int le
                   int height) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setProperty(kFixedBox, true);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeTwips(label, left, top, width, height);
@@ -123,8 +131,41 @@ QFont fittedFont(QFont font, const QRect& box, int flags, const QString& text) {
 }
 
 void fitToBox(QLabel* label) {
-    const int flags = static_cast<int>(label->alignment()) | Qt::TextWordWrap;
-    label->setFont(fittedFont(label->font(), label->contentsRect(), flags, label->text()));
+    if (!label->property(kDesignFont).isValid()) label->setProperty(kDesignFont, label->font());
+    const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    // Trailing line breaks only make room below the text; the box of the design cuts them off.
+    QString shown = label->text();
+    while (shown.endsWith(QLatin1Char('\n'))) shown.chop(1);
+    label->setFont(fittedFont(label->property(kDesignFont).value<QFont>(), label->contentsRect(), flags, shown));
+}
+
+namespace {
+
+QRect comboTextBox(const QComboBox* box) {
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    option.subControls = QStyle::SC_All;
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    return field.adjusted(0, 0, -kComboTextMargin, 0);
+}
+
+// Every entry, not only the one selected now, has to be readable in the closed list.
+void fitComboBox(QComboBox* box) {
+    const QRect textBox = comboTextBox(box);
+    QFont font = box->font();
+    for (int i = 0; i < box->count(); ++i)
+        font = fittedFont(font, textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, box->itemText(i));
+    box->setFont(font);
+}
+
+}  // namespace
+
+void fitToBoxes(QWidget* window) {
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->property(kFixedBox).toBool()) fitToBox(label);
+    for (QComboBox* box : window->findChildren<QComboBox*>()) fitComboBox(box);
 }
 
 void setTextColour(QWidget* widget, QColor colour) {
@@ -134,29 +175,5 @@ void setTextColour(QWidget* widget, QColor colour) {
 }
 
 void setBold975(QWidget* widget) { widget->setFont(bold975(widget->font())); }
-
-namespace {
-
-class CharacterLimit : public QValidator {
-public:
-    CharacterLimit(int characters, QObject* parent) : QValidator(parent), characters_(characters) {}
-    State validate(QString& input, int&) const override {
-        return input.toUcs4().size() <= characters_ ? Acceptable : Invalid;
-    }
-
-private:
-    int characters_;
-};
-
-}  // namespace
-
-QString widgetText(const std::string& text) {
-    QString shown = QString::fromStdString(text);
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return shown;
-}
-
-void limitCharacters(QLineEdit* box, int characters) { box->setValidator(new CharacterLimit(characters, box)); }
 
 }  // namespace qirvel

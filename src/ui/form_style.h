@@ -6,11 +6,8 @@
 #include <QRect>
 #include <QString>
 
-#include <string>
-
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QWidget;
 
 namespace qirvel {
@@ -28,10 +25,13 @@ void centreOnScreen(QWidget* window);
 QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, bool boldCaption, int left,
                      int top, int width, int height);
 
+// Labels show their text as plain text: some of them show what a modem page said, and markup
+// there must not be read as rich text.
+
 // A label sized to its text.
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top);
 
-// A label of the design's size; long texts wrap.
+// A label of the design's size; long texts wrap. fitToBoxes makes its text fit.
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
                   int height);
 
@@ -39,19 +39,15 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int le
 // wider than the one the designs were measured with, and a cut-off text says nothing.
 QFont fittedFont(QFont font, const QRect& box, int flags, const QString& text);
 
-// Fits a wrapped label of fixed size to its text.
+// Fits a label of fixed size to its text, starting from the font it had when first fitted, so
+// a label whose text changes grows back as well. A label that does not wrap shows its first
+// lines only, so only its width counts.
 void fitToBox(QLabel* label);
+
+// Fits the fixed labels and the drop-down lists of a window, once its fonts are set.
+void fitToBoxes(QWidget* window);
 
 void setTextColour(QWidget* widget, QColor colour);
 void setBold975(QWidget* widget);
-
-// The one place where the core's text becomes a widget's: decoded as UTF-8 (the program's
-// own texts are UTF-8; what the modem's pages contribute is ASCII, and any other byte shows as
-// a replacement character), with CR LF and lone CR turned into the widget's line break.
-QString widgetText(const std::string& text);
-
-// Limits a text box to a number of characters (code points): Qt's own limit counts UTF-16
-// units and would cut a character outside the basic plane in half.
-void limitCharacters(QLineEdit* box, int characters);
 
 }  // namespace qirvel

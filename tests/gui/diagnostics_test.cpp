@@ -79,12 +79,12 @@ void expectDesignValues(const Form4& form) {
         SCOPED_TRACE(name);
         auto* box = control<QLineEdit>(&form, name);
         EXPECT_EQ(box->text(), "");
-        EXPECT_EQ(box->maxLength(), 5);
+        EXPECT_EQ(textTaken(box, "123456"), "12345");
         EXPECT_EQ(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     }
     auto* host = control<QLineEdit>(&form, "host");
     EXPECT_EQ(host->text(), "192.168.1.2");
-    EXPECT_EQ(host->maxLength(), 15);
+    EXPECT_EQ(textTaken(host, "192.168.100.1234"), "192.168.100.123");
     auto* prot = control<QComboBox>(&form, "prot");
     EXPECT_EQ(prot->currentIndex(), 0);
     EXPECT_EQ(prot->currentText(), "TCP/UDP");
@@ -301,30 +301,48 @@ TEST_F(DiagnosticsTest, ACommandThatCannotStartIsReported) {
     }
 }
 
+// Blanks around the answer are dropped before the check, and the trace goes to what remains.
 TEST_F(DiagnosticsTest, TraceRouteTakesTheTypedHostOrAddress) {
+    struct Case {
+        const char* answer;
+        std::string site;
+    };
+    const Case cases[] = {
+        {"ya.ru", "ya.ru"},
+        {"198.51.100.7", "198.51.100.7"},
+        {"2001:db8::1", "2001:db8::1"},
+        {"trace.example.org.", "trace.example.org."},
+        {" ya.ru", "ya.ru"},
+        {"ya.ru   ", "ya.ru"},
+        {"  198.51.100.7 ", "198.51.100.7"},
+    };
     auto form = window();
-    for (const char* site : {"ya.ru", "198.51.100.7", "2001:db8::1", "trace.example.org."}) {
-        SCOPED_TRACE(site);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
         t.processes.started.clear();
-        t.toolkit.setNextInput(site);
+        t.toolkit.setNextInput(c.answer);
         click(form.get(), "Command6");
         ASSERT_EQ(t.processes.started.size(), 1u);
-        EXPECT_EQ(t.processes.started[0].windowsCommandLine, std::string("cmd /x/k tracert -d ") + site);
+        EXPECT_EQ(t.processes.started[0].windowsCommandLine, "cmd /x/k tracert -d " + c.site);
+        EXPECT_EQ(t.processes.started[0].arguments.back(), c.site);
     }
     EXPECT_TRUE(t.toolkit.boxes.empty());
 }
 
-TEST_F(DiagnosticsTest, CancelledTraceRouteStartsNothingSilently) {
+TEST_F(DiagnosticsTest, CancelledOrBlankTraceRouteStartsNothingSilently) {
     auto form = window();
-    t.toolkit.setNextInput("");
-    click(form.get(), "Command6");
-    EXPECT_TRUE(t.processes.started.empty());
-    EXPECT_TRUE(t.toolkit.boxes.empty());
+    for (const char* answer : {"", "   "}) {
+        SCOPED_TRACE(std::string("'") + answer + "'");
+        t.toolkit.setNextInput(answer);
+        click(form.get(), "Command6");
+        EXPECT_TRUE(t.processes.started.empty());
+        EXPECT_TRUE(t.toolkit.boxes.empty());
+    }
 }
 
 TEST_F(DiagnosticsTest, TraceRouteRefusesAnythingButOneHost) {
     auto form = window();
-    for (const char* answer : {"ya.ru && calc", "a b", "-n x", "x;y", "ya.ru|more", " ya.ru", "$(id)"}) {
+    for (const char* answer : {"ya.ru && calc", "a b", "-n x", "x;y", "ya.ru|more", "\tya.ru", "$(id)"}) {
         SCOPED_TRACE(answer);
         t.toolkit.boxes.clear();
         t.toolkit.setNextInput(answer);

@@ -81,8 +81,7 @@ protected:
     }
     ~E2eWindowsTest() override {
         main.reset();
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (qobject_cast<Form1*>(window) || qobject_cast<Form3*>(window)) delete window;
+        deleteProgramWindows();
     }
 
     void setModel(const std::string& model) {

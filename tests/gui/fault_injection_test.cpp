@@ -111,8 +111,7 @@ public:
     ModemScene(const ModemScene&) = delete;
     ModemScene& operator=(const ModemScene&) = delete;
     ~ModemScene() {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (qobject_cast<Form1*>(window) || qobject_cast<Form3*>(window)) delete window;
+        deleteProgramWindows();
     }
 
     // The settings a user saved earlier, read as the program reads them at start.
@@ -540,7 +539,10 @@ TEST_F(TypedInput, ExpertHostThatIsNotAnAddressSendsNothing) {
             control<QPushButton>(&dialog, "Command7")->click();
         });
         control<QPushButton>(selection, "Command4")->click();
-        EXPECT_EQ(state.deviceip, host);
+        // The box keeps the host on one line; what is left is still no address.
+        std::string typed = host;
+        std::erase_if(typed, [](char c) { return c == '\r' || c == '\n'; });
+        EXPECT_EQ(state.deviceip, typed);
         control<QPushButton>(selection, "Command3")->click();
         ASSERT_EQ(toolkit.boxes.size(), 1u);
         EXPECT_EQ(toolkit.boxes[0].text, kModemNotFoundText);

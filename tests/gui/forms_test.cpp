@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <memory>
 
 #include "fakes.h"
+#include "app/command_line.h"
 #include "processes.h"
 #include "ui/form1.h"
 #include "ui/form3.h"
@@ -57,10 +59,8 @@ protected:
         t.profile.dnsServer = "203.0.113.53";
         t.profile.homeSite = "home.example";
     }
-    // Windows close themselves with deferred deletion, which no event loop runs here.
     ~FormsTest() override {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (qobject_cast<Form1*>(window) || qobject_cast<Form3*>(window)) delete window;
+        deleteProgramWindows();
     }
 
     Form1* mainWindow() { return new Form1(t.context, temp.file("qirvel.txt")); }
@@ -114,16 +114,46 @@ TEST_F(FormsTest, MainWindowStartsAsDesigned) {
     auto* wifi = control<QLineEdit>(form, "wifipass");
     EXPECT_EQ(wifi->text(), "wifikey1");
     // At most 63 characters, counted as characters: a 64th is not taken, wide ones count once.
-    ASSERT_NE(wifi->validator(), nullptr);
-    const auto takes = [wifi](QString text) {
-        int position = 0;
-        return wifi->validator()->validate(text, position) == QValidator::Acceptable;
-    };
     QString emoji;
     for (int i = 0; i < 63; ++i) emoji += QString::fromUcs4(U"\U0001F600", 1);
-    EXPECT_TRUE(takes(emoji));
-    EXPECT_TRUE(takes(QString(63, QChar(0x0439))));
-    EXPECT_FALSE(takes(QString(64, QLatin1Char('x'))));
+    EXPECT_EQ(textTaken(wifi, emoji), emoji);
+    EXPECT_EQ(textTaken(wifi, QString(63, QChar(0x0439))), QString(63, QChar(0x0439)));
+    EXPECT_EQ(textTaken(wifi, QString(64, QLatin1Char('x'))), QString(63, QLatin1Char('x')));
+}
+
+// A paste that does not fit is cut to what fits, at the end of the pasted text; what the box
+// held stays, wherever the cursor stood.
+TEST_F(FormsTest, WifiKeyPasteIsCutToSixtyThreeCharacters) {
+    const QString smile = QString::fromUcs4(U"\U0001F600", 1);
+    struct Case {
+        const char* name;
+        QString before;
+        int cursor;
+        QString pasted;
+        QString after;
+    };
+    const Case cases[] = {
+        {"70 into empty", "", 0, QString(70, QLatin1Char('a')), QString(63, QLatin1Char('a'))},
+        {"63 into empty", "", 0, QString(63, QLatin1Char('a')), QString(63, QLatin1Char('a'))},
+        {"10 onto 60", QString(60, QLatin1Char('k')), 60, QStringLiteral("0123456789"),
+         QString(60, QLatin1Char('k')) + QStringLiteral("012")},
+        {"into the middle", QStringLiteral("head") + QString(52, QLatin1Char('k')) + QStringLiteral("tail"), 4,
+         QStringLiteral("XYZWV"), QStringLiteral("headXYZ") + QString(52, QLatin1Char('k')) + QStringLiteral("tail")},
+        {"wide characters", QString(), 0, smile.repeated(64), smile.repeated(63)},
+        {"full box", QString(63, QLatin1Char('k')), 63, QStringLiteral("x"), QString(63, QLatin1Char('k'))},
+        {"line breaks", QString(), 0, QStringLiteral("key\r\nvalue\n"), QStringLiteral("keyvalue")},
+    };
+    std::unique_ptr<Form1> form(mainWindow());
+    form->pre531();
+    auto* wifi = control<QLineEdit>(form.get(), "wifipass");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wifi->setText(c.before);
+        wifi->setCursorPosition(c.cursor);
+        QGuiApplication::clipboard()->setText(c.pasted);
+        wifi->paste();
+        EXPECT_EQ(wifi->text(), c.after);
+    }
 }
 
 TEST_F(FormsTest, WelcomeTextCarriesProviderValuesWithCrLfLines) {
@@ -222,6 +252,84 @@ TEST_F(FormsTest, NextPreparesTheMainWindowForTheModel) {
         EXPECT_TRUE(dialogs.empty());
         delete selection;
     }
+}
+
+std::vector<Form1*> openedMainWindows() {
+    std::vector<Form1*> found;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<Form1*>(window)) found.push_back(main);
+    return found;
+}
+
+// Each later "dev" token prepares the main window that the first one opened: the controls a
+// preparation changes go back to the state of load first, then the new model's preparation
+// runs, so nothing of the earlier model is left over.
+TEST_F(FormsTest, LaterDevTokensPrepareTheOneMainWindow) {
+    struct Case {
+        const char* line;
+        std::string device;
+        bool wifiFrame;
+        bool tvShown;
+        bool tvEnabled;
+        QString tvCaption;
+    };
+    const QString tv = QStringLiteral("Настроить ЛОРВА-ТВ");
+    const QString tvDone = QStringLiteral("ЛОРВА-ТВ настроено на LAN-1");
+    const Case cases[] = {
+        {"--dev:ZXDSL 831--dev:ZXDSL 531BII", "ZXDSL 531BII", true, true, true, tv},
+        {"--dev:ZXDSL 531BII--dev:ZXDSL 831", "ZXDSL 831", false, true, true, tv},
+        {"--dev:ZXDSL 831AII--dev:ZXDSL 831CII", "ZXDSL 831CII", false, true, false, tvDone},
+        {"--dev:ZXDSL 831CII--dev:ZXDSL 831AII", "ZXDSL 831AII", false, false, true, tv},
+        {"--dev:ZXDSL 531BII--dev:ZXDSL 831CII--dev:ZXDSL 831", "ZXDSL 831", false, true, true, tv},
+        {"--dev:ZXDSL 531BII--dev:ZXDSL 9", "", false, true, true, tv},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        t.state = startState(t.profile);
+        t.state.ifconfig = 1;
+        Form3* selection = selectionWindow();
+        executeCommandLine(c.line, t.context, *selection);
+
+        const std::vector<Form1*> windows = openedMainWindows();
+        ASSERT_EQ(windows.size(), 1u);
+        std::unique_ptr<Form1> form(windows.front());
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_FALSE(selection->isVisible());
+        EXPECT_EQ(t.state.device, c.device);
+        EXPECT_EQ(control<QLabel>(form.get(), "Label8")->text().toStdString(), c.device);
+        EXPECT_EQ(control<QGroupBox>(form.get(), "Frame2")->isEnabled(), c.wifiFrame);
+        EXPECT_EQ(!control<QPushButton>(form.get(), "Command4")->isHidden(), c.wifiFrame);
+        EXPECT_EQ(!control<QPushButton>(form.get(), "Check1")->isHidden(), c.wifiFrame);
+        auto* setTV = control<QCheckBox>(form.get(), "setTV");
+        EXPECT_EQ(!setTV->isHidden(), c.tvShown);
+        EXPECT_EQ(setTV->isEnabled(), c.tvEnabled);
+        EXPECT_EQ(setTV->text(), c.tvCaption);
+        EXPECT_FALSE(setTV->isChecked());
+        delete selection;
+    }
+}
+
+// A later 831AII asks for the interface in a dialog that runs its own event loop, over the one
+// main window; the token after it prepares that window again.
+TEST_F(FormsTest, LaterDevTokenForThe831AIIAsksForTheInterfaceOverTheOneMainWindow) {
+    t.state.ifconfig = -1;
+    Form3* selection = selectionWindow();
+    int asked = 0;
+    selection->setModalRunner([&](QDialog& dialog) {
+        ++asked;
+        EXPECT_EQ(dialog.parentWidget(), openedMainWindow());
+        QTimer::singleShot(0, &dialog, [&dialog] { control<QPushButton>(&dialog, "Command1")->click(); });
+        dialog.exec();
+    });
+    executeCommandLine("--dev:ZXDSL 531BII--dev:ZXDSL 831AII--dev:ZXDSL 831", t.context, *selection);
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(t.state.ifconfig, 0);
+    EXPECT_EQ(t.state.deviceip, t.profile.usbModemAddress);
+    const std::vector<Form1*> windows = openedMainWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(control<QLabel>(windows.front(), "Label8")->text(), "ZXDSL 831");
+    EXPECT_FALSE(control<QCheckBox>(windows.front(), "setTV")->isHidden());
 }
 
 TEST_F(FormsTest, Prepare831AIIAsksForTheInterfaceWhenNoneIsRemembered) {
@@ -429,7 +537,12 @@ TEST_F(FormsTest, SelectionWindowLoadsVersionAndRememberedModel) {
     Form3* fresh = selectionWindow();
     EXPECT_EQ(fresh->windowTitle(), "Выбор модема");
     EXPECT_EQ(fresh->size(), QSize(333, 260));
-    EXPECT_EQ(control<QLabel>(fresh, "Label1")->text(), "QIRVEL v.1.0.17");
+    auto* version = control<QLabel>(fresh, "Label1");
+    EXPECT_EQ(version->text(), "QIRVEL v.1.0.17");
+    // It starts where the design puts it and is as wide as its text.
+    EXPECT_EQ(twipsRect(version).left(), 2250);
+    EXPECT_EQ(twipsRect(version).top(), 3600);
+    EXPECT_EQ(version->width(), version->sizeHint().width());
     EXPECT_EQ(selectedModel(*fresh), "ZXDSL 531BII");
     EXPECT_EQ(control<QPushButton>(fresh, "Command4")->toolTip(), "Экспертные настройки");
     delete fresh;

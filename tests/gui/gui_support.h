@@ -1,10 +1,22 @@
-// What the window tests share: finding a control by its objectName.
+// What the window tests share: finding a control by its objectName, reading a box's rules.
 #pragma once
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QObject>
 #include <QString>
+#include <QValidator>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+#include "ui/form1.h"
+#include "ui/form3.h"
+
+// Failures show texts as text, not as UTF-16 units.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace qirvel {
 
@@ -13,6 +25,25 @@ T* control(const QObject* window, const char* name) {
     T* found = window->findChild<T*>(QString::fromLatin1(name));
     if (!found) ADD_FAILURE() << "no control " << name;
     return found;
+}
+
+// Deletes the main and selection windows still there: windows close themselves with deferred
+// deletion, which no event loop runs in a test. A window takes its own top-level children (the
+// popups of its lists) with it, so the windows are picked before any of them goes.
+inline void deleteProgramWindows() {
+    std::vector<QWidget*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<Form1*>(window) || qobject_cast<Form3*>(window)) windows.push_back(window);
+    for (QWidget* window : windows) delete window;
+}
+
+// What the box makes of a text typed or pasted into it when it is empty, without touching it.
+inline QString textTaken(const QLineEdit* box, QString text) {
+    int cursor = static_cast<int>(text.size());
+    if (const QValidator* rule = box->validator()) {
+        if (rule->validate(text, cursor) == QValidator::Invalid) return QString();
+    }
+    return text.left(box->maxLength());
 }
 
 }  // namespace qirvel

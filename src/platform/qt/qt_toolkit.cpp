@@ -3,10 +3,20 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTranslator>
 
 #include <cstdio>
 #include <unistd.h>
+#include <vector>
+
+#include "platform/qt/widget_text.h"
 
 namespace qirvel {
 
@@ -22,22 +32,42 @@ QMessageBox::Icon qtIcon(MsgIcon icon) {
 }
 
 QString windowTitle(const std::string& title) {
-    return title.empty() ? QApplication::applicationName() : QString::fromStdString(title);
+    return title.empty() ? QApplication::applicationName() : widgetText(title);
+}
+
+std::vector<QPointer<QWidget>>& owners() {
+    static std::vector<QPointer<QWidget>> stack;
+    return stack;
 }
 
 }  // namespace
 
+BoxOwner::BoxOwner(QWidget* window) { owners().emplace_back(window); }
+
+BoxOwner::~BoxOwner() { owners().pop_back(); }
+
+QWidget* BoxOwner::current() {
+    const auto& stack = owners();
+    for (auto owner = stack.rbegin(); owner != stack.rend(); ++owner)
+        if (*owner) return owner->data();
+    return nullptr;
+}
+
+// The text may carry what a modem page said (a model name): it is shown as plain text.
 MsgAnswer QtToolkit::messageBox(const std::string& text, const std::string& title, MsgIcon icon,
                                 MsgButtons buttons) {
-    QMessageBox box(qtIcon(icon), windowTitle(title), QString::fromStdString(text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(qtIcon(icon), windowTitle(title), widgetText(text), QMessageBox::NoButton, BoxOwner::current());
     box.setObjectName("qirvelMessageBox");
+    box.setTextFormat(Qt::PlainText);
     if (buttons == MsgButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
     }
     const int pressed = box.exec();
     if (buttons == MsgButtons::Ok) return MsgAnswer::Ok;
@@ -46,11 +76,17 @@ MsgAnswer QtToolkit::messageBox(const std::string& text, const std::string& titl
 
 std::string QtToolkit::inputBox(const std::string& prompt, const std::string& title,
                                 const std::string& preset) {
-    bool accepted = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), windowTitle(title),
-                                               QString::fromStdString(prompt), QLineEdit::Normal,
-                                               QString::fromStdString(preset), &accepted);
-    return accepted ? text.toStdString() : std::string();
+    QInputDialog dialog(BoxOwner::current());
+    dialog.setObjectName("qirvelInputBox");
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(windowTitle(title));
+    dialog.setLabelText(widgetText(prompt));
+    dialog.setTextValue(widgetText(preset));
+    dialog.setOkButtonText(QStringLiteral("ОК"));
+    dialog.setCancelButtonText(QStringLiteral("Отмена"));
+    for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    if (auto* answer = dialog.findChild<QLineEdit*>()) makeSingleLineBox(answer);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue().toStdString() : std::string();
 }
 
 void QtToolkit::processEvents() { QApplication::processEvents(); }
@@ -58,6 +94,17 @@ void QtToolkit::processEvents() { QApplication::processEvents(); }
 void QtToolkit::endProgram() {
     std::fflush(nullptr);
     ::_exit(0);
+}
+
+// Every text of the program is Russian, so Qt's are too, whatever the system's language.
+bool installToolkitTranslation(QCoreApplication& application) {
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 }  // namespace qirvel
