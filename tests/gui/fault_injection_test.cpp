@@ -1,5 +1,6 @@
 // The real windows against a misbehaving simulated modem, with hostile text typed into them
 // and hostile settings files behind them.
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,6 +88,7 @@ const Fault kFaults[] = {
     {"huge", 0, Reach::Answered, false},
     {"garbage", 0, Reach::Answered, false},
     {"unauthorized", 0, Reach::Refused, false},
+    {"unauthorized-empty", 0, Reach::Refused, false},
     {"slow", 50, Reach::Answered, true},
 };
 
@@ -353,7 +355,11 @@ TEST_P(FaultInjection, EveryActionEndsInTimeSaysWhatHappenedAndKeepsWhatWasTyped
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFaults, FaultInjection, ::testing::ValuesIn(kFaults),
-                         [](const auto& info) { return std::string(info.param.kind); });
+                         [](const auto& info) {
+                             std::string name = info.param.kind;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 // A fault on one page only: the requests before it worked, so the failure is that page's.
 TEST_F(WindowsTest, ConfigureWhoseConnectionRequestsAreRefusedIsNotReportedAsDone) {
