@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/views.h"
+#include "base/app_context.h"
+#include "base/views.h"
 #include "modem/configure.h"
 #include "modem/progress_view.h"
 #include "modem/pvc.h"
@@ -149,7 +149,7 @@ public:
     void close() override {}
 };
 
-class EthernetChoice : public InterfaceDialog {
+class EthernetChoice : public InterfaceChooser {
 public:
     void chooseInterface() override {}
 };

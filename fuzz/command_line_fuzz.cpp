@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_context.h"
+#include "base/app_context.h"
 #include "app/command_line.h"
-#include "app/views.h"
+#include "base/views.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_state.h"
-#include "app/provider_profile.h"
-#include "app/settings_file.h"
+#include "base/app_state.h"
+#include "base/provider_profile.h"
+#include "base/settings_file.h"
 
 namespace {
 

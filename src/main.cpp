@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app_context.h"
+#include "base/app_context.h"
 #include "app/command_line.h"
-#include "app/provider_profile.h"
-#include "app/settings_file.h"
+#include "base/provider_profile.h"
+#include "base/settings_file.h"
 #include "platform/clock.h"
 #include "platform/curl/curl_transport.h"
 #include "platform/posix/posix_process_starter.h"
@@ -18,7 +18,7 @@
 #include "platform/posix/x11_window_lookup.h"
 #include "platform/qt/qt_toolkit.h"
 #include "ui/application_info.h"
-#include "ui/form3.h"
+#include "ui/model_selection_window.h"
 #include "ui/picture_button.h"
 
 using namespace qirvel;
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     PosixRasPhoneBook phonebook(defaultPhoneBookPath(), static_cast<uint32_t>(profile.rasEntrySize));
     AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, phonebook};
 
-    auto* selection = new Form3(context, settingsPath);
+    auto* selection = new ModelSelectionWindow(context, settingsPath);
     selection->show();
     executeCommandLine(commandLine, context, *selection);
     return QApplication::exec();

@@ -1,9 +1,9 @@
 // The command line: maintenance actions without a user, run in the order given.
 #include "app/command_line.h"
 
-#include "app/app_context.h"
-#include "app/text.h"
-#include "app/views.h"
+#include "base/app_context.h"
+#include "base/text.h"
+#include "base/views.h"
 #include "modem/maintenance.h"
 
 namespace qirvel {
@@ -64,7 +64,7 @@ void executeCommandLine(std::string_view argumentText, AppContext& context, Sele
             context.toolkit.endProgram();
             return;
         } else if (token.key == "resetdsl") {
-            resetDSL(context);
+            resetDslLine(context);
         }
     }
 }

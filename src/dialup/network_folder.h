@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/app_context.h"
+#include "base/app_context.h"
 #include "platform/shell.h"
 
 namespace qirvel {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/app_context.h"
-#include "app/text.h"
-#include "app/views.h"
+#include "base/app_context.h"
+#include "base/text.h"
+#include "base/views.h"
 #include "modem/connections_report.h"
 #include "modem/modem_failure.h"
 #include "modem/page_table.h"
@@ -58,11 +58,11 @@ bool reportUnreadWanTable(AppContext& context, MainView& mainView, WanRead read)
 }
 
 // An existing pair is left alone; a single one, or an unusual number, is replaced.
-void provisionIptv(ProvisioningRun& run, InterfaceDialog& interfaceDialog, int iptvRows) {
+void provisionIptv(ProvisioningRun& run, InterfaceChooser& interfaceDialog, int iptvRows) {
     if (iptvRows != 2) {
-        for (const int16_t vci : kIptvVcis) fAddPVC(run, interfaceDialog, kVpi, vci, kBridgeMode, "", "");
+        for (const int16_t vci : kIptvVcis) addPvc(run, interfaceDialog, kVpi, vci, kBridgeMode, "", "");
     }
-    createTVGROUP(run);
+    createIptvGroup(run);
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ int countIptvRows(const PageTable& wanTable, const std::string& model) {
     return count;
 }
 
-void createTVGROUP(ProvisioningRun& run) {
+void createIptvGroup(ProvisioningRun& run) {
     run.showStatus("TV_GRP");
     if (run.context().state.device != "ZXDSL 531BII") return;
     run.send(
@@ -93,7 +93,7 @@ void createTVGROUP(ProvisioningRun& run) {
 
 // The values checked are the values sent: the boxes are read once, before any event can run.
 void configureModem(AppContext& context, MainView& mainView, ModemSetupView& setupView, ProgressHost& progressHost,
-                    InterfaceDialog& interfaceDialog) {
+                    InterfaceChooser& interfaceDialog) {
     const std::string login = trimSpaces(setupView.pppLogin());
     const std::string password = trimSpaces(setupView.pppPassword());
     setupView.setPppLogin(login);
@@ -105,13 +105,13 @@ void configureModem(AppContext& context, MainView& mainView, ModemSetupView& set
     const int mode = setupView.modeIndex();
     const bool withIptv = setupView.iptvTicked();
 
-    const ProgressWindow progress(progressHost, true);
+    const ProgressScope progress(progressHost, true);
     context.toolkit.processEvents();
     if (reportUnreadWanTable(context, mainView, readWanTable(context))) return;
     const int iptvRows = countIptvRows(context.tables.wanTable, context.state.device);
 
     ProvisioningRun run(context, progress.view());
-    fAddPVC(run, interfaceDialog, kVpi, kInternetVci, mode, login, password);
+    addPvc(run, interfaceDialog, kVpi, kInternetVci, mode, login, password);
     if (withIptv) provisionIptv(run, interfaceDialog, iptvRows);
     if (run.outcome() != ModemReply::Accepted) {
         mainView.setInfoText(failureInfo(run.outcome()));

@@ -6,7 +6,7 @@
 namespace qirvel {
 
 struct AppContext;
-class InterfaceDialog;
+class InterfaceChooser;
 class MainView;
 class PageTable;
 class ProgressHost;
@@ -34,10 +34,10 @@ bool loginAccepted(const ProviderProfile& profile, const std::string& login, con
 int countIptvRows(const PageTable& wanTable, const std::string& model);
 
 // Shows "TV_GRP"; only the 531BII takes the IPTV interface group.
-void createTVGROUP(ProvisioningRun& run);
+void createIptvGroup(ProvisioningRun& run);
 
 // The click of Command5.
 void configureModem(AppContext& context, MainView& mainView, ModemSetupView& setupView, ProgressHost& progressHost,
-                    InterfaceDialog& interfaceDialog);
+                    InterfaceChooser& interfaceDialog);
 
 }  // namespace qirvel

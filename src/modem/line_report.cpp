@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/views.h"
+#include "base/app_context.h"
+#include "base/views.h"
 #include "modem/page_table.h"
 #include "modem/report_text.h"
 

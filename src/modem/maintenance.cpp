@@ -1,8 +1,8 @@
 // Relogin, reboot and ADSL line reset: fixed request sequences on the modem.
 #include "modem/maintenance.h"
 
-#include "app/app_context.h"
-#include "app/views.h"
+#include "base/app_context.h"
+#include "base/views.h"
 #include "modem/modem_failure.h"
 
 namespace qirvel {
@@ -64,7 +64,7 @@ void doReboot(AppContext& context, MainView* view, bool ask, bool silent) {
     view->notice(false);
 }
 
-void resetDSL(AppContext& context) {
+void resetDslLine(AppContext& context) {
     context.link().exchange("/adslcfg.cgi?adslDisable=0&adslFlag=134217855", 0);
 }
 

@@ -9,6 +9,6 @@ class MainView;
 // view may be null only together with silent; ask shows the confirmation box first.
 void doRelogin(AppContext& context, MainView* view, bool ask, bool silent);
 void doReboot(AppContext& context, MainView* view, bool ask, bool silent);
-void resetDSL(AppContext& context);
+void resetDslLine(AppContext& context);
 
 }  // namespace qirvel

@@ -5,9 +5,9 @@
 #include <climits>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/text.h"
-#include "app/views.h"
+#include "base/app_context.h"
+#include "base/text.h"
+#include "base/views.h"
 #include "modem/modem_failure.h"
 #include "modem/page_table.h"
 
@@ -69,7 +69,7 @@ void takeModelName(AppContext& context, const Detection& detection) {
 int asResult(std::size_t length) { return static_cast<int>(std::min<std::size_t>(length, INT_MAX)); }
 
 int readModel(AppContext& context, const Detection& detection) {
-    const std::size_t length = getTable(context.link(), "/info.html", context.tables.infoTable);
+    const std::size_t length = readPageTable(context.link(), "/info.html", context.tables.infoTable);
     // A refusal may come without a page: it is tested before the length.
     if (context.tables.infoTable.cell(0, 0) == "401") {
         reportRefused(context, detection.view);
@@ -87,6 +87,6 @@ int readModel(AppContext& context, const Detection& detection) {
 
 int detectModel(AppContext& context) { return readModel(context, {true, nullptr}); }
 
-int getFW(AppContext& context, MainView& view) { return readModel(context, {false, &view}); }
+int readFirmwareVersion(AppContext& context, MainView& view) { return readModel(context, {false, &view}); }
 
 }  // namespace qirvel

@@ -6,12 +6,12 @@ namespace qirvel {
 struct AppContext;
 class MainView;
 
-// For the selection window's detect button. Returns getTable's result; 0 on no answer or
+// For the selection window's detect button. Returns readPageTable's result; 0 on no answer or
 // refused password (both reported in a message box).
 int detectModel(AppContext& context);
 
 // For the main window and the traffic meter; also updates the model label and, on failure,
 // the information area.
-int getFW(AppContext& context, MainView& view);
+int readFirmwareVersion(AppContext& context, MainView& view);
 
 }  // namespace qirvel

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "modem/modem_link.h"
 
 namespace qirvel {
@@ -145,7 +145,7 @@ std::size_t scrapePage(std::string_view answer, PageTable& table) {
     return answer.size() + static_cast<std::size_t>(std::count(answer.begin(), answer.end(), '\n'));
 }
 
-std::size_t getTable(const ModemLink& link, const std::string& path, PageTable& table) {
+std::size_t readPageTable(const ModemLink& link, const std::string& path, PageTable& table) {
     const HttpAnswer answer = link.exchange(path, 0);
     const std::size_t length = scrapePage(answer.body, table);
     // A refusal must never pass for an answer, even when the modem's 401 page lacks the word.

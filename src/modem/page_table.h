@@ -37,6 +37,6 @@ struct PageTables {
 std::size_t scrapePage(std::string_view answer, PageTable& table);
 
 // Fetches a page (whole answer) and scrapes it.
-std::size_t getTable(const ModemLink& link, const std::string& path, PageTable& table);
+std::size_t readPageTable(const ModemLink& link, const std::string& path, PageTable& table);
 
 }  // namespace qirvel

@@ -5,8 +5,8 @@
 #include <array>
 #include <charconv>
 
-#include "app/app_context.h"
-#include "app/text.h"
+#include "base/app_context.h"
+#include "base/text.h"
 #include "modem/modem_failure.h"
 #include "modem/progress_view.h"
 #include "modem/provisioning_run.h"
@@ -37,9 +37,9 @@ void showResult(AppContext& context, ModemReply outcome) {
 
 // The progress window stays hidden: the summary it carries is never seen.
 ModemReply sendRule(AppContext& context, ProgressHost& progressHost, const PortForwardRule& rule) {
-    const ProgressWindow progress(progressHost, false);
+    const ProgressScope progress(progressHost, false);
     ProvisioningRun run(context, progress.view());
-    fAddPF(run, rule);
+    addPortForward(run, rule);
     return run.outcome();
 }
 
@@ -74,7 +74,7 @@ PortForwardCheck checkPortForward(const PortForwardForm& form) {
     return {ruleFromPorts(form, ports), {}};
 }
 
-void fAddPF(ProvisioningRun& run, const PortForwardRule& rule) {
+void addPortForward(ProvisioningRun& run, const PortForwardRule& rule) {
     const std::string eports = std::to_string(rule.eports);
     const std::string eporte = std::to_string(rule.eporte);
     const std::string iports = std::to_string(rule.iports);

@@ -45,7 +45,7 @@ struct PortForwardCheck {
 PortForwardCheck checkPortForward(const PortForwardForm& form);
 
 // Writes the rule's summary into spvc and sends the rule.
-void fAddPF(ProvisioningRun& run, const PortForwardRule& rule);
+void addPortForward(ProvisioningRun& run, const PortForwardRule& rule);
 
 // The click of Command8: checks, sends behind a hidden progress window, then says "done" or
 // why the modem did not take the rule.

@@ -23,12 +23,12 @@ public:
 };
 
 // Holds the progress window for one scope, so that every way out of a workflow unloads it.
-class ProgressWindow {
+class ProgressScope {
 public:
-    ProgressWindow(ProgressHost& host, bool visible) : host_(host), view_(host.open(visible)) {}
-    ~ProgressWindow() { host_.close(); }
-    ProgressWindow(const ProgressWindow&) = delete;
-    ProgressWindow& operator=(const ProgressWindow&) = delete;
+    ProgressScope(ProgressHost& host, bool visible) : host_(host), view_(host.open(visible)) {}
+    ~ProgressScope() { host_.close(); }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
 
     ProgressView& view() const { return view_; }
 

@@ -1,7 +1,7 @@
 // The requests and status texts of one provisioning run, and what the modem made of them.
 #include "modem/provisioning_run.h"
 
-#include "app/app_context.h"
+#include "base/app_context.h"
 #include "modem/modem_failure.h"
 #include "modem/progress_view.h"
 

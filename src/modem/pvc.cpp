@@ -1,8 +1,8 @@
 // PVC set-up and removal request sequences, and the computer side of the Internet PVC.
 #include "modem/pvc.h"
 
-#include "app/app_context.h"
-#include "app/text.h"
+#include "base/app_context.h"
+#include "base/text.h"
 #include "dialup/network_folder.h"
 #include "dialup/ras_entry.h"
 #include "modem/page_table.h"
@@ -27,7 +27,7 @@ void removeListedConnections(ProvisioningRun& run, int16_t vpi, int16_t vci) {
     const std::string pppoe = pppoeConnectionName(vpi, vci);
     for (int row = 0; row < PageTable::kSize && !wanTable.cell(0, row).empty(); ++row) {
         if (wanRowNames(wanTable, row, model, bridged) || wanRowNames(wanTable, row, model, pppoe))
-            removePVC(run, vpi, vci);
+            removePvc(run, vpi, vci);
     }
 }
 
@@ -62,7 +62,7 @@ void sendOddModelRouterSteps(ProvisioningRun& run, const std::string& bridgeName
 }
 
 // The port group "USB" holds the Internet connection only while the computer is on USB.
-void mapUsbPort(ProvisioningRun& run, InterfaceDialog& interfaceDialog) {
+void mapUsbPort(ProvisioningRun& run, InterfaceChooser& interfaceDialog) {
     AppContext& context = run.context();
     interfaceDialog.chooseInterface();
     context.toolkit.processEvents();
@@ -92,11 +92,11 @@ bool wanRowNames(const PageTable& wanTable, int row, std::string_view model, std
     return wanTable.cell(0, row) == name || (model == kOddModel && wanTable.cell(kOddModelNameCell, row) == name);
 }
 
-void removePVC(ProvisioningRun& run, int16_t vpi, int16_t vci) {
+void removePvc(ProvisioningRun& run, int16_t vpi, int16_t vci) {
     run.send("/wancfg.cmd?action=remove&rmLst=" + std::to_string(vpi) + "|" + std::to_string(vci) + "|1");
 }
 
-void setupPVC(ProvisioningRun& run, int16_t vpi, int16_t vci, int32_t mode, const std::string& ppplogin,
+void setupPvc(ProvisioningRun& run, int16_t vpi, int16_t vci, int32_t mode, const std::string& ppplogin,
               const std::string& ppppasswd) {
     removeListedConnections(run, vpi, vci);
     const bool oddModel = run.context().state.device == kOddModel;
@@ -114,10 +114,10 @@ void setupPVC(ProvisioningRun& run, int16_t vpi, int16_t vci, int32_t mode, cons
     run.send("/wancfg.cmd?action=add");
 }
 
-void fAddPVC(ProvisioningRun& run, InterfaceDialog& interfaceDialog, int16_t vpi, int16_t vci, int32_t mode,
+void addPvc(ProvisioningRun& run, InterfaceChooser& interfaceDialog, int16_t vpi, int16_t vci, int32_t mode,
              const std::string& ppplogin, const std::string& ppppasswd) {
     run.showStatus("PVC " + std::to_string(vpi) + "/" + std::to_string(vci));
-    setupPVC(run, vpi, vci, mode, ppplogin, ppppasswd);
+    setupPvc(run, vpi, vci, mode, ppplogin, ppppasswd);
     if (vci != kInternetVci) return;
     run.context().toolkit.processEvents();
     if (run.context().state.device == kUsbPortModel) mapUsbPort(run, interfaceDialog);

@@ -24,24 +24,24 @@ std::string pppoeConnectionName(int16_t vpi, int16_t vci);
 bool wanRowNames(const PageTable& wanTable, int row, std::string_view model, std::string_view name);
 
 // The interface dialog (USB or Ethernet), shown modally; the choice lands in AppState::ifcfg.
-class InterfaceDialog {
+class InterfaceChooser {
 public:
-    virtual ~InterfaceDialog() = default;
+    virtual ~InterfaceChooser() = default;
     virtual void chooseInterface() = 0;
 };
 
 // One removal request for the connection of that VPI/VCI.
-void removePVC(ProvisioningRun& run, int16_t vpi, int16_t vci);
+void removePvc(ProvisioningRun& run, int16_t vpi, int16_t vci);
 
 // Removes every connection of that VPI/VCI that wanTable lists, then sends the set-up
 // sequence for the mode and the model. Login and password are used in router mode only.
-void setupPVC(ProvisioningRun& run, int16_t vpi, int16_t vci, int32_t mode, const std::string& ppplogin,
+void setupPvc(ProvisioningRun& run, int16_t vpi, int16_t vci, int32_t mode, const std::string& ppplogin,
               const std::string& ppppasswd);
 
-// setupPVC behind a status text; for the Internet PVC also the 831AII's USB port group and,
+// setupPvc behind a status text; for the Internet PVC also the 831AII's USB port group and,
 // in bridge mode, the dial-up entry and the network connections folder with the entry typed
 // into it.
-void fAddPVC(ProvisioningRun& run, InterfaceDialog& interfaceDialog, int16_t vpi, int16_t vci, int32_t mode,
+void addPvc(ProvisioningRun& run, InterfaceChooser& interfaceDialog, int16_t vpi, int16_t vci, int32_t mode,
              const std::string& ppplogin, const std::string& ppppasswd);
 
 }  // namespace qirvel

@@ -1,8 +1,8 @@
 // Pieces that every status report shares.
 #include "modem/report_text.h"
 
-#include "app/app_context.h"
-#include "app/views.h"
+#include "base/app_context.h"
+#include "base/views.h"
 #include "modem/page_table.h"
 
 namespace qirvel {
@@ -33,8 +33,8 @@ void announcePolling(AppContext& context, MainView& view) {
 
 void getTableWithFallback(const ModemLink& link, const std::string& page, const std::string& fallback,
                           PageTable& table) {
-    getTable(link, page, table);
-    if (!fallback.empty() && table.cell(0, 0).empty()) getTable(link, fallback, table);
+    readPageTable(link, page, table);
+    if (!fallback.empty() && table.cell(0, 0).empty()) readPageTable(link, fallback, table);
 }
 
 }  // namespace qirvel

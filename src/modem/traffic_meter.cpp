@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "app/app_context.h"
-#include "app/views.h"
+#include "base/app_context.h"
+#include "base/views.h"
 #include "modem/model_detection.h"
 #include "modem/page_table.h"
 #include "modem/report_text.h"
@@ -57,7 +57,7 @@ std::string countersPageFor(std::string_view model) {
 bool readCounters(AppContext& context) {
     const std::string page = countersPageFor(context.state.device);
     if (page.empty()) return false;
-    getTable(context.link(), page, context.tables.trafficTable);
+    readPageTable(context.link(), page, context.tables.trafficTable);
     return true;
 }
 
@@ -89,7 +89,7 @@ void TrafficMeter::tick(AppContext& context, MainView& view) {
 void TrafficMeter::updateTraffic(AppContext& context, MainView& view, bool showResult) {
     const auto hold = reading_.tryHold();
     if (!hold) return;
-    if (getFW(context, view) != 0 && readCounters(context)) tableReadAt_ = context.clock.now();
+    if (readFirmwareVersion(context, view) != 0 && readCounters(context)) tableReadAt_ = context.clock.now();
     // Without a fresh page the table holds the last one, read at tableReadAt_: the same counters
     // at the same instant, which shows 0 and leaves every baseline where it was.
     const auto rates = takeReading(context.tables.trafficTable, tableReadAt_.value_or(context.clock.now()));

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "modem/operation_guard.h"
+#include "base/operation_guard.h"
 
 namespace qirvel {
 

@@ -1,9 +1,9 @@
 // The Wi-Fi key save: length and model checks, then the key request behind the progress window.
 #include "modem/wifi.h"
 
-#include "app/app_context.h"
-#include "app/text.h"
-#include "app/views.h"
+#include "base/app_context.h"
+#include "base/text.h"
+#include "base/views.h"
 #include "modem/progress_view.h"
 #include "modem/modem_failure.h"
 #include "modem/provisioning_run.h"
@@ -26,15 +26,15 @@ bool keyLengthAccepted(const std::string& key) {
 }
 
 ModemReply sendKey(AppContext& context, ProgressHost& progressHost, const std::string& key) {
-    const ProgressWindow progress(progressHost, true);
+    const ProgressScope progress(progressHost, true);
     ProvisioningRun run(context, progress.view());
-    setWLANPWD(run, key);
+    sendWifiKey(run, key);
     return run.outcome();
 }
 
 }  // namespace
 
-void setWLANPWD(ProvisioningRun& run, const std::string& pass) {
+void sendWifiKey(ProvisioningRun& run, const std::string& pass) {
     run.showStatus("Пароль Wi-Fi");
     run.send("/wlsecurity_11g.wl?wlAuthMode=psk&wlWpaPsk=" + percentEncode(pass) +
              "&wlWpaGtkRekey=0&wlWep=disabled&wlWpa=tkip");

@@ -11,7 +11,7 @@ class ProgressHost;
 class ProvisioningRun;
 
 // Sends the key with the fixed security settings (psk, TKIP), then reads "/info.html".
-void setWLANPWD(ProvisioningRun& run, const std::string& pass);
+void sendWifiKey(ProvisioningRun& run, const std::string& pass);
 
 // The click of Command6 with the text of wifipass: a key of 8 to 63 characters, and only on
 // the one model with Wi-Fi. Silent on success; a key the modem did not take is reported in

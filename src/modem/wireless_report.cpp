@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/views.h"
+#include "base/app_context.h"
+#include "base/views.h"
 #include "modem/page_table.h"
 #include "modem/report_text.h"
 
@@ -43,7 +43,7 @@ void showWirelessClients(AppContext& context, MainView& view) {
         view.setInfoText(kNoWirelessText);
         return;
     }
-    getTable(context.link(), "/wlclientview.cmd", context.tables.wlanTable);
+    readPageTable(context.link(), "/wlclientview.cmd", context.tables.wlanTable);
     view.setInfoText(buildWirelessReport(context.tables.wlanTable));
 }
 

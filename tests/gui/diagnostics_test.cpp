@@ -14,8 +14,8 @@
 #include "fakes.h"
 #include "platform/curl/curl_transport.h"
 #include "processes.h"
-#include "ui/form1.h"
-#include "ui/form4.h"
+#include "ui/main_window.h"
+#include "ui/diagnostics_window.h"
 #include "ui/twips.h"
 #include "gui/gui_support.h"
 
@@ -39,7 +39,7 @@ protected:
         t.profile.traceSite = "trace.example.org";
     }
 
-    std::unique_ptr<Form4> window() { return std::make_unique<Form4>(t.context, nullptr); }
+    std::unique_ptr<DiagnosticsWindow> window() { return std::make_unique<DiagnosticsWindow>(t.context, nullptr); }
 
     static void click(const QObject* form, const char* name) { control<QPushButton>(form, name)->click(); }
 
@@ -74,7 +74,7 @@ struct Place {
     QRect twips;
 };
 
-void expectDesignValues(const Form4& form) {
+void expectDesignValues(const DiagnosticsWindow& form) {
     for (const char* name : {"eports", "eporte", "iports", "iporte"}) {
         SCOPED_TRACE(name);
         auto* box = control<QLineEdit>(&form, name);
@@ -181,10 +181,10 @@ TEST_F(DiagnosticsTest, EnterInATextBoxPressesNothing) {
 
 TEST_F(DiagnosticsTest, EveryOpeningStartsFromTheDesignValues) {
     TempDir temp;
-    Form1 main(t.context, temp.file("qirvel.txt"));
+    MainWindow main(t.context, temp.file("qirvel.txt"));
     int visits = 0;
     main.setModalRunner([&](QDialog& dialog) {
-        auto& form = dynamic_cast<Form4&>(dialog);
+        auto& form = dynamic_cast<DiagnosticsWindow&>(dialog);
         SCOPED_TRACE(visits);
         expectDesignValues(form);
         typePorts(&form, "80", "81", "8080", "8081");
@@ -491,7 +491,7 @@ TEST(DiagnosticsSim, SavedRuleLandsInTheModem) {
     t.state.deviceip = sim.address();
     CurlTransport http(t.profile.httpConnectTimeoutMs, t.profile.httpStallTimeoutMs);
     AppContext context{t.state, t.profile, t.tables, http, t.toolkit, t.clock, t.processes, t.windows, t.ras};
-    Form4 form(context, nullptr);
+    DiagnosticsWindow form(context, nullptr);
 
     QTest::keyClicks(control<QLineEdit>(&form, "eports"), "8080");
     auto* eporte = control<QLineEdit>(&form, "eporte");

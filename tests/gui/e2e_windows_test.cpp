@@ -16,12 +16,12 @@
 #include <regex>
 #include <thread>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "fakes.h"
 #include "platform/curl/curl_transport.h"
 #include "processes.h"
-#include "ui/form1.h"
-#include "ui/form3.h"
+#include "ui/main_window.h"
+#include "ui/model_selection_window.h"
 #include "gui/gui_support.h"
 
 namespace qirvel {
@@ -89,29 +89,29 @@ protected:
         state.device = model;
     }
 
-    Form1& mainWindowFor(const std::string& model) {
+    MainWindow& mainWindowFor(const std::string& model) {
         setModel(model);
-        main = std::make_unique<Form1>(context, temp.file("qirvel.txt"));
-        if (model == "ZXDSL 531BII") main->pre531();
+        main = std::make_unique<MainWindow>(context, temp.file("qirvel.txt"));
+        if (model == "ZXDSL 531BII") main->prepareFor531BII();
         return *main;
     }
 
     // The way a user gets there: the selection window reads the model from the modem.
-    Form1& detectedMainWindow(const std::string& model) {
+    MainWindow& detectedMainWindow(const std::string& model) {
         setModel(model);
         state.device.clear();
-        auto* selection = new Form3(context, temp.file("qirvel.txt"));
+        auto* selection = new ModelSelectionWindow(context, temp.file("qirvel.txt"));
         selection->show();
         control<QPushButton>(selection, "Command3")->click();
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* found = qobject_cast<Form1*>(window)) main.reset(found);
+            if (auto* found = qobject_cast<MainWindow*>(window)) main.reset(found);
         EXPECT_EQ(state.device, model);
         delete selection;
         if (!main) throw std::runtime_error("no main window opened");
         return *main;
     }
 
-    void configure(Form1& form, int mode, const QString& login, const QString& password, bool iptv) {
+    void configure(MainWindow& form, int mode, const QString& login, const QString& password, bool iptv) {
         control<QComboBox>(&form, "cMODE")->setCurrentIndex(mode);
         control<QLineEdit>(&form, "fppplogin")->setText(login);
         control<QLineEdit>(&form, "fppppasswd")->setText(password);
@@ -139,7 +139,7 @@ protected:
     FakeWindowLookup windows;
     FakeRasApi ras;
     AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, ras};
-    std::unique_ptr<Form1> main;
+    std::unique_ptr<MainWindow> main;
 };
 
 TEST_F(E2eWindowsTest, LineParametersForEveryModel) {
@@ -154,7 +154,7 @@ TEST_F(E2eWindowsTest, LineParametersForEveryModel) {
     const std::regex uptimeInWords(R"(\d+ дней \d+ часов \d+ минут \d+ секунд)");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
-        Form1& form = mainWindowFor(c.model);
+        MainWindow& form = mainWindowFor(c.model);
         control<QPushButton>(&form, "Command1")->click();
 
         const std::vector<std::string> lines = reportLines(form.infoText());
@@ -174,7 +174,7 @@ TEST_F(E2eWindowsTest, LineParametersForEveryModel) {
 TEST_F(E2eWindowsTest, ConnectionsListTheSimulatorsConnections) {
     for (const std::string model : {"ZXDSL 531BII", "ZXDSL 831CII"}) {
         SCOPED_TRACE(model);
-        Form1& form = mainWindowFor(model);
+        MainWindow& form = mainWindowFor(model);
         control<QPushButton>(&form, "Command3")->click();
         const std::vector<std::string> lines = reportLines(form.infoText());
         ASSERT_GE(lines.size(), 6u) << form.infoText();
@@ -186,7 +186,7 @@ TEST_F(E2eWindowsTest, ConnectionsListTheSimulatorsConnections) {
 }
 
 TEST_F(E2eWindowsTest, WirelessClientsListTheSimulatorsStations) {
-    Form1& form = mainWindowFor("ZXDSL 531BII");
+    MainWindow& form = mainWindowFor("ZXDSL 531BII");
     control<QPushButton>(&form, "Command4")->click();
     const std::vector<std::string> lines = reportLines(form.infoText());
     ASSERT_GE(lines.size(), 8u) << form.infoText();
@@ -196,7 +196,7 @@ TEST_F(E2eWindowsTest, WirelessClientsListTheSimulatorsStations) {
 }
 
 TEST_F(E2eWindowsTest, TrafficMeterShowsRatesOnEachTick) {
-    Form1& form = mainWindowFor("ZXDSL 531BII");
+    MainWindow& form = mainWindowFor("ZXDSL 531BII");
     control<QPushButton>(&form, "Check1")->click();
     EXPECT_EQ(form.infoText(), "Подсчет скорости...");
     auto* traff = control<QTimer>(&form, "traff");
@@ -225,7 +225,7 @@ TEST_F(E2eWindowsTest, TrafficMeterShowsRatesOnEachTick) {
 }
 
 TEST_F(E2eWindowsTest, BridgeWithIptvOn531BIILeavesTheConnectionsAndTheGroupOnce) {
-    Form1& form = detectedMainWindow("ZXDSL 531BII");
+    MainWindow& form = detectedMainWindow("ZXDSL 531BII");
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         const std::size_t logged = sim.requestLines().size();
@@ -273,7 +273,7 @@ TEST_F(E2eWindowsTest, RouterLoginArrivesIntact) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
         const std::size_t logged = sim.requestLines().size();
-        Form1& form = mainWindowFor(c.model);
+        MainWindow& form = mainWindowFor(c.model);
         configure(form, 1, QString::fromStdString(c.login), QStringLiteral("p&ss #1"), false);
 
         EXPECT_TRUE(toolkit.boxes.empty());
@@ -295,7 +295,7 @@ class E2eSecondConfigure : public E2eWindowsTest, public ::testing::WithParamInt
 
 TEST_P(E2eSecondConfigure, RemovesTheFirstConnectionBeforeAddingTheNewOne) {
     const std::string model = GetParam();
-    Form1& form = mainWindowFor(model);
+    MainWindow& form = mainWindowFor(model);
     form.setModalRunner([](QDialog&) {});  // the 831AII asks for the interface; the answer does not matter here
 
     configure(form, 0, QStringLiteral("ppp0000001@kvt"), QString(), false);
@@ -336,7 +336,7 @@ TEST_P(E2eOneDisconnectPage, IsEnoughForARelogin) {
         SCOPED_TRACE(model);
         toolkit.boxes.clear();
         const std::size_t logged = sim.requestLines().size();
-        Form1& form = mainWindowFor(model);
+        MainWindow& form = mainWindowFor(model);
         control<QPushButton>(&form, "Command7")->click();
 
         ASSERT_EQ(toolkit.boxes.size(), 1u) << "only the question";
@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, E2eOneDisconnectPage, ::testing::Values("/discon
 
 TEST_F(E2eWindowsTest, WifiKeyArrivesIntactOn531BII) {
     const std::string key = " a&b#c%d+ключ ";
-    Form1& form = detectedMainWindow("ZXDSL 531BII");
+    MainWindow& form = detectedMainWindow("ZXDSL 531BII");
     const std::string before = form.infoText();
     control<QLineEdit>(&form, "wifipass")->setText(QString::fromStdString(key));
     control<QPushButton>(&form, "Command6")->click();

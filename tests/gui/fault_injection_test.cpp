@@ -19,16 +19,16 @@
 #include <cstdio>
 #include <random>
 
-#include "app/settings_file.h"
-#include "app/text.h"
+#include "base/settings_file.h"
+#include "base/text.h"
 #include "fakes.h"
 #include "modem/modem_failure.h"
 #include "platform/curl/curl_transport.h"
 #include "processes.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
-#include "ui/form3.h"
-#include "ui/form4.h"
+#include "ui/main_window.h"
+#include "ui/progress_window.h"
+#include "ui/model_selection_window.h"
+#include "ui/diagnostics_window.h"
 #include "gui/gui_support.h"
 
 namespace qirvel {
@@ -127,11 +127,11 @@ public:
 
     std::string settingsPath() const { return temp.file("qirvel.txt"); }
 
-    Form1& mainWindow(const std::string& model) {
+    MainWindow& mainWindow(const std::string& model) {
         sim.fetch("/sim/model?name=" + percentEncode(model));
         saveEarlierSettings(model);
-        main = new Form1(context, settingsPath());
-        if (model == "ZXDSL 531BII") main->pre531();
+        main = new MainWindow(context, settingsPath());
+        if (model == "ZXDSL 531BII") main->prepareFor531BII();
         main->show();
         return *main;
     }
@@ -172,7 +172,7 @@ public:
     testing::FakeWindowLookup windows;
     testing::FakeRasApi ras;
     AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, ras};
-    QPointer<Form1> main;
+    QPointer<MainWindow> main;
 };
 
 class WindowsTest : public ::testing::Test, public ModemScene {};
@@ -222,11 +222,11 @@ public:
     }
 
     void detect() {
-        auto* selection = new Form3(context, settingsPath());
+        auto* selection = new ModelSelectionWindow(context, settingsPath());
         selection->show();
         control<QPushButton>(selection, "Command3")->click();
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* opened = qobject_cast<Form1*>(window); opened && opened != main) main = opened;
+            if (auto* opened = qobject_cast<MainWindow*>(window); opened && opened != main) main = opened;
     }
 
     std::string portForwardHost;
@@ -330,7 +330,7 @@ void ActionScene::runUnder(const Fault& fault, const Action& action) {
     if (!main) return;
 
     EXPECT_FALSE(main->busy());
-    EXPECT_EQ(main->findChild<Form2*>(), nullptr) << "a progress window was left behind";
+    EXPECT_EQ(main->findChild<ProgressWindow*>(), nullptr) << "a progress window was left behind";
     for (const char* name : {"Command1", "Command2", "Command3", "Command5", "Command7"})
         EXPECT_TRUE(control<QWidget>(main.data(), name)->isEnabled()) << name;
     EXPECT_EQ(control<QLineEdit>(main.data(), "fppplogin")->text().toStdString(), kLogin);
@@ -363,19 +363,19 @@ INSTANTIATE_TEST_SUITE_P(AllFaults, FaultInjection, ::testing::ValuesIn(kFaults)
 
 // A fault on one page only: the requests before it worked, so the failure is that page's.
 TEST_F(WindowsTest, ConfigureWhoseConnectionRequestsAreRefusedIsNotReportedAsDone) {
-    Form1& form = mainWindow("ZXDSL 531BII");
+    MainWindow& form = mainWindow("ZXDSL 531BII");
     sim.fetch("/sim/fault?kind=refuse&path=/ntwkprtcl.cgi");
     control<QComboBox>(&form, "cMODE")->setCurrentIndex(1);
     control<QPushButton>(&form, "Command5")->click();
 
     EXPECT_EQ(form.infoText(), kModemSilentInfo);
     EXPECT_TRUE(control<QLabel>(&form, "Label7")->isHidden());
-    EXPECT_EQ(form.findChild<Form2*>(), nullptr);
+    EXPECT_EQ(form.findChild<ProgressWindow*>(), nullptr);
     EXPECT_FALSE(contains(simState(), "pppoe_1_50")) << simState();
 }
 
 TEST_F(WindowsTest, WifiKeyRefusedByTheModemIsNotReportedAsSaved) {
-    Form1& form = mainWindow("ZXDSL 531BII");
+    MainWindow& form = mainWindow("ZXDSL 531BII");
     sim.fetch("/sim/fault?kind=unauthorized&path=/wlsecurity_11g.wl");
     control<QPushButton>(&form, "Command6")->click();
 
@@ -387,7 +387,7 @@ TEST_F(WindowsTest, WifiKeyRefusedByTheModemIsNotReportedAsSaved) {
 // The user closes the window while a configure waits on a silent page: the window closes once
 // the configure has ended, and what was typed in the meantime is saved.
 TEST_F(WindowsTest, ClosingDuringAStalledConfigureSavesWhatWasTyped) {
-    Form1& form = mainWindow("ZXDSL 531BII");
+    MainWindow& form = mainWindow("ZXDSL 531BII");
     sim.fetch("/sim/fault?kind=hang&path=/ntwkprtcl.cgi");
     control<QComboBox>(&form, "cMODE")->setCurrentIndex(1);
     control<QLineEdit>(&form, "fppplogin")->setText(QStringLiteral("ppp777@kvt"));
@@ -428,7 +428,7 @@ TEST_F(TypedInput, RouterLoginsArriveIntact) {
     };
     for (const std::string& login : logins) {
         SCOPED_TRACE(login);
-        Form1& form = mainWindow("ZXDSL 831");
+        MainWindow& form = mainWindow("ZXDSL 831");
         toolkit.boxes.clear();
         control<QComboBox>(&form, "cMODE")->setCurrentIndex(1);
         put(&form, "fppplogin", login);
@@ -455,7 +455,7 @@ TEST_F(TypedInput, WifiKeysArriveIntact) {
     };
     for (const std::string& key : keys) {
         SCOPED_TRACE(key);
-        Form1& form = mainWindow("ZXDSL 531BII");
+        MainWindow& form = mainWindow("ZXDSL 531BII");
         put(&form, "wifipass", key);
         control<QPushButton>(&form, "Command6")->click();
 
@@ -473,7 +473,7 @@ TEST_F(TypedInput, WifiKeysArriveIntact) {
 TEST_F(TypedInput, WifiKeyOutsideTheBasicPlaneIsSentWhole) {
     std::string key;
     for (int i = 0; i < 40; ++i) key += "\U0001F511";
-    Form1& form = mainWindow("ZXDSL 531BII");
+    MainWindow& form = mainWindow("ZXDSL 531BII");
     put(&form, "wifipass", key);
     control<QPushButton>(&form, "Command6")->click();
 
@@ -495,7 +495,7 @@ TEST_F(TypedInput, PortForwardHostsArriveIntact) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host);
         toolkit.boxes.clear();
-        Form4 form(context, nullptr);
+        DiagnosticsWindow form(context, nullptr);
         put(&form, "eports", "8080");
         put(&form, "iports", "80");
         put(&form, "host", c.host);
@@ -516,7 +516,7 @@ TEST_F(TypedInput, PortsThatAreNotWholeNumbersInRangeSendNothing) {
     for (const char* port : ports) {
         SCOPED_TRACE(port);
         toolkit.boxes.clear();
-        Form4 form(context, nullptr);
+        DiagnosticsWindow form(context, nullptr);
         const char* boxes[] = {"eports", "eporte", "iports", "iporte"};
         for (const char* box : boxes) put(&form, box, "80");
         put(&form, boxes[position++ % 4], port);
@@ -539,7 +539,7 @@ TEST_F(TypedInput, ExpertHostThatIsNotAnAddressSendsNothing) {
         SCOPED_TRACE(host);
         toolkit.boxes.clear();
         saveEarlierSettings("");
-        auto* selection = new Form3(context, settingsPath());
+        auto* selection = new ModelSelectionWindow(context, settingsPath());
         selection->setModalRunner([&host](QDialog& dialog) {
             put(&dialog, "nnn3", host);
             control<QPushButton>(&dialog, "Command7")->click();
@@ -557,7 +557,7 @@ TEST_F(TypedInput, ExpertHostThatIsNotAnAddressSendsNothing) {
         control<QListWidget>(selection, "devsel")->setCurrentRow(0);
         control<QPushButton>(selection, "Command2")->click();
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* opened = qobject_cast<Form1*>(window)) main = opened;
+            if (auto* opened = qobject_cast<MainWindow*>(window)) main = opened;
         ASSERT_TRUE(main);
         control<QPushButton>(main.data(), "Command7")->click();
         EXPECT_EQ(main->infoText(), kModemSilentInfo);
@@ -613,11 +613,11 @@ TEST_P(HostileSettings, WindowsOpenAndCloseRewritesASoundFile) {
     const bool refused = !readSettings(settingsPath(), state).empty();
     const AppState read = state;
 
-    auto* selection = new Form3(context, settingsPath());
+    auto* selection = new ModelSelectionWindow(context, settingsPath());
     selection->selectByText("ZXDSL 531BII");
     selection->next();
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* opened = qobject_cast<Form1*>(window)) main = opened;
+        if (auto* opened = qobject_cast<MainWindow*>(window)) main = opened;
     ASSERT_TRUE(main);
     control<QPushButton>(main.data(), "Command7")->click();
     const SubscriberControls shown{control<QLineEdit>(main.data(), "fppplogin")->text().toStdString(),

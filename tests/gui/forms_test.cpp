@@ -22,10 +22,10 @@
 #include "fakes.h"
 #include "app/command_line.h"
 #include "processes.h"
-#include "ui/form1.h"
-#include "ui/form3.h"
-#include "ui/form5.h"
-#include "ui/form6.h"
+#include "ui/main_window.h"
+#include "ui/model_selection_window.h"
+#include "ui/interface_dialog.h"
+#include "ui/expert_settings_dialog.h"
 #include "ui/twips.h"
 #include "gui/gui_support.h"
 
@@ -42,14 +42,14 @@ QRadioButton* option(const QDialog& dialog, int element) {
     return nullptr;
 }
 
-std::string selectedModel(const Form3& selection) {
+std::string selectedModel(const ModelSelectionWindow& selection) {
     const auto items = control<QListWidget>(&selection, "devsel")->selectedItems();
     return items.isEmpty() ? std::string() : items.first()->text().toStdString();
 }
 
-Form1* openedMainWindow() {
+MainWindow* openedMainWindow() {
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<Form1*>(window)) return main;
+        if (auto* main = qobject_cast<MainWindow*>(window)) return main;
     return nullptr;
 }
 
@@ -63,9 +63,9 @@ protected:
         deleteProgramWindows();
     }
 
-    Form1* mainWindow() { return new Form1(t.context, temp.file("qirvel.txt")); }
-    Form3* selectionWindow() {
-        auto* selection = new Form3(t.context, temp.file("qirvel.txt"));
+    MainWindow* mainWindow() { return new MainWindow(t.context, temp.file("qirvel.txt")); }
+    ModelSelectionWindow* selectionWindow() {
+        auto* selection = new ModelSelectionWindow(t.context, temp.file("qirvel.txt"));
         selection->setModalRunner([this](QDialog& dialog) { dialogs.push_back(dialog.objectName().toStdString()); });
         selection->show();
         return selection;
@@ -81,7 +81,7 @@ TEST_F(FormsTest, MainWindowStartsAsDesigned) {
     t.state.ppppasswd = "secret";
     t.state.wlanpasswd = "wifikey1";
     t.state.device = "ZXDSL 831";
-    Form1* form = mainWindow();
+    MainWindow* form = mainWindow();
 
     EXPECT_EQ(form->windowTitle(), "QIRVEL");
     EXPECT_EQ(form->size(), QSize(532, 498));
@@ -143,8 +143,8 @@ TEST_F(FormsTest, WifiKeyPasteIsCutToSixtyThreeCharacters) {
         {"full box", QString(63, QLatin1Char('k')), 63, QStringLiteral("x"), QString(63, QLatin1Char('k'))},
         {"line breaks", QString(), 0, QStringLiteral("key\r\nvalue\n"), QStringLiteral("keyvalue")},
     };
-    std::unique_ptr<Form1> form(mainWindow());
-    form->pre531();
+    std::unique_ptr<MainWindow> form(mainWindow());
+    form->prepareFor531BII();
     auto* wifi = control<QLineEdit>(form.get(), "wifipass");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,7 +157,7 @@ TEST_F(FormsTest, WifiKeyPasteIsCutToSixtyThreeCharacters) {
 }
 
 TEST_F(FormsTest, WelcomeTextCarriesProviderValuesWithCrLfLines) {
-    Form1* form = mainWindow();
+    MainWindow* form = mainWindow();
     const std::string text = form->infoText();
     EXPECT_EQ(text.rfind("Вас привествует мастер настройки оборудования ZTE.", 0), 0u);
     EXPECT_NE(text.find("\r\n\r\nIP Адрес: 192.168.1.2\r\nМаска: 255.255.255.0\r\nШлюз: 192.168.1.1\r\n"
@@ -176,7 +176,7 @@ TEST_F(FormsTest, WelcomeTextCarriesProviderValuesWithCrLfLines) {
 }
 
 TEST_F(FormsTest, InformationAreaKeepsTheCoresTextExactly) {
-    Form1* form = mainWindow();
+    MainWindow* form = mainWindow();
     form->setInfoText("Опрос модема...\r\nline\tcell");
     EXPECT_EQ(form->infoText(), "Опрос модема...\r\nline\tcell");
     EXPECT_EQ(control<QPlainTextEdit>(form, "a1")->toPlainText(), "Опрос модема...\nline\tcell");
@@ -192,14 +192,14 @@ TEST_F(FormsTest, ModeSelectsWhichBoxesTakeALogin) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rememberedMode);
         t.state.mode = c.rememberedMode;
-        std::unique_ptr<Form1> form(mainWindow());
+        std::unique_ptr<MainWindow> form(mainWindow());
         auto* mode = control<QComboBox>(form.get(), "cMODE");
         EXPECT_EQ(mode->currentIndex(), c.selected);
         EXPECT_EQ(control<QLineEdit>(form.get(), "fppplogin")->isEnabled(), c.boxesEnabled);
         EXPECT_EQ(control<QLineEdit>(form.get(), "fppppasswd")->isEnabled(), c.boxesEnabled);
     }
 
-    Form1* form = mainWindow();
+    MainWindow* form = mainWindow();
     auto* mode = control<QComboBox>(form, "cMODE");
     auto* login = control<QLineEdit>(form, "fppplogin");
     mode->setCurrentIndex(1);
@@ -233,11 +233,11 @@ TEST_F(FormsTest, NextPreparesTheMainWindowForTheModel) {
         SCOPED_TRACE(c.device);
         t.state.device = c.device;
         t.state.ifconfig = 1;
-        Form3* selection = selectionWindow();
+        ModelSelectionWindow* selection = selectionWindow();
         selection->next();
 
         EXPECT_FALSE(selection->isVisible());
-        std::unique_ptr<Form1> form(openedMainWindow());
+        std::unique_ptr<MainWindow> form(openedMainWindow());
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(t.state.device, c.label);
@@ -254,10 +254,10 @@ TEST_F(FormsTest, NextPreparesTheMainWindowForTheModel) {
     }
 }
 
-std::vector<Form1*> openedMainWindows() {
-    std::vector<Form1*> found;
+std::vector<MainWindow*> openedMainWindows() {
+    std::vector<MainWindow*> found;
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<Form1*>(window)) found.push_back(main);
+        if (auto* main = qobject_cast<MainWindow*>(window)) found.push_back(main);
     return found;
 }
 
@@ -287,12 +287,12 @@ TEST_F(FormsTest, LaterDevTokensPrepareTheOneMainWindow) {
         SCOPED_TRACE(c.line);
         t.state = startState(t.profile);
         t.state.ifconfig = 1;
-        Form3* selection = selectionWindow();
+        ModelSelectionWindow* selection = selectionWindow();
         executeCommandLine(c.line, t.context, *selection);
 
-        const std::vector<Form1*> windows = openedMainWindows();
+        const std::vector<MainWindow*> windows = openedMainWindows();
         ASSERT_EQ(windows.size(), 1u);
-        std::unique_ptr<Form1> form(windows.front());
+        std::unique_ptr<MainWindow> form(windows.front());
         EXPECT_TRUE(form->isVisible());
         EXPECT_FALSE(selection->isVisible());
         EXPECT_EQ(t.state.device, c.device);
@@ -313,7 +313,7 @@ TEST_F(FormsTest, LaterDevTokensPrepareTheOneMainWindow) {
 // main window; the token after it prepares that window again.
 TEST_F(FormsTest, LaterDevTokenForThe831AIIAsksForTheInterfaceOverTheOneMainWindow) {
     t.state.ifconfig = -1;
-    Form3* selection = selectionWindow();
+    ModelSelectionWindow* selection = selectionWindow();
     int asked = 0;
     selection->setModalRunner([&](QDialog& dialog) {
         ++asked;
@@ -326,7 +326,7 @@ TEST_F(FormsTest, LaterDevTokenForThe831AIIAsksForTheInterfaceOverTheOneMainWind
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(t.state.ifconfig, 0);
     EXPECT_EQ(t.state.deviceip, t.profile.usbModemAddress);
-    const std::vector<Form1*> windows = openedMainWindows();
+    const std::vector<MainWindow*> windows = openedMainWindows();
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(control<QLabel>(windows.front(), "Label8")->text(), "ZXDSL 831");
     EXPECT_FALSE(control<QCheckBox>(windows.front(), "setTV")->isHidden());
@@ -350,7 +350,7 @@ TEST_F(FormsTest, Prepare831AIIAsksForTheInterfaceWhenNoneIsRemembered) {
         SCOPED_TRACE(c.name);
         t.state = startState(t.profile);
         t.state.deviceip = "127.0.0.3:9";  // from the expert settings: replaced by the interface's address
-        std::unique_ptr<Form1> form(mainWindow());
+        std::unique_ptr<MainWindow> form(mainWindow());
         control<QCheckBox>(form.get(), "setTV")->setChecked(true);
         int shown = 0;
         form->setModalRunner([&](QDialog& dialog) {
@@ -367,7 +367,7 @@ TEST_F(FormsTest, Prepare831AIIAsksForTheInterfaceWhenNoneIsRemembered) {
             EXPECT_FALSE(dialog.isVisible());
         });
 
-        form->pre831a2();
+        form->prepareFor831AII();
 
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(t.state.ifcfg, c.ifcfg);
@@ -388,9 +388,9 @@ TEST_F(FormsTest, Prepare831AIIFollowsARememberedInterfaceWithoutAsking) {
         SCOPED_TRACE(c.remembered);
         t.state.ifconfig = c.remembered;
         t.state.ifcfg = static_cast<int16_t>(1 - c.remembered);
-        std::unique_ptr<Form1> form(mainWindow());
+        std::unique_ptr<MainWindow> form(mainWindow());
         form->setModalRunner([this](QDialog& dialog) { dialogs.push_back(dialog.objectName().toStdString()); });
-        form->pre831a2();
+        form->prepareFor831AII();
         EXPECT_TRUE(dialogs.empty());
         EXPECT_EQ(t.state.ifcfg, c.remembered);
         EXPECT_EQ(t.state.deviceip, c.address);
@@ -399,7 +399,7 @@ TEST_F(FormsTest, Prepare831AIIFollowsARememberedInterfaceWithoutAsking) {
 
 TEST_F(FormsTest, InterfaceDialogShowsAndStoresTheChoiceAtOnce) {
     t.state.ifcfg = 1;
-    Form5 dialog(t.context, nullptr);
+    InterfaceDialog dialog(t.context, nullptr);
     EXPECT_TRUE(option(dialog, 1)->isChecked());
     EXPECT_EQ(option(dialog, 0)->text(), "USB");
     EXPECT_EQ(option(dialog, 1)->text(), "Ethernet");
@@ -415,7 +415,7 @@ TEST_F(FormsTest, ExpertSettingsAreStoredOnlyByTheCloseButton) {
     for (const Case& c : {Case{"Закрыть", true}, Case{"close box", false}}) {
         SCOPED_TRACE(c.name);
         t.state = startState(t.profile);
-        Form3* selection = selectionWindow();
+        ModelSelectionWindow* selection = selectionWindow();
         bool shown = false;
         selection->setModalRunner([&](QDialog& dialog) {
             shown = true;
@@ -449,8 +449,8 @@ TEST_F(FormsTest, ExpertSettingsAreStoredOnlyByTheCloseButton) {
 }
 
 TEST_F(FormsTest, PasswordBoxesRevealTheirTextOnlyWhileToggled) {
-    std::unique_ptr<Form1> form(mainWindow());
-    Form6 expert(t.context, nullptr);
+    std::unique_ptr<MainWindow> form(mainWindow());
+    ExpertSettingsDialog expert(t.context, nullptr);
     const std::pair<QWidget*, const char*> boxes[] = {{form.get(), "fppppasswd"}, {&expert, "nnn2"}};
     for (const auto& [window, name] : boxes) {
         SCOPED_TRACE(name);
@@ -466,7 +466,7 @@ TEST_F(FormsTest, PasswordBoxesRevealTheirTextOnlyWhileToggled) {
 }
 
 TEST_F(FormsTest, RebootNoticeArrowCyclesInElevenTicks) {
-    Form1* form = mainWindow();
+    MainWindow* form = mainWindow();
     auto* arrow = control<QWidget>(form, "Picture4");
     auto* text = control<QLabel>(form, "Label7");
     auto* timer = control<QTimer>(form, "Timer1");
@@ -499,7 +499,7 @@ TEST_F(FormsTest, RebootNoticeArrowCyclesInElevenTicks) {
 TEST_F(FormsTest, ClosingWritesTheSettingsFromTheControls) {
     t.state.device = "ZXDSL 831";
     t.state.ppplogin = "old@kvt";
-    Form1* form = mainWindow();
+    MainWindow* form = mainWindow();
     control<QComboBox>(form, "cMODE")->setCurrentIndex(1);
     control<QLineEdit>(form, "fppplogin")->setText("ppp0000002@kvt");
     control<QLineEdit>(form, "fppppasswd")->setText("p=ss");
@@ -525,7 +525,7 @@ TEST_F(FormsTest, SelectByTextMatchesTheWholeTextOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         t.state.device = "ZXDSL 831CII";
-        Form3* selection = selectionWindow();
+        ModelSelectionWindow* selection = selectionWindow();
         EXPECT_EQ(selectedModel(*selection), "ZXDSL 831CII");
         selection->selectByText(c.text);
         EXPECT_EQ(selectedModel(*selection), c.selected);
@@ -534,7 +534,7 @@ TEST_F(FormsTest, SelectByTextMatchesTheWholeTextOnly) {
 }
 
 TEST_F(FormsTest, SelectionWindowLoadsVersionAndRememberedModel) {
-    Form3* fresh = selectionWindow();
+    ModelSelectionWindow* fresh = selectionWindow();
     EXPECT_EQ(fresh->windowTitle(), "Выбор модема");
     EXPECT_EQ(fresh->size(), QSize(333, 260));
     auto* version = control<QLabel>(fresh, "Label1");
@@ -548,21 +548,21 @@ TEST_F(FormsTest, SelectionWindowLoadsVersionAndRememberedModel) {
     delete fresh;
 
     t.state.device = "ZXDSL 831";
-    Form3* remembered = selectionWindow();
+    ModelSelectionWindow* remembered = selectionWindow();
     EXPECT_EQ(selectedModel(*remembered), "ZXDSL 831");
 }
 
 TEST_F(FormsTest, DetectOpensTheMainWindowForTheModelFound) {
     t.http.answer("/info.html", "<table><tr><td>Firmware Version:</td><td>ZXDSL 831AIIV2.3</td></tr></table>");
     t.state.ifconfig = 0;
-    Form3* selection = selectionWindow();
+    ModelSelectionWindow* selection = selectionWindow();
     control<QPushButton>(selection, "Command3")->click();
 
     // Detection forgets the remembered interface, so the dialog is asked again.
     EXPECT_EQ(dialogs, std::vector<std::string>{"Form5"});
     EXPECT_EQ(t.state.device, "ZXDSL 831AII");
     EXPECT_FALSE(selection->isVisible());
-    Form1* form = openedMainWindow();
+    MainWindow* form = openedMainWindow();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(control<QLabel>(form, "Label8")->text(), "ZXDSL 831AII");
 }
@@ -570,7 +570,7 @@ TEST_F(FormsTest, DetectOpensTheMainWindowForTheModelFound) {
 TEST_F(FormsTest, DetectWithoutAnAnswerLeavesTheSelectionWindowAsItWas) {
     t.state.device = "ZXDSL 831";
     t.state.ifconfig = 1;
-    Form3* selection = selectionWindow();
+    ModelSelectionWindow* selection = selectionWindow();
     control<QPushButton>(selection, "Command3")->click();
 
     ASSERT_EQ(t.toolkit.boxes.size(), 1u);
@@ -582,7 +582,7 @@ TEST_F(FormsTest, DetectWithoutAnAnswerLeavesTheSelectionWindowAsItWas) {
 }
 
 TEST_F(FormsTest, ExitClosesTheSelectionWindowWithoutSaving) {
-    Form3* selection = selectionWindow();
+    ModelSelectionWindow* selection = selectionWindow();
     control<QPushButton>(selection, "Command1")->click();
     EXPECT_FALSE(selection->isVisible());
     EXPECT_EQ(openedMainWindow(), nullptr);
@@ -590,7 +590,7 @@ TEST_F(FormsTest, ExitClosesTheSelectionWindowWithoutSaving) {
 }
 
 TEST_F(FormsTest, ReloginAnsweredNoSendsNothing) {
-    Form1* form = mainWindow();
+    MainWindow* form = mainWindow();
     const std::string before = form->infoText();
     t.toolkit.setNextAnswer(MsgAnswer::No);
     control<QPushButton>(form, "Command7")->click();
@@ -602,8 +602,8 @@ TEST_F(FormsTest, ReloginAnsweredNoSendsNothing) {
 }
 
 TEST_F(FormsTest, ClicksWhileAnOperationRunsStartNoSecondOne) {
-    Form1* form = mainWindow();
-    form->pre531();
+    MainWindow* form = mainWindow();
+    form->prepareFor531BII();
     auto* relogin = control<QPushButton>(form, "Command7");
     bool lockedMeanwhile = false;
     bool nestedRan = false;
@@ -628,7 +628,7 @@ TEST_F(FormsTest, ClicksWhileAnOperationRunsStartNoSecondOne) {
 }
 
 TEST_F(FormsTest, ClosingDuringAnOperationWaitsForItsEnd) {
-    Form1* form = mainWindow();
+    MainWindow* form = mainWindow();
     form->show();
     bool closedMeanwhile = true;
     t.toolkit.onProcessEvents = [&] {
@@ -645,7 +645,7 @@ TEST_F(FormsTest, ClosingDuringAnOperationWaitsForItsEnd) {
 
 TEST_F(FormsTest, RebootTakenByTheModemHidesTheNotice) {
     t.http.answer("/clear.html", "<html></html>");
-    Form1* form = mainWindow();
+    MainWindow* form = mainWindow();
     form->notice(true);
     control<QPushButton>(form, "Command2")->click();
 
@@ -671,8 +671,8 @@ TEST_F(FormsTest, ReportButtonsReadTheirPages) {
         SCOPED_TRACE(c.button);
         t.http.calls.clear();
         t.state.device = c.device;
-        std::unique_ptr<Form1> form(mainWindow());
-        form->pre531();
+        std::unique_ptr<MainWindow> form(mainWindow());
+        form->prepareFor531BII();
         control<QPushButton>(form.get(), c.button)->click();
         ASSERT_FALSE(t.http.calls.empty());
         EXPECT_EQ(t.http.calls.front().path, c.firstPath);
@@ -681,8 +681,8 @@ TEST_F(FormsTest, ReportButtonsReadTheirPages) {
 
 TEST_F(FormsTest, SpeedToggleRunsTheMeterTimerWhileChecked) {
     t.state.device = "ZXDSL 531BII";
-    Form1* form = mainWindow();
-    form->pre531();
+    MainWindow* form = mainWindow();
+    form->prepareFor531BII();
     auto* toggle = control<QPushButton>(form, "Check1");
     auto* traff = control<QTimer>(form, "traff");
 
@@ -697,7 +697,7 @@ TEST_F(FormsTest, SpeedToggleRunsTheMeterTimerWhileChecked) {
 }
 
 TEST_F(FormsTest, LogoOpensTheDiagnosticsWindowModal) {
-    Form1* form = mainWindow();
+    MainWindow* form = mainWindow();
     QString title;
     form->setModalRunner([&](QDialog& dialog) { title = dialog.windowTitle(); });
     QTest::mouseClick(control<QWidget>(form, "Picture1"), Qt::LeftButton);
@@ -707,8 +707,8 @@ TEST_F(FormsTest, LogoOpensTheDiagnosticsWindowModal) {
 // The meter goes on behind the modal diagnostics window; only a save there holds it back.
 TEST_F(FormsTest, TrafficMeterKeepsTickingBehindTheDiagnosticsWindow) {
     t.state.device = "ZXDSL 531BII";
-    Form1* form = mainWindow();
-    form->pre531();
+    MainWindow* form = mainWindow();
+    form->prepareFor531BII();
     control<QPushButton>(form, "Check1")->click();
     std::size_t requestsBefore = 0;
     std::size_t requestsDuringTick = 0;

@@ -12,8 +12,8 @@
 #include <ostream>
 #include <vector>
 
-#include "ui/form1.h"
-#include "ui/form3.h"
+#include "ui/main_window.h"
+#include "ui/model_selection_window.h"
 
 // Failures show texts as text, not as UTF-16 units.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -33,7 +33,7 @@ T* control(const QObject* window, const char* name) {
 inline void deleteProgramWindows() {
     std::vector<QWidget*> windows;
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (qobject_cast<Form1*>(window) || qobject_cast<Form3*>(window)) windows.push_back(window);
+        if (qobject_cast<MainWindow*>(window) || qobject_cast<ModelSelectionWindow*>(window)) windows.push_back(window);
     for (QWidget* window : windows) delete window;
 }
 

@@ -17,8 +17,8 @@
 
 #include "fakes.h"
 #include "processes.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
+#include "ui/main_window.h"
+#include "ui/progress_window.h"
 #include "ui/twips.h"
 #include "gui/gui_support.h"
 
@@ -60,12 +60,12 @@ std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> 
 
 // What the progress window showed at each point where events could run.
 struct ProgressTrace {
-    std::set<const Form2*> windows;
+    std::set<const ProgressWindow*> windows;
     std::vector<std::string> statuses;  // consecutive repeats folded
     bool alwaysVisible = true;
 
-    void look(const Form1& form) {
-        const QList<Form2*> found = form.findChildren<Form2*>();
+    void look(const MainWindow& form) {
+        const QList<ProgressWindow*> found = form.findChildren<ProgressWindow*>();
         if (found.size() != 1) {
             alwaysVisible = false;
             return;
@@ -93,10 +93,10 @@ protected:
         };
     }
 
-    Form1& mainWindow(const std::string& device) {
+    MainWindow& mainWindow(const std::string& device) {
         t.state.device = device;
-        form = std::make_unique<Form1>(t.context, temp.file("qirvel.txt"));
-        if (device == "ZXDSL 531BII") form->pre531();
+        form = std::make_unique<MainWindow>(t.context, temp.file("qirvel.txt"));
+        if (device == "ZXDSL 531BII") form->prepareFor531BII();
         return *form;
     }
 
@@ -111,15 +111,15 @@ protected:
 
     TestContext t;
     TempDir temp;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<MainWindow> form;
     ProgressTrace trace;
 };
 
 TEST(Form2Test, StartsAsDesignedAndIsCreatedAfreshEachTime) {
     QWidget owner;
-    Form2Host host(&owner);
+    ProgressWindowHost host(&owner);
     ProgressView& first = host.open(true);
-    auto* form = owner.findChild<Form2*>();
+    auto* form = owner.findChild<ProgressWindow*>();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(&first, static_cast<ProgressView*>(form));
 
@@ -148,18 +148,18 @@ TEST(Form2Test, StartsAsDesignedAndIsCreatedAfreshEachTime) {
     first.setStatus("PAT\r\n80:80 -> 80:80\r\n192.168.1.2");
     EXPECT_EQ(spvc->text(), "PAT\n80:80 -> 80:80\n192.168.1.2");
 
-    const QPointer<Form2> earlier(form);
+    const QPointer<ProgressWindow> earlier(form);
     host.close();
     EXPECT_TRUE(earlier.isNull());
 
     host.open(false);
-    auto* hidden = owner.findChild<Form2*>();
+    auto* hidden = owner.findChild<ProgressWindow*>();
     ASSERT_NE(hidden, nullptr);
     EXPECT_FALSE(hidden->isVisible());
     EXPECT_EQ(control<QLabel>(hidden, "spvc")->text(), ".....");
 
     // A run nested in the outer one's event processing must not unload the outer's window.
-    const QPointer<Form2> outer(hidden);
+    const QPointer<ProgressWindow> outer(hidden);
     EXPECT_EQ(&host.open(false), static_cast<ProgressView*>(hidden));
     host.close();
     EXPECT_FALSE(outer.isNull());
@@ -168,7 +168,7 @@ TEST(Form2Test, StartsAsDesignedAndIsCreatedAfreshEachTime) {
 }
 
 TEST_F(ProvisioningFormsTest, RefusedLoginSendsNothingAndShowsNoProgressWindow) {
-    Form1& main = mainWindow("ZXDSL 531BII");
+    MainWindow& main = mainWindow("ZXDSL 531BII");
     typeSetup(1, QStringLiteral("  PPP0000001@kvt "), QStringLiteral(" secret "), true);
     click("Command5");
 
@@ -180,7 +180,7 @@ TEST_F(ProvisioningFormsTest, RefusedLoginSendsNothingAndShowsNoProgressWindow) 
               "Ваш логин должен начинаться на 'ppp' или 'PRVK' и заканчиваться на '@kvt' или '@prvk'.");
     EXPECT_TRUE(t.http.calls.empty());
     EXPECT_EQ(t.toolkit.processEventsCount, 0);
-    EXPECT_EQ(main.findChild<Form2*>(), nullptr);
+    EXPECT_EQ(main.findChild<ProgressWindow*>(), nullptr);
     EXPECT_EQ(control<QLineEdit>(&main, "fppplogin")->text(), "PPP0000001@kvt");
     EXPECT_EQ(control<QLineEdit>(&main, "fppppasswd")->text(), "secret");
     EXPECT_TRUE(control<QLabel>(&main, "Label7")->isHidden());
@@ -194,7 +194,7 @@ TEST_F(ProvisioningFormsTest, BridgeWithIptvOn531BIIProvisionsBehindTheProgressW
         takeAll(call);
         if (call.path == kTvGroup) t.http.answer(kWanView, wanPage({"br_0_35", "br_1_50", "br_1_91", "br_1_92"}));
     };
-    Form1& main = mainWindow("ZXDSL 531BII");
+    MainWindow& main = mainWindow("ZXDSL 531BII");
     typeSetup(0, QStringLiteral(" ppp0000001@kvt "), QString(), true);
     click("Command5");
 
@@ -210,7 +210,7 @@ TEST_F(ProvisioningFormsTest, BridgeWithIptvOn531BIIProvisionsBehindTheProgressW
     EXPECT_EQ(trace.windows.size(), 1u);
     EXPECT_TRUE(trace.alwaysVisible);
     EXPECT_EQ(trace.statuses, (std::vector<std::string>{".....", "PVC 1/50", "PVC 1/91", "PVC 1/92", "TV_GRP"}));
-    EXPECT_EQ(main.findChild<Form2*>(), nullptr);
+    EXPECT_EQ(main.findChild<ProgressWindow*>(), nullptr);
 
     EXPECT_FALSE(control<QLabel>(&main, "Label7")->isHidden());
     EXPECT_TRUE(control<QTimer>(&main, "Timer1")->isActive());
@@ -225,11 +225,11 @@ TEST_F(ProvisioningFormsTest, BridgeWithIptvOn531BIIProvisionsBehindTheProgressW
 TEST_F(ProvisioningFormsTest, RouterOn831AIIAsksForTheInterfaceThroughTheModalRunner) {
     modemTakesEverything();
     t.http.answer(kWanView, wanPage({}));
-    Form1& main = mainWindow("ZXDSL 831AII");
+    MainWindow& main = mainWindow("ZXDSL 831AII");
     bool progressShownBehindDialog = false;
     main.setModalRunner([&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Выбор интерфейса");
-        const QList<Form2*> progress = main.findChildren<Form2*>();
+        const QList<ProgressWindow*> progress = main.findChildren<ProgressWindow*>();
         progressShownBehindDialog = progress.size() == 1 && progress.front()->isVisible();
         for (QRadioButton* option : dialog.findChildren<QRadioButton*>(QStringLiteral("ifcfg")))
             if (option->property("element").toInt() == 1) option->click();
@@ -248,11 +248,11 @@ TEST_F(ProvisioningFormsTest, RouterOn831AIIAsksForTheInterfaceThroughTheModalRu
     EXPECT_EQ(paths[6], "/portmapcfg.cmd?action=edit&groupName=USB&choiceBox=|usb0|");
     EXPECT_EQ(paths[7], kWanView);
     EXPECT_TRUE(t.ras.writes.empty());
-    EXPECT_EQ(main.findChild<Form2*>(), nullptr);
+    EXPECT_EQ(main.findChild<ProgressWindow*>(), nullptr);
 }
 
 TEST_F(ProvisioningFormsTest, SilentModemIsNotReportedAsConfigured) {
-    Form1& main = mainWindow("ZXDSL 831");
+    MainWindow& main = mainWindow("ZXDSL 831");
     typeSetup(0, QStringLiteral("guest@kvt"), QStringLiteral("pqz"), false);
     click("Command5");
 
@@ -262,7 +262,7 @@ TEST_F(ProvisioningFormsTest, SilentModemIsNotReportedAsConfigured) {
     EXPECT_EQ(main.infoText(), "!!! Модем не отвечает.");
     EXPECT_EQ(t.http.paths(), std::vector<std::string>{kWanView});
     EXPECT_EQ(trace.windows.size(), 1u);
-    EXPECT_EQ(main.findChild<Form2*>(), nullptr);
+    EXPECT_EQ(main.findChild<ProgressWindow*>(), nullptr);
     EXPECT_TRUE(control<QLabel>(&main, "Label7")->isHidden());
 }
 
@@ -296,7 +296,7 @@ TEST_F(ProvisioningFormsTest, WifiSaveChecksLengthThenModelThenSendsTheKeyEncode
         t.http.calls.clear();
         t.toolkit.boxes.clear();
         trace = {};
-        Form1& main = mainWindow("ZXDSL 531BII");
+        MainWindow& main = mainWindow("ZXDSL 531BII");
         t.state.device = c.device;
         const std::string before = main.infoText();
         control<QLineEdit>(&main, "wifipass")->setText(c.key);
@@ -313,7 +313,7 @@ TEST_F(ProvisioningFormsTest, WifiSaveChecksLengthThenModelThenSendsTheKeyEncode
             EXPECT_TRUE(trace.windows.empty());
         }
         EXPECT_EQ(main.infoText(), before);
-        EXPECT_EQ(main.findChild<Form2*>(), nullptr);
+        EXPECT_EQ(main.findChild<ProgressWindow*>(), nullptr);
     }
 }
 
@@ -323,7 +323,7 @@ TEST_F(ProvisioningFormsTest, WifiKeyTheModemRefusedIsReportedInTheInformationAr
     t.http.onSend = [this](const HttpCall& call) {
         if (call.path != "/info.html") t.http.answer(call.path, "401 Unauthorized", 401);
     };
-    Form1& main = mainWindow("ZXDSL 531BII");
+    MainWindow& main = mainWindow("ZXDSL 531BII");
     control<QLineEdit>(&main, "wifipass")->setText(QStringLiteral("wifikey1"));
     click("Command6");
 
@@ -334,7 +334,7 @@ TEST_F(ProvisioningFormsTest, WifiKeyTheModemRefusedIsReportedInTheInformationAr
 TEST_F(ProvisioningFormsTest, NothingElseReachesTheModemWhileAConfigureRuns) {
     modemTakesEverything();
     t.http.answer(kWanView, wanPage({}));
-    Form1& main = mainWindow("ZXDSL 531BII");
+    MainWindow& main = mainWindow("ZXDSL 531BII");
     click("Check1");  // the traffic meter is on and ticking
     auto* traff = control<QTimer>(&main, "traff");
     traff->setInterval(1);

@@ -19,7 +19,7 @@
 #include "fakes.h"
 #include "platform/qt/qt_toolkit.h"
 #include "processes.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "gui/gui_support.h"
 
 namespace qirvel {
@@ -172,7 +172,7 @@ TEST(QtToolkitTest, MainWindowOwnsTheQuestionsOfItsOperations) {
     TempDir temp;
     QtToolkit toolkit;
     AppContext context{t.state, t.profile, t.tables, t.http, toolkit, t.clock, t.processes, t.windows, t.ras};
-    Form1 form(context, temp.file("qirvel.txt"));
+    MainWindow form(context, temp.file("qirvel.txt"));
     form.show();
     QWidget other;
     other.show();

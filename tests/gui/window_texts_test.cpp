@@ -20,12 +20,12 @@
 #include "fakes.h"
 #include "platform/qt/widget_text.h"
 #include "processes.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
-#include "ui/form3.h"
-#include "ui/form4.h"
-#include "ui/form5.h"
-#include "ui/form6.h"
+#include "ui/main_window.h"
+#include "ui/progress_window.h"
+#include "ui/model_selection_window.h"
+#include "ui/diagnostics_window.h"
+#include "ui/interface_dialog.h"
+#include "ui/expert_settings_dialog.h"
 #include "ui/picture_button.h"
 #include "ui/twips.h"
 #include "gui/gui_support.h"
@@ -82,27 +82,27 @@ struct WindowCase {
 const WindowCase kWindows[] = {
     {"main 531BII",
      [](TestContext& t, const std::string& path) {
-         auto form = std::make_unique<Form1>(t.context, path);
-         form->pre531();
+         auto form = std::make_unique<MainWindow>(t.context, path);
+         form->prepareFor531BII();
          return std::unique_ptr<QWidget>(std::move(form));
      }},
     {"main 831CII",
      [](TestContext& t, const std::string& path) {
-         auto form = std::make_unique<Form1>(t.context, path);
-         form->pre831c2();
+         auto form = std::make_unique<MainWindow>(t.context, path);
+         form->prepareFor831CII();
          return std::unique_ptr<QWidget>(std::move(form));
      }},
     {"selection",
-     [](TestContext& t, const std::string& path) { return std::unique_ptr<QWidget>(new Form3(t.context, path)); }},
+     [](TestContext& t, const std::string& path) { return std::unique_ptr<QWidget>(new ModelSelectionWindow(t.context, path)); }},
     {"progress",
      [](TestContext&, const std::string&) {
-         auto form = std::make_unique<Form2>(nullptr);
+         auto form = std::make_unique<ProgressWindow>(nullptr);
          form->setStatus("Создание RAS");
          return std::unique_ptr<QWidget>(std::move(form));
      }},
-    {"diagnostics", [](TestContext& t, const std::string&) { return std::unique_ptr<QWidget>(new Form4(t.context, nullptr)); }},
-    {"interface", [](TestContext& t, const std::string&) { return std::unique_ptr<QWidget>(new Form5(t.context, nullptr)); }},
-    {"expert", [](TestContext& t, const std::string&) { return std::unique_ptr<QWidget>(new Form6(t.context, nullptr)); }},
+    {"diagnostics", [](TestContext& t, const std::string&) { return std::unique_ptr<QWidget>(new DiagnosticsWindow(t.context, nullptr)); }},
+    {"interface", [](TestContext& t, const std::string&) { return std::unique_ptr<QWidget>(new InterfaceDialog(t.context, nullptr)); }},
+    {"expert", [](TestContext& t, const std::string&) { return std::unique_ptr<QWidget>(new ExpertSettingsDialog(t.context, nullptr)); }},
 };
 
 class WindowTextsTest : public ::testing::TestWithParam<WindowCase> {
@@ -211,7 +211,7 @@ TEST_P(WindowTextsTest, EveryTextFitsItsBox) {
 TEST(MainWindowTextTest, ModelLabelAndInformationAreaShowPageTextAsItIs) {
     TestContext t;
     TempDir temp;
-    Form1 form(t.context, temp.file("qirvel.txt"));
+    MainWindow form(t.context, temp.file("qirvel.txt"));
     form.setModelLabel("<b>ZXDSL</b> \xCC\xEE\xE4\xE5\xEC");
     auto* label = control<QLabel>(&form, "Label8");
     EXPECT_EQ(label->text(), QStringLiteral("<b>ZXDSL</b> Модем"));

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/views.h"
+#include "base/app_context.h"
+#include "base/views.h"
 
 namespace qirvel::testing {
 

@@ -188,7 +188,7 @@ TEST(Maintenance, SilentCommandsTouchNoWindow) {
 
 TEST(ResetDsl, OneWholeRead) {
     TestContext test;
-    resetDSL(test.context);
+    resetDslLine(test.context);
     ASSERT_EQ(test.http.calls.size(), 1u);
     EXPECT_EQ(test.http.calls[0].path, "/adslcfg.cgi?adslDisable=0&adslFlag=134217855");
     EXPECT_EQ(test.http.calls[0].readLimit, 0);

@@ -44,13 +44,13 @@ struct Operation {
 
 const Operation kDetectModel{"detectModel", [](auto& test, auto&) { return detectModel(test.context); },
                              true};
-const Operation kGetFW{"getFW", [](auto& test, auto& view) { return getFW(test.context, view); }, false};
+const Operation kGetFW{"readFirmwareVersion", [](auto& test, auto& view) { return readFirmwareVersion(test.context, view); }, false};
 
 struct RowCase {
     const char* name;
     std::string rows;
     std::string detectedDevice;  // after detectModel
-    std::string firmwareDevice;  // after getFW
+    std::string firmwareDevice;  // after readFirmwareVersion
 };
 
 class ModelRowTest : public ModelDetectionTest, public ::testing::WithParamInterface<RowCase> {};
@@ -97,14 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ModelDetectionTest, GetFWShowsEachMatchInTheModelLabel) {
     test.http.answer("/info.html", infoPage(infoRow("Firmware Version:", "ZXDSL 831CIIV2")));
-    getFW(test.context, view);
+    readFirmwareVersion(test.context, view);
     EXPECT_EQ(view.modelLabel, "ZXDSL 831CII");
     EXPECT_TRUE(view.infoHistory.empty());
 }
 
 TEST_F(ModelDetectionTest, NoMatchLeavesTheModelLabel) {
     test.http.answer("/info.html", infoPage(""));
-    getFW(test.context, view);
+    readFirmwareVersion(test.context, view);
     EXPECT_EQ(view.modelLabel, ".");
 }
 
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Operations, FailureTest, ::testing::Values(kDetectModel
 
 TEST_F(ModelDetectionTest, GetFWWritesNoAnswerIntoTheInformationArea) {
     view.info = "old report";
-    getFW(test.context, view);
+    readFirmwareVersion(test.context, view);
     EXPECT_EQ(view.info, "!!! Модем не отвечает.");
 }
 
@@ -168,7 +168,7 @@ TEST_F(ModelDetectionTest, GetFWNamesTheUserButMasksThePassword) {
     test.http.answer("/info.html", kRefusedPage, 401);
     test.state.uname = "admin";
     test.state.upasswd = "vusto";
-    getFW(test.context, view);
+    readFirmwareVersion(test.context, view);
     EXPECT_EQ(view.info,
               "!!! Неправильный пароль.\r\nВы пытались войти как 'admin' с паролем '*****'\r\n\r\n"
               "Щелкните по значку ЗТЕ справа чтобы изменить сохраненный логин и пароль!");
@@ -176,14 +176,14 @@ TEST_F(ModelDetectionTest, GetFWNamesTheUserButMasksThePassword) {
 
 TEST_F(ModelDetectionTest, GetFWReportsAnEmptyRefusalAsAWrongPassword) {
     test.http.answer("/info.html", "", 401);
-    getFW(test.context, view);
+    readFirmwareVersion(test.context, view);
     EXPECT_EQ(view.info.rfind("!!! Неправильный пароль.\r\n", 0), 0u) << view.info;
 }
 
 TEST_F(ModelDetectionTest, MaskCountsCharactersNotBytes) {
     test.http.answer("/info.html", kRefusedPage, 401);
     test.state.upasswd = "пароль";
-    getFW(test.context, view);
+    readFirmwareVersion(test.context, view);
     EXPECT_NE(view.info.find("с паролем '******'"), std::string::npos) << view.info;
 }
 

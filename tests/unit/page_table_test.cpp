@@ -130,7 +130,7 @@ TEST(ScrapePage, EmptyAnswerEmptiesTheTable) {
 TEST(GetTable, SendsThePathForTheWholeAnswer) {
     testing::TestContext test;
     test.http.answer("/wancfg.cmd?action=view", "<tr><td>pppoe_1_50</td></tr>\n");
-    EXPECT_EQ(getTable(test.context.link(), "/wancfg.cmd?action=view", test.tables.wanTable), 30u);
+    EXPECT_EQ(readPageTable(test.context.link(), "/wancfg.cmd?action=view", test.tables.wanTable), 30u);
     ASSERT_EQ(test.http.calls.size(), 1u);
     EXPECT_EQ(test.http.calls[0].path, "/wancfg.cmd?action=view");
     EXPECT_EQ(test.http.calls[0].verb, "GET");
@@ -141,7 +141,7 @@ TEST(GetTable, SendsThePathForTheWholeAnswer) {
 TEST(GetTable, NoAnswerGivesZeroAndEmptyTable) {
     testing::TestContext test;
     test.tables.infoTable.setCell(3, 4, "stale");
-    EXPECT_EQ(getTable(test.context.link(), "/info.html", test.tables.infoTable), 0u);
+    EXPECT_EQ(readPageTable(test.context.link(), "/info.html", test.tables.infoTable), 0u);
     expectOnly(test.tables.infoTable, {});
 }
 
@@ -150,7 +150,7 @@ TEST(GetTable, RefusalMarks401WhetherOrNotThePageSaysSo) {
                                    "<tr><td>Access denied</td></tr>"}) {
         testing::TestContext test;
         test.http.answer("/info.html", page, 401);
-        EXPECT_NE(getTable(test.context.link(), "/info.html", test.tables.infoTable), 0u) << page;
+        EXPECT_NE(readPageTable(test.context.link(), "/info.html", test.tables.infoTable), 0u) << page;
         EXPECT_EQ(test.tables.infoTable.cell(0, 0), "401") << page;
     }
 }

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/provider_profile.h"
+#include "base/provider_profile.h"
 
 namespace qirvel {
 namespace {

@@ -11,7 +11,7 @@
 #include "fakes.h"
 #include "modem/configure.h"
 #include "modem/modem_failure.h"
-#include "modem/operation_guard.h"
+#include "base/operation_guard.h"
 #include "modem/port_forward.h"
 #include "modem/progress_view.h"
 #include "modem/provisioning_run.h"
@@ -125,7 +125,7 @@ private:
     Events& events_;
 };
 
-class FakeInterfaceDialog : public InterfaceDialog {
+class FakeInterfaceDialog : public InterfaceChooser {
 public:
     FakeInterfaceDialog(Events& events, AppState& state) : events_(events), state_(state) {}
     void chooseInterface() override {
@@ -168,7 +168,7 @@ protected:
             base.tables.wanTable.setCell(0, static_cast<int>(row), names[row]);
     }
     void addPVC(int16_t vci, int32_t mode, const std::string& login = "", const std::string& password = "") {
-        fAddPVC(run, dialog, 1, vci, mode, login, password);
+        addPvc(run, dialog, 1, vci, mode, login, password);
     }
     void configure() { configureModem(context, mainView, setupView, progress, dialog); }
 

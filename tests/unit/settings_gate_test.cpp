@@ -10,9 +10,9 @@
 #include <fstream>
 #include <future>
 
-#include "app/key_value_file.h"
-#include "app/provider_profile.h"
-#include "app/settings_file.h"
+#include "base/key_value_file.h"
+#include "base/provider_profile.h"
+#include "base/settings_file.h"
 #include "processes.h"
 #include "scoped_env.h"
 

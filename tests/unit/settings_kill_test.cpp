@@ -11,8 +11,8 @@
 #include <iterator>
 #include <thread>
 
-#include "app/provider_profile.h"
-#include "app/settings_file.h"
+#include "base/provider_profile.h"
+#include "base/settings_file.h"
 #include "processes.h"
 
 namespace qirvel::testing {

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/provider_profile.h"
-#include "app/settings_file.h"
+#include "base/provider_profile.h"
+#include "base/settings_file.h"
 #include "processes.h"
 #include "scoped_env.h"
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <utility>
 
-#include "app/key_value_file.h"
+#include "base/key_value_file.h"
 #include "dialup/ras_entry.h"
 
 namespace qirvel {

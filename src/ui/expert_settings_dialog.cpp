@@ -1,11 +1,11 @@
 // The expert settings dialog: the modem's address and admin credentials.
-#include "ui/form6.h"
+#include "ui/expert_settings_dialog.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/app_context.h"
+#include "base/app_context.h"
 #include "platform/qt/widget_text.h"
 #include "ui/form_style.h"
 #include "ui/secret_box.h"
@@ -25,7 +25,7 @@ QLineEdit* makeField(QWidget* frame, const char* name, const std::string& value,
 
 }  // namespace
 
-Form6::Form6(AppContext& context, QWidget* parent)
+ExpertSettingsDialog::ExpertSettingsDialog(AppContext& context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       context_(context) {
@@ -45,11 +45,11 @@ Form6::Form6(AppContext& context, QWidget* parent)
     auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
     closeButton->setObjectName(QStringLiteral("Command7"));
     placeTwips(closeButton, 3360, 1800, 1215, 495);
-    connect(closeButton, &QPushButton::clicked, this, &Form6::storeAndClose);
+    connect(closeButton, &QPushButton::clicked, this, &ExpertSettingsDialog::storeAndClose);
 }
 
 // Taken as typed: an expert may need an empty password or an address with a port.
-void Form6::storeAndClose() {
+void ExpertSettingsDialog::storeAndClose() {
     AppState& state = context_.state;
     state.uname = nnn1_->text().toStdString();
     state.upasswd = nnn2_->text().toStdString();

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/views.h"
+#include "base/views.h"
 #include "ui/modal_runner.h"
 
 class QListWidget;
@@ -14,12 +14,12 @@ class QListWidget;
 namespace qirvel {
 
 struct AppContext;
-class Form1;
+class MainWindow;
 
-class Form3 : public QWidget, public SelectionView {
+class ModelSelectionWindow : public QWidget, public SelectionView {
     Q_OBJECT
 public:
-    Form3(AppContext& context, std::string settingsPath, QWidget* parent = nullptr);
+    ModelSelectionWindow(AppContext& context, std::string settingsPath, QWidget* parent = nullptr);
 
     // Whole text, case-sensitive; when no entry equals it nothing stays selected.
     void selectByText(const std::string& text) override;
@@ -38,7 +38,7 @@ private:
     std::string settingsPath_;
     ModalRunner runModal_ = execModal;
     QListWidget* devsel_;
-    QPointer<Form1> mainWindow_;
+    QPointer<MainWindow> mainWindow_;
 };
 
 }  // namespace qirvel

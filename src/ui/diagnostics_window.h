@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "ui/form2.h"
+#include "ui/progress_window.h"
 
 class QComboBox;
 class QLineEdit;
@@ -14,10 +14,10 @@ namespace qirvel {
 struct AppContext;
 struct ShellCommand;
 
-class Form4 : public QDialog {
+class DiagnosticsWindow : public QDialog {
     Q_OBJECT
 public:
-    Form4(AppContext& context, QWidget* parent);
+    DiagnosticsWindow(AppContext& context, QWidget* parent);
 
 private:
     void buildProbeFrames();
@@ -35,7 +35,7 @@ private:
     AppContext& context_;
     // Carries the hidden progress window of a port-forwarding save; it lives only while
     // the save runs.
-    Form2Host progressHost_;
+    ProgressWindowHost progressHost_;
     QLineEdit* eports_;
     QLineEdit* eporte_;
     QLineEdit* iports_;

@@ -1,7 +1,7 @@
 // Start values of the shared state.
-#include "app/app_state.h"
+#include "base/app_state.h"
 
-#include "app/provider_profile.h"
+#include "base/provider_profile.h"
 
 namespace qirvel {
 

@@ -1,5 +1,5 @@
 // Reading and safely replacing small key=value text files.
-#include "app/key_value_file.h"
+#include "base/key_value_file.h"
 
 #include <cerrno>
 #include <cstdio>

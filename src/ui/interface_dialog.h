@@ -9,10 +9,10 @@ namespace qirvel {
 
 struct AppContext;
 
-class Form5 : public QDialog {
+class InterfaceDialog : public QDialog {
     Q_OBJECT
 public:
-    Form5(AppContext& context, QWidget* parent);
+    InterfaceDialog(AppContext& context, QWidget* parent);
 
 private:
     void onOptionClicked(int element);

@@ -10,11 +10,11 @@ class QLabel;
 
 namespace qirvel {
 
-class Form2 : public QWidget, public ProgressView {
+class ProgressWindow : public QWidget, public ProgressView {
     Q_OBJECT
 public:
     // A borderless tool window over its owner, so it never gets a taskbar entry of its own.
-    explicit Form2(QWidget* owner);
+    explicit ProgressWindow(QWidget* owner);
 
     void setStatus(const std::string& text) override;
 
@@ -22,14 +22,14 @@ private:
     QLabel* spvc_;
 };
 
-// Creates a fresh Form2 for every run and unloads it afterwards, so each run starts from
+// Creates a fresh ProgressWindow for every run and unloads it afterwards, so each run starts from
 // "....." whatever the last one left in the status label.
-class Form2Host : public ProgressHost {
+class ProgressWindowHost : public ProgressHost {
 public:
-    explicit Form2Host(QWidget* owner) : owner_(owner) {}
-    ~Form2Host() override { delete form_.data(); }
-    Form2Host(const Form2Host&) = delete;
-    Form2Host& operator=(const Form2Host&) = delete;
+    explicit ProgressWindowHost(QWidget* owner) : owner_(owner) {}
+    ~ProgressWindowHost() override { delete form_.data(); }
+    ProgressWindowHost(const ProgressWindowHost&) = delete;
+    ProgressWindowHost& operator=(const ProgressWindowHost&) = delete;
 
     ProgressView& open(bool visible) override;
     void close() override;
@@ -37,7 +37,7 @@ public:
 private:
     QWidget* owner_;
     // The owner deletes the window with itself if it goes first.
-    QPointer<Form2> form_;
+    QPointer<ProgressWindow> form_;
     int opened_ = 0;
 };
 

@@ -1,5 +1,5 @@
 // The progress window and the host that creates it afresh for each provisioning run.
-#include "ui/form2.h"
+#include "ui/progress_window.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -36,7 +36,7 @@ QLabel* makeCentredLabel(QWidget* parent, const char* name, const QString& text,
 
 }  // namespace
 
-Form2::Form2(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
+ProgressWindow::ProgressWindow(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Form2"));
     setupWindow(this, QString(), 4710, 1890, Background::Grey);
 
@@ -57,20 +57,20 @@ Form2::Form2(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint
 }
 
 // The port-forwarding status spans lines joined by CR LF, which a label would not break at.
-void Form2::setStatus(const std::string& text) {
+void ProgressWindow::setStatus(const std::string& text) {
     spvc_->setText(widgetText(text));
     fitToBox(spvc_);
 }
 
 // A run started from inside another run's event processing shares the window: deleting it
 // there would pull it from under the outer run, which still writes its status.
-ProgressView& Form2Host::open(bool visible) {
-    if (opened_++ == 0) form_ = new Form2(owner_);
+ProgressView& ProgressWindowHost::open(bool visible) {
+    if (opened_++ == 0) form_ = new ProgressWindow(owner_);
     if (visible) form_->show();
     return *form_;
 }
 
-void Form2Host::close() {
+void ProgressWindowHost::close() {
     if (opened_ > 0 && --opened_ == 0) delete form_.data();
 }
 

@@ -1,5 +1,5 @@
 // Small text helpers shared by the core.
-#include "app/text.h"
+#include "base/text.h"
 
 #include <charconv>
 #include <limits>

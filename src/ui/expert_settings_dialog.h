@@ -9,10 +9,10 @@ namespace qirvel {
 
 struct AppContext;
 
-class Form6 : public QDialog {
+class ExpertSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    Form6(AppContext& context, QWidget* parent);
+    ExpertSettingsDialog(AppContext& context, QWidget* parent);
 
 private:
     void storeAndClose();

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/views.h"
+#include "base/views.h"
 #include "modem/configure.h"
-#include "app/app_context.h"
+#include "base/app_context.h"
 #include "modem/pvc.h"
 #include "modem/traffic_meter.h"
-#include "ui/form2.h"
+#include "ui/progress_window.h"
 #include "ui/modal_runner.h"
 
 class QCheckBox;
@@ -29,10 +29,10 @@ struct AppContext;
 class PictureBox;
 class PictureButton;
 
-class Form1 : public QWidget, public MainView, public ModemSetupView, public InterfaceDialog {
+class MainWindow : public QWidget, public MainView, public ModemSetupView, public InterfaceChooser {
     Q_OBJECT
 public:
-    Form1(AppContext& context, std::string settingsPath, QWidget* parent = nullptr);
+    MainWindow(AppContext& context, std::string settingsPath, QWidget* parent = nullptr);
 
     std::string infoText() const override;
     void setInfoText(const std::string& text) override;
@@ -46,7 +46,7 @@ public:
     int modeIndex() const override;
     bool iptvTicked() const override;
 
-    // Form5 through the modal runner; the choice lands in AppState::ifcfg.
+    // InterfaceDialog through the modal runner; the choice lands in AppState::ifcfg.
     void chooseInterface() override;
 
     // Back to the state of load for everything a preparation changes, so that the window can
@@ -54,10 +54,10 @@ public:
     void resetModelControls();
 
     // Preparation by model, run after load or after resetModelControls.
-    void pre531();
-    void pre831a2();
-    void pre831c2();
-    void pre831();
+    void prepareFor531BII();
+    void prepareFor831AII();
+    void prepareFor831CII();
+    void prepareFor831();
 
     void setModalRunner(ModalRunner runner);
 
@@ -96,7 +96,7 @@ private:
     ModalRunner runModal_ = execModal;
     // The core's exact text, CR LF included; the box shows it with plain line breaks.
     std::string info_;
-    Form2Host progressHost_{this};
+    ProgressWindowHost progressHost_{this};
     bool closePending_ = false;
     int arrowSteps_ = 0;
     int arrowTop_ = 0;

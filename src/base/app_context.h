@@ -2,10 +2,10 @@
 // the platform seams. The composition root builds one; tests build one over fakes.
 #pragma once
 
-#include "app/app_state.h"
-#include "app/provider_profile.h"
+#include "base/app_state.h"
+#include "base/provider_profile.h"
 #include "modem/modem_link.h"
-#include "modem/operation_guard.h"
+#include "base/operation_guard.h"
 #include "modem/page_table.h"
 #include "platform/clock.h"
 #include "platform/http_transport.h"

@@ -1,12 +1,12 @@
 // The interface dialog: is the computer on the modem's USB or Ethernet port?
-#include "ui/form5.h"
+#include "ui/interface_dialog.h"
 
 #include <QButtonGroup>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/app_context.h"
+#include "base/app_context.h"
 #include "ui/form_style.h"
 #include "ui/twips.h"
 
@@ -24,7 +24,7 @@ QRadioButton* makeOption(QWidget* parent, int element, const QString& caption) {
 
 }  // namespace
 
-Form5::Form5(AppContext& context, QWidget* parent)
+InterfaceDialog::InterfaceDialog(AppContext& context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       context_(context),
@@ -50,12 +50,12 @@ Form5::Form5(AppContext& context, QWidget* parent)
     placeTwips(proceed, 1440, 1440, 1215, 375);
 
     if (QAbstractButton* current = ifcfg_->button(context_.state.ifcfg)) current->setChecked(true);
-    connect(ifcfg_, &QButtonGroup::idClicked, this, &Form5::onOptionClicked);
+    connect(ifcfg_, &QButtonGroup::idClicked, this, &InterfaceDialog::onOptionClicked);
     connect(proceed, &QPushButton::clicked, this, &QDialog::close);
     fitToBoxes(this);
 }
 
 // There is no cancel: a click is the choice.
-void Form5::onOptionClicked(int element) { context_.state.ifcfg = static_cast<int16_t>(element); }
+void InterfaceDialog::onOptionClicked(int element) { context_.state.ifcfg = static_cast<int16_t>(element); }
 
 }  // namespace qirvel

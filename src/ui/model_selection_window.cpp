@@ -1,17 +1,17 @@
 // The model selection window: the first window, which leads to the main window.
-#include "ui/form3.h"
+#include "ui/model_selection_window.h"
 
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 
-#include "app/app_context.h"
+#include "base/app_context.h"
 #include "modem/model_detection.h"
 #include "platform/qt/qt_toolkit.h"
 #include "ui/application_info.h"
-#include "ui/form1.h"
-#include "ui/form6.h"
+#include "ui/main_window.h"
+#include "ui/expert_settings_dialog.h"
 #include "ui/form_style.h"
 #include "ui/picture_button.h"
 #include "ui/twips.h"
@@ -24,25 +24,25 @@ constexpr int kWidth = 4995;
 
 struct Preparation {
     const char* model;
-    void (Form1::*prepare)();
+    void (MainWindow::*prepare)();
 };
 
 // Any other model name, the empty one too, leaves the main window as loaded.
 constexpr Preparation kPreparations[] = {
-    {"ZXDSL 531BII", &Form1::pre531},
-    {"ZXDSL 831AII", &Form1::pre831a2},
-    {"ZXDSL 831CII", &Form1::pre831c2},
-    {"ZXDSL 831", &Form1::pre831},
+    {"ZXDSL 531BII", &MainWindow::prepareFor531BII},
+    {"ZXDSL 831AII", &MainWindow::prepareFor831AII},
+    {"ZXDSL 831CII", &MainWindow::prepareFor831CII},
+    {"ZXDSL 831", &MainWindow::prepareFor831},
 };
 
-void prepareFor(Form1& mainWindow, const std::string& model) {
+void prepareFor(MainWindow& mainWindow, const std::string& model) {
     for (const Preparation& preparation : kPreparations)
         if (model == preparation.model) (mainWindow.*preparation.prepare)();
 }
 
 }  // namespace
 
-Form3::Form3(AppContext& context, std::string settingsPath, QWidget* parent)
+ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string settingsPath, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       context_(context),
       settingsPath_(std::move(settingsPath)) {
@@ -59,7 +59,7 @@ Form3::Form3(AppContext& context, std::string settingsPath, QWidget* parent)
     auto* detectButton = new PictureButton("Command3", QStringLiteral(":/icons/house.svg"),
                                            QStringLiteral("затрудняюсь ответить\nузнайте самостоятельно"), frame);
     placeTwips(detectButton, 720, 1560, 2895, 705);
-    connect(detectButton, &QPushButton::clicked, this, &Form3::detect);
+    connect(detectButton, &QPushButton::clicked, this, &ModelSelectionWindow::detect);
 
     auto* exitButton = new PictureButton("Command1", QStringLiteral(":/icons/door.svg"), QStringLiteral("Выход"), this);
     placeTwips(exitButton, 240, 2760, 1455, 615);
@@ -68,11 +68,11 @@ Form3::Form3(AppContext& context, std::string settingsPath, QWidget* parent)
     auto* expertButton = new PictureButton("Command4", QStringLiteral(":/icons/gear.svg"), QString(), this);
     expertButton->setToolTip(QStringLiteral("Экспертные настройки"));
     placeTwips(expertButton, 2250, 2820, 495, 495);
-    connect(expertButton, &QPushButton::clicked, this, &Form3::expertSettings);
+    connect(expertButton, &QPushButton::clicked, this, &ModelSelectionWindow::expertSettings);
 
     auto* nextButton = new PictureButton("Command2", QStringLiteral(":/icons/double_arrow.svg"), QStringLiteral("Далее"), this);
     placeTwips(nextButton, 3240, 2760, 1455, 615);
-    connect(nextButton, &QPushButton::clicked, this, &Form3::next);
+    connect(nextButton, &QPushButton::clicked, this, &ModelSelectionWindow::next);
 
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));
@@ -93,7 +93,7 @@ Form3::Form3(AppContext& context, std::string settingsPath, QWidget* parent)
 
 // A text that names no entry leaves nothing selected: keeping the earlier entry would open
 // the main window prepared for a model that neither the modem nor the command line named.
-void Form3::selectByText(const std::string& text) {
+void ModelSelectionWindow::selectByText(const std::string& text) {
     const QString wanted = QString::fromStdString(text);
     for (int row = 0; row < devsel_->count(); ++row) {
         if (devsel_->item(row)->text() == wanted) {
@@ -107,7 +107,7 @@ void Form3::selectByText(const std::string& text) {
 
 // A second call (the command line may name several models) prepares the main window already
 // open for the new model: two main windows would share the state and both save it at closing.
-void Form3::next() {
+void ModelSelectionWindow::next() {
     const QList<QListWidgetItem*> selected = devsel_->selectedItems();
     const std::string& device = context_.state.device =
         selected.isEmpty() ? std::string() : selected.first()->text().toStdString();
@@ -115,7 +115,7 @@ void Form3::next() {
         mainWindow_->resetModelControls();
         mainWindow_->setModelLabel(device);
     } else {
-        mainWindow_ = new Form1(context_, settingsPath_);
+        mainWindow_ = new MainWindow(context_, settingsPath_);
         mainWindow_->setModalRunner(runModal_);
     }
     prepareFor(*mainWindow_, device);
@@ -123,10 +123,10 @@ void Form3::next() {
     close();
 }
 
-void Form3::setModalRunner(ModalRunner runner) { runModal_ = std::move(runner); }
+void ModelSelectionWindow::setModalRunner(ModalRunner runner) { runModal_ = std::move(runner); }
 
 // Detection forgets the remembered interface, so an 831AII found here always asks for it.
-void Form3::detect() {
+void ModelSelectionWindow::detect() {
     const BoxOwner owner(this);
     AppState& state = context_.state;
     state.ifconfig = -1;
@@ -137,8 +137,8 @@ void Form3::detect() {
     next();
 }
 
-void Form3::expertSettings() {
-    Form6 dialog(context_, this);
+void ModelSelectionWindow::expertSettings() {
+    ExpertSettingsDialog dialog(context_, this);
     runModal_(dialog);
 }
 

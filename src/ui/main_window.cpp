@@ -1,5 +1,5 @@
 // The main window: information area, modem set-up, Wi-Fi protection, reports and maintenance.
-#include "ui/form1.h"
+#include "ui/main_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,8 +13,8 @@
 
 #include <optional>
 
-#include "app/app_context.h"
-#include "app/settings_file.h"
+#include "base/app_context.h"
+#include "base/settings_file.h"
 #include "modem/connections_report.h"
 #include "modem/line_report.h"
 #include "modem/maintenance.h"
@@ -22,8 +22,8 @@
 #include "modem/wireless_report.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/widget_text.h"
-#include "ui/form4.h"
-#include "ui/form5.h"
+#include "ui/diagnostics_window.h"
+#include "ui/interface_dialog.h"
 #include "ui/form_style.h"
 #include "ui/picture_button.h"
 #include "ui/secret_box.h"
@@ -100,7 +100,7 @@ private:
 
 }  // namespace
 
-Form1::Form1(AppContext& context, std::string settingsPath, QWidget* parent)
+MainWindow::MainWindow(AppContext& context, std::string settingsPath, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       context_(context),
@@ -123,25 +123,25 @@ Form1::Form1(AppContext& context, std::string settingsPath, QWidget* parent)
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(20);
-    connect(timer1_, &QTimer::timeout, this, &Form1::arrowTick);
+    connect(timer1_, &QTimer::timeout, this, &MainWindow::arrowTick);
     traff_ = new QTimer(this);
     traff_->setObjectName(QStringLiteral("traff"));
     traff_->setInterval(500);
-    connect(traff_, &QTimer::timeout, this, &Form1::onTrafficTick);
+    connect(traff_, &QTimer::timeout, this, &MainWindow::onTrafficTick);
 
     load();
     fitToBoxes(this);
     centreOnScreen(this);
 }
 
-void Form1::buildSetupFrame() {
+void MainWindow::buildSetupFrame() {
     QGroupBox* frame = makeFrame(this, "Frame1", QStringLiteral("Настройка Модема"), true, 120, 2880, 5535, 2175);
 
     cMODE_ = new QComboBox(frame);
     cMODE_->setObjectName(QStringLiteral("cMODE"));
     cMODE_->addItems({QStringLiteral("Бридж (Один компьютер)"), QStringLiteral("Роутер (Несколько компьютеров)")});
     placeTwips(cMODE_, 360, 360, 3135, 315);
-    connect(cMODE_, &QComboBox::currentIndexChanged, this, &Form1::onModeChanged);
+    connect(cMODE_, &QComboBox::currentIndexChanged, this, &MainWindow::onModeChanged);
 
     makeLabel(frame, "Label1", QStringLiteral("Логин"), 360, 765);
     fppplogin_ = makeTextBox(frame, "fppplogin", 1080, 720, 2415, 285);
@@ -159,11 +159,11 @@ void Form1::buildSetupFrame() {
 
     auto* configure = new PictureButton("Command5", QStringLiteral(":/icons/save.svg"), QStringLiteral("Сохранить"), frame);
     placeTwips(configure, 3960, 1560, 1455, 495);
-    connect(configure, &QPushButton::clicked, this, &Form1::onConfigure);
+    connect(configure, &QPushButton::clicked, this, &MainWindow::onConfigure);
     actionControls_.push_back(configure);
 }
 
-void Form1::buildWifiFrame() {
+void MainWindow::buildWifiFrame() {
     frame2_ = makeFrame(this, "Frame2", QStringLiteral("Защита Wi-Fi сети (не обязательно)"), true, 120, 5160, 5535, 2175);
     frame2_->setEnabled(false);
 
@@ -183,24 +183,24 @@ void Form1::buildWifiFrame() {
 
     auto* save = new PictureButton("Command6", QStringLiteral(":/icons/save.svg"), QStringLiteral("Сохранить"), frame2_);
     placeTwips(save, 3960, 1560, 1455, 495);
-    connect(save, &QPushButton::clicked, this, &Form1::onWifiSave);
+    connect(save, &QPushButton::clicked, this, &MainWindow::onWifiSave);
     actionControls_.push_back(save);
 }
 
-void Form1::buildActionColumn() {
+void MainWindow::buildActionColumn() {
     struct Action {
         const char* name;
         const char* icon;
         const char* lettering;
         int top;
-        void (Form1::*slot)();
+        void (MainWindow::*slot)();
     };
     static const Action actions[] = {
-        {"Command1", ":/icons/signal.svg", "Параметры Линии", 120, &Form1::onLineParameters},
-        {"Command3", ":/icons/globe_cable.svg", "Состояние Подключения", 805, &Form1::onConnections},
-        {"Command7", ":/icons/relogin.svg", "Релогин", 1500, &Form1::onRelogin},
-        {"Command4", ":/icons/wireless.svg", "Беспроводные Пользователи", 2190, &Form1::onWirelessClients},
-        {"Command2", ":/icons/power.svg", "Перезагрузить Модем", 6600, &Form1::onReboot},
+        {"Command1", ":/icons/signal.svg", "Параметры Линии", 120, &MainWindow::onLineParameters},
+        {"Command3", ":/icons/globe_cable.svg", "Состояние Подключения", 805, &MainWindow::onConnections},
+        {"Command7", ":/icons/relogin.svg", "Релогин", 1500, &MainWindow::onRelogin},
+        {"Command4", ":/icons/wireless.svg", "Беспроводные Пользователи", 2190, &MainWindow::onWirelessClients},
+        {"Command2", ":/icons/power.svg", "Перезагрузить Модем", 6600, &MainWindow::onReboot},
     };
     for (const Action& action : actions) {
         auto* button = new PictureButton(action.name, QString::fromUtf8(action.icon), QString::fromUtf8(action.lettering), this);
@@ -215,7 +215,7 @@ void Form1::buildActionColumn() {
     check1_->setCheckable(true);
     placeTwips(check1_, 6000, 2880, 1845, 705);
     check1_->hide();
-    connect(check1_, &QPushButton::toggled, this, &Form1::onSpeedToggled);
+    connect(check1_, &QPushButton::toggled, this, &MainWindow::onSpeedToggled);
     actionControls_.push_back(check1_);
 
     label8_ = new QLabel(QStringLiteral("."), this);
@@ -229,7 +229,7 @@ void Form1::buildActionColumn() {
     auto* logo = new PictureBox("Picture1", QStringLiteral(":/icons/zte_logo.svg"), this);
     logo->setCursor(Qt::PointingHandCursor);
     placeTwips(logo, 6120, 4200, 1545, 885);
-    connect(logo, &PictureBox::clicked, this, &Form1::onLogo);
+    connect(logo, &PictureBox::clicked, this, &MainWindow::onLogo);
     actionControls_.push_back(logo);
 
     label7_ = makeLabel(this, "Label7", QStringLiteral("Требуется Перезагрузка"), 6000, 5760, 1815, 495);
@@ -242,7 +242,7 @@ void Form1::buildActionColumn() {
     picture4_->hide();
 }
 
-void Form1::load() {
+void MainWindow::load() {
     const AppState& state = context_.state;
     selectMode(0);
     fppplogin_->setText(QString::fromStdString(state.ppplogin));
@@ -255,7 +255,7 @@ void Form1::load() {
 
 // Selecting runs the mode handler even when the entry was selected already. A remembered mode
 // the list does not have leaves bridge selected.
-void Form1::selectMode(int index) {
+void MainWindow::selectMode(int index) {
     if (index < 0 || index >= cMODE_->count()) return;
     if (cMODE_->currentIndex() == index)
         onModeChanged(index);
@@ -263,7 +263,7 @@ void Form1::selectMode(int index) {
         cMODE_->setCurrentIndex(index);
 }
 
-void Form1::onModeChanged(int index) {
+void MainWindow::onModeChanged(int index) {
     if (index != 0 && index != 1) return;
     // Only the router dials PPPoE itself and needs the subscriber's login.
     const bool router = index == 1;
@@ -271,31 +271,31 @@ void Form1::onModeChanged(int index) {
     fppppasswd_->setEnabled(router);
 }
 
-std::string Form1::infoText() const { return info_; }
+std::string MainWindow::infoText() const { return info_; }
 
-void Form1::setInfoText(const std::string& text) {
+void MainWindow::setInfoText(const std::string& text) {
     info_ = text;
     a1_->setPlainText(widgetText(text));
 }
 
-std::string Form1::pppLogin() const { return fppplogin_->text().toStdString(); }
+std::string MainWindow::pppLogin() const { return fppplogin_->text().toStdString(); }
 
-std::string Form1::pppPassword() const { return fppppasswd_->text().toStdString(); }
+std::string MainWindow::pppPassword() const { return fppppasswd_->text().toStdString(); }
 
-void Form1::setPppLogin(const std::string& text) { fppplogin_->setText(QString::fromStdString(text)); }
+void MainWindow::setPppLogin(const std::string& text) { fppplogin_->setText(QString::fromStdString(text)); }
 
-void Form1::setPppPassword(const std::string& text) { fppppasswd_->setText(QString::fromStdString(text)); }
+void MainWindow::setPppPassword(const std::string& text) { fppppasswd_->setText(QString::fromStdString(text)); }
 
-int Form1::modeIndex() const { return cMODE_->currentIndex(); }
+int MainWindow::modeIndex() const { return cMODE_->currentIndex(); }
 
-bool Form1::iptvTicked() const { return setTV_->isChecked(); }
+bool MainWindow::iptvTicked() const { return setTV_->isChecked(); }
 
-void Form1::chooseInterface() {
-    Form5 dialog(context_, this);
+void MainWindow::chooseInterface() {
+    InterfaceDialog dialog(context_, this);
     runModal_(dialog);
 }
 
-void Form1::notice(bool show) {
+void MainWindow::notice(bool show) {
     label7_->setVisible(show);
     picture4_->setVisible(show);
     if (show)
@@ -304,12 +304,12 @@ void Form1::notice(bool show) {
         timer1_->stop();
 }
 
-void Form1::setModelLabel(const std::string& text) {
+void MainWindow::setModelLabel(const std::string& text) {
     label8_->setText(widgetText(text));
     placeCentredTwips(label8_, kModelLabelCentre, kModelLabelTop);
 }
 
-void Form1::arrowTick() {
+void MainWindow::arrowTick() {
     if (arrowSteps_ < kArrowMoves) {
         setTopTwips(picture4_, topTwips(picture4_) + kArrowStep);
         ++arrowSteps_;
@@ -319,7 +319,7 @@ void Form1::arrowTick() {
     }
 }
 
-void Form1::resetModelControls() {
+void MainWindow::resetModelControls() {
     frame2_->setEnabled(false);
     command4_->hide();
     check1_->setChecked(false);
@@ -330,13 +330,13 @@ void Form1::resetModelControls() {
     setTV_->show();
 }
 
-void Form1::pre531() {
+void MainWindow::prepareFor531BII() {
     frame2_->setEnabled(true);
     command4_->show();
     check1_->show();
 }
 
-void Form1::pre831a2() {
+void MainWindow::prepareFor831AII() {
     setTV_->setChecked(false);
     setTV_->hide();
     AppState& state = context_.state;
@@ -351,17 +351,17 @@ void Form1::pre831a2() {
     state.ifconfig = state.ifcfg;
 }
 
-void Form1::pre831c2() {
+void MainWindow::prepareFor831CII() {
     setTV_->setText(QStringLiteral("ЛОРВА-ТВ настроено на LAN-1"));
     setTV_->setEnabled(false);
 }
 
 // The 831 needs nothing beyond the window as loaded.
-void Form1::pre831() {}
+void MainWindow::prepareFor831() {}
 
-void Form1::setModalRunner(ModalRunner runner) { runModal_ = std::move(runner); }
+void MainWindow::setModalRunner(ModalRunner runner) { runModal_ = std::move(runner); }
 
-void Form1::runAction(const std::function<void()>& action) {
+void MainWindow::runAction(const std::function<void()>& action) {
     std::optional<OperationGuard::Hold> hold = context_.guard.tryHold();
     if (!hold) return;
     {
@@ -373,23 +373,23 @@ void Form1::runAction(const std::function<void()>& action) {
     if (closePending_) close();
 }
 
-void Form1::onLineParameters() {
+void MainWindow::onLineParameters() {
     runAction([this] { showLineParameters(context_, *this); });
 }
 
-void Form1::onConnections() {
+void MainWindow::onConnections() {
     runAction([this] { showConnections(context_, *this); });
 }
 
-void Form1::onRelogin() {
+void MainWindow::onRelogin() {
     runAction([this] { doRelogin(context_, this, true, false); });
 }
 
-void Form1::onWirelessClients() {
+void MainWindow::onWirelessClients() {
     runAction([this] { showWirelessClients(context_, *this); });
 }
 
-void Form1::onSpeedToggled(bool checked) {
+void MainWindow::onSpeedToggled(bool checked) {
     if (!checked) {
         traff_->stop();
         meter_.stop();
@@ -400,35 +400,35 @@ void Form1::onSpeedToggled(bool checked) {
 }
 
 // A tick that falls into another operation's event pumping would interleave its requests.
-void Form1::onTrafficTick() {
+void MainWindow::onTrafficTick() {
     if (context_.guard.busy()) return;
     const BoxOwner owner(this);
     meter_.tick(context_, *this);
 }
 
-void Form1::onConfigure() {
+void MainWindow::onConfigure() {
     runAction([this] { configureModem(context_, *this, *this, progressHost_, *this); });
 }
 
-void Form1::onWifiSave() {
+void MainWindow::onWifiSave() {
     runAction([this] { saveWifiKey(context_, *this, progressHost_, wifipass_->text().toStdString()); });
 }
 
-void Form1::onReboot() {
+void MainWindow::onReboot() {
     runAction([this] { doReboot(context_, this, true, false); });
 }
 
 // Not an operation of its own: the traffic meter goes on behind the modal window, and the
 // window's Save holds the guard while it talks to the modem.
-void Form1::onLogo() {
+void MainWindow::onLogo() {
     if (busy()) return;
-    Form4 diagnostics(context_, this);
+    DiagnosticsWindow diagnostics(context_, this);
     runModal_(diagnostics);
 }
 
 // Closing cannot be refused, but it waits for a running operation: that operation still
 // writes into this window when its requests return.
-void Form1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (context_.guard.busy()) {
         closePending_ = true;
         event->ignore();

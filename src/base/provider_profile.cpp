@@ -1,12 +1,12 @@
 // The provider profile: defaults, overlaid by a profile file given at run time.
-#include "app/provider_profile.h"
+#include "base/provider_profile.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 
-#include "app/key_value_file.h"
-#include "app/text.h"
+#include "base/key_value_file.h"
+#include "base/text.h"
 
 namespace qirvel {
 

@@ -1,5 +1,5 @@
 // The settings file: read once at start, written when the main window closes.
-#include "app/settings_file.h"
+#include "base/settings_file.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/key_value_file.h"
-#include "app/text.h"
+#include "base/key_value_file.h"
+#include "base/text.h"
 
 namespace qirvel {
 

@@ -1,5 +1,5 @@
 // The diagnostics window, opened modally from the main window's logo.
-#include "ui/form4.h"
+#include "ui/diagnostics_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/app_context.h"
-#include "app/text.h"
+#include "base/app_context.h"
+#include "base/text.h"
 #include "dialup/network_folder.h"
 #include "dialup/probes.h"
 #include "modem/port_forward.h"
@@ -62,7 +62,7 @@ void mirrorInto(QLineEdit* start, QLineEdit* end) {
 
 }  // namespace
 
-Form4::Form4(AppContext& context, QWidget* parent)
+DiagnosticsWindow::DiagnosticsWindow(AppContext& context, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       context_(context),
@@ -75,7 +75,7 @@ Form4::Form4(AppContext& context, QWidget* parent)
     auto* folder =
         withoutAutoDefault(new PictureButton("Command1", QStringLiteral(":/icons/globe_cable.svg"), QString(), this));
     placeTwips(folder, 120, 3360, 615, 615);
-    connect(folder, &QPushButton::clicked, this, &Form4::onNetworkConnections);
+    connect(folder, &QPushButton::clicked, this, &DiagnosticsWindow::onNetworkConnections);
 
     buildPortForwardFrame();
 
@@ -86,25 +86,25 @@ Form4::Form4(AppContext& context, QWidget* parent)
     centreOnScreen(this);
 }
 
-void Form4::buildProbeFrames() {
+void DiagnosticsWindow::buildProbeFrames() {
     QGroupBox* ethernet = makeFrame(this, "Frame3", QStringLiteral("Ethernet"), false, 120, 120, 5775, 975);
     connect(makeButton(ethernet, "Command3", QStringLiteral("ipconfig"), 2160, 360, 1335, 375), &QPushButton::clicked,
-            this, &Form4::onIpConfig);
+            this, &DiagnosticsWindow::onIpConfig);
 
     QGroupBox* mail = makeFrame(this, "Frame4", QStringLiteral("Почта"), false, 120, 1200, 5775, 975);
     connect(makeButton(mail, "Command4", QStringLiteral("почта SMTP"), 1440, 360, 1335, 375), &QPushButton::clicked,
-            this, &Form4::onSmtp);
+            this, &DiagnosticsWindow::onSmtp);
     connect(makeButton(mail, "Command5", QStringLiteral("почта POP"), 2880, 360, 1335, 375), &QPushButton::clicked,
-            this, &Form4::onPop);
+            this, &DiagnosticsWindow::onPop);
 
     QGroupBox* hosts = makeFrame(this, "Frame5", QStringLiteral("Доступность узлов"), false, 120, 2280, 5775, 975);
     connect(makeButton(hosts, "Command2", QStringLiteral("ping DNS"), 1440, 360, 1335, 375), &QPushButton::clicked,
-            this, &Form4::onPingDns);
+            this, &DiagnosticsWindow::onPingDns);
     connect(makeButton(hosts, "Command6", QStringLiteral("tracert"), 2880, 360, 1335, 375), &QPushButton::clicked,
-            this, &Form4::onTraceRoute);
+            this, &DiagnosticsWindow::onTraceRoute);
 }
 
-void Form4::buildPortForwardFrame() {
+void DiagnosticsWindow::buildPortForwardFrame() {
     QGroupBox* frame = makeFrame(this, "Frame2", QStringLiteral("Port-Forward"), false, 840, 3240, 5055, 1335);
 
     makeLabel(frame, "Label4", QStringLiteral("Внешний порт"), 120, 240);
@@ -133,30 +133,30 @@ void Form4::buildPortForwardFrame() {
     placeTwips(useparts, 3840, 480, 1095, 255);
 
     command8_ = makeButton(frame, "Command8", QStringLiteral("Сохранить"), 3840, 720, 1095, 495);
-    connect(command8_, &QPushButton::clicked, this, &Form4::onSave);
+    connect(command8_, &QPushButton::clicked, this, &DiagnosticsWindow::onSave);
 }
 
-void Form4::showError(const char* text) {
+void DiagnosticsWindow::showError(const char* text) {
     context_.toolkit.messageBox(text, "Ошибка", MsgIcon::Error, MsgButtons::Ok);
 }
 
 // The probe's own failures show in its console; only a console that never opened is ours to tell.
-void Form4::startProbe(const ShellCommand& command) {
+void DiagnosticsWindow::startProbe(const ShellCommand& command) {
     const BoxOwner owner(this);
     if (!context_.processes.start(command)) showError("Не удалось открыть окно терминала для диагностики.");
 }
 
-void Form4::onIpConfig() { startProbe(ipConfigCommand()); }
+void DiagnosticsWindow::onIpConfig() { startProbe(ipConfigCommand()); }
 
-void Form4::onPingDns() { startProbe(pingCommand(context_.profile.dnsServer)); }
+void DiagnosticsWindow::onPingDns() { startProbe(pingCommand(context_.profile.dnsServer)); }
 
-void Form4::onSmtp() { startProbe(telnetCommand(context_.profile.mailHost, kSmtpPort)); }
+void DiagnosticsWindow::onSmtp() { startProbe(telnetCommand(context_.profile.mailHost, kSmtpPort)); }
 
-void Form4::onPop() { startProbe(telnetCommand(context_.profile.mailHost, kPopPort)); }
+void DiagnosticsWindow::onPop() { startProbe(telnetCommand(context_.profile.mailHost, kPopPort)); }
 
 // The site goes onto a command line, so it has to be one host name or address and nothing more.
 // Blanks around it are only a slip of typing or pasting.
-void Form4::onTraceRoute() {
+void DiagnosticsWindow::onTraceRoute() {
     const BoxOwner owner(this);
     const std::string site = trimSpaces(
         context_.toolkit.inputBox("Введите название желаемого сайта", "Trace Route", context_.profile.traceSite));
@@ -168,14 +168,14 @@ void Form4::onTraceRoute() {
     startProbe(traceRouteCommand(site));
 }
 
-void Form4::onNetworkConnections() {
+void DiagnosticsWindow::onNetworkConnections() {
     const BoxOwner owner(this);
     if (!openNetworkConnections(context_)) showError("Не удалось открыть сетевые подключения.");
 }
 
 // The save lets events run while it waits for the modem; a second click then must not send
 // the rule again.
-void Form4::onSave() {
+void DiagnosticsWindow::onSave() {
     const auto hold = context_.guard.tryHold();
     if (!hold) return;
     const BoxOwner owner(this);
