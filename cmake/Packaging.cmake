@@ -5,7 +5,9 @@ include(GNUInstallDirs)
 
 set(QIRVEL_DIST_DIR "${PROJECT_SOURCE_DIR}/dist")
 set(QIRVEL_DIST_BINARY_DIR "${PROJECT_BINARY_DIR}/dist")
-# The desktop file's name and the AppStream id; the running program declares the same name.
+# The desktop file's name and the AppStream id. The program's QApplication desktop file name
+# must be the same, and its application name the StartupWMClass of the desktop entry (QIRVEL):
+# scripts/check-package.sh compares the latter with the class of the running window.
 set(QIRVEL_APP_ID org.example.qirvel)
 set(QIRVEL_HOMEPAGE "https://qirvel.example.org/")
 set(QIRVEL_MAINTAINER "QIRVEL maintainers <maintainers@qirvel.example.org>")
