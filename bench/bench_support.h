@@ -20,7 +20,9 @@
 #include "base/app_context.h"
 #include "base/views.h"
 #include "modem/configure.h"
-#include "modem/progress_view.h"
+#include "dialup/dial_up.h"
+#include "modem/modem_choice.h"
+#include "modem/modem_link.h"
 #include "modem/pvc.h"
 
 namespace qirvel::bench {
@@ -151,25 +153,25 @@ public:
 
 class EthernetChoice : public InterfaceChooser {
 public:
-    void chooseInterface() override {}
+    ModemPort chooseInterface(ModemPort) override { return ModemPort::Ethernet; }
 };
 
 // The "Настройка Модема" frame filled in by a subscriber.
 class FilledSetup : public ModemSetupView {
 public:
-    FilledSetup(std::string login, std::string password, int mode, bool iptv)
+    FilledSetup(std::string login, std::string password, ConnectionMode mode, bool iptv)
         : login_(std::move(login)), password_(std::move(password)), mode_(mode), iptv_(iptv) {}
     std::string pppLogin() const override { return login_; }
     std::string pppPassword() const override { return password_; }
     void setPppLogin(const std::string& text) override { login_ = text; }
     void setPppPassword(const std::string& text) override { password_ = text; }
-    int modeIndex() const override { return mode_; }
+    ConnectionMode mode() const override { return mode_; }
     bool iptvTicked() const override { return iptv_; }
 
 private:
     std::string login_;
     std::string password_;
-    int mode_;
+    ConnectionMode mode_;
     bool iptv_;
 };
 

@@ -54,9 +54,8 @@ public:
 // Every run starts from a modem without the Internet and IPTV connections, so each one creates
 // all three, as on a modem configured for the first time.
 void forgetConnections(HttpTransport& transport, const ProviderProfile& profile) {
-    httpRequest(transport, "GET", profile.defaultModemAddress, 80,
-                "/wancfg.cmd?action=remove&rmLst=1|50|1,1|91|1,1|92|1", "", profile.adminUser,
-                profile.adminPassword, "HTTP/1.0", 0);
+    const AppState state = startState(profile);
+    ModemLink(state, transport).exchange("/wancfg.cmd?action=remove&rmLst=1|50|1,1|91|1,1|92|1", 0);
 }
 
 struct Figures {
@@ -78,25 +77,26 @@ Figures measure(const ProviderProfile& profile, CurlTransport& curl, RasApi& pho
         AppState state = startState(profile);
         state.device = "ZXDSL 531BII";
         PageTables tables;
-        AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, phoneBook};
         IgnoredMainView mainView;
-        FilledSetup setup("ppp123456@kvt", "secret", kBridgeMode, true);
+        FilledSetup setup("ppp123456@kvt", "secret", ConnectionMode::Bridge, true);
         HiddenProgress progress;
         EthernetChoice interfaceDialog;
+        const DialUpSeams dialUp{phoneBook, processes, windows, toolkit, clock,
+                                 std::chrono::milliseconds(profile.folderWaitLimitMs)};
+        ComputerSetup computer(state, interfaceDialog, dialUp);
 
         forgetConnections(curl, profile);
         http.calls.clear();
         http.inRequestsMs = 0;
         const auto started = WallClock::now();
-        configureModem(context, mainView, setup, progress, interfaceDialog);
+        configureModem(ModemLink(state, http), toolkit, profile, tables.wanTable, {mainView, setup, progress},
+                       computer);
         const double workflow = milliseconds(WallClock::now() - started);
 
         // The same requests, one plain call each, right after, from the same modem state.
         forgetConnections(curl, profile);
         const auto replayed = WallClock::now();
-        for (const HttpCall& call : http.calls)
-            httpRequest(curl, call.verb, call.host + ":" + std::to_string(call.port), 80, call.path, call.body,
-                        call.user, call.password, call.version, call.readLimit);
+        for (const HttpCall& call : http.calls) httpRequest(curl, call);
         const double singles = milliseconds(WallClock::now() - replayed);
 
         figures.workflowMs += workflow;

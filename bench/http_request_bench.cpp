@@ -14,13 +14,15 @@ int main(int argc, char** argv) {
     const ProviderProfile profile = loopbackProfile(address);
     CurlTransport transport(profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs);
 
+    AppState state = startState(profile);
+    state.deviceip = address;
+    const ModemLink link(state, transport);
     constexpr int kCalls = 500;
     const auto giveUpAt = WallClock::now() + std::chrono::seconds(60);
     std::vector<double> times;
     for (int call = 0; call < kCalls && WallClock::now() < giveUpAt; ++call) {
         const auto started = WallClock::now();
-        const std::string page = httpRequest(transport, "GET", address, 80, "/info.html", "", profile.adminUser,
-                                             profile.adminPassword, "HTTP/1.0", 0);
+        const std::string page = link.exchange("/info.html", 0).body;
         times.push_back(milliseconds(WallClock::now() - started));
         if (page.empty()) {
             std::fprintf(stderr, "no answer from %s\n", address.c_str());

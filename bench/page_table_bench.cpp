@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "modem/page_table.h"
+#include "modem/page_reader.h"
 
 namespace {
 

@@ -46,10 +46,10 @@ int main(int argc, char** argv) {
     NoProcesses processes;
     FixedWindows windows(false);
     NoPhoneBook ras;
-    AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, ras};
 
     bool found = true;
-    print("folder wait", measure([&] { found = waitForNetworkFolder(context).has_value(); }));
+    print("folder wait", measure([&] { found = waitForNetworkFolder(windows, toolkit, clock, std::chrono::milliseconds(profile.folderWaitLimitMs))
+                                         .has_value(); }));
     if (found) {
         std::fprintf(stderr, "the folder wait found a window that does not exist\n");
         return 1;
@@ -57,12 +57,12 @@ int main(int argc, char** argv) {
 
     // The main window's timer fires every 500 ms; a sleep stands in for the event loop.
     IgnoredMainView view;
-    TrafficMeter meter;
+    TrafficMeter meter(state, http, toolkit, clock, tables, view);
     const Usage meterUsage = measure([&] {
-        meter.start(context, view);
+        meter.start();
         for (int tick = 0; tick < 10; ++tick) {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            meter.tick(context, view);
+            meter.tick();
         }
     });
     if (view.infoText().find("br0") == std::string::npos) {

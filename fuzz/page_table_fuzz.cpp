@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "modem/page_table.h"
+#include "modem/page_reader.h"
 
 namespace {
 

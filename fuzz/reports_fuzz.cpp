@@ -6,7 +6,7 @@
 
 #include "modem/connections_report.h"
 #include "modem/line_report.h"
-#include "modem/page_table.h"
+#include "modem/page_reader.h"
 #include "modem/traffic_meter.h"
 #include "modem/wireless_report.h"
 

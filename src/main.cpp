@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "base/provider_profile.h"
 #include "base/settings_file.h"
+#include "modem/modem_link.h"
 #include "platform/clock.h"
 #include "platform/curl/curl_transport.h"
 #include "platform/posix/posix_process_starter.h"
@@ -58,6 +59,6 @@ int main(int argc, char** argv) {
 
     auto* selection = new ModelSelectionWindow(context, settingsPath);
     selection->show();
-    executeCommandLine(commandLine, context, *selection);
+    executeCommandLine(commandLine, ModemLink(state, http), toolkit, *selection);
     return QApplication::exec();
 }

@@ -1,28 +1,12 @@
 // The command line: maintenance actions without a user, run in the order given.
 #include "app/command_line.h"
 
-#include "base/app_context.h"
 #include "base/text.h"
 #include "base/views.h"
 #include "modem/maintenance.h"
+#include "platform/toolkit.h"
 
 namespace qirvel {
-
-namespace {
-
-std::vector<std::string_view> splitAt(std::string_view text, std::string_view separator) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    for (auto found = text.find(separator); found != std::string_view::npos;
-         found = text.find(separator, start)) {
-        pieces.push_back(text.substr(start, found - start));
-        start = found + separator.size();
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
-}
-
-}  // namespace
 
 std::string argumentText(int argc, const char* const* argv) {
     std::string text;
@@ -49,7 +33,8 @@ std::vector<CommandToken> splitCommandLine(std::string_view argumentText) {
     return tokens;
 }
 
-void executeCommandLine(std::string_view argumentText, AppContext& context, SelectionView& selection) {
+void executeCommandLine(std::string_view argumentText, const ModemLink& link, Toolkit& toolkit,
+                        SelectionView& selection) {
     for (const auto& token : splitCommandLine(argumentText)) {
         if (token.key == "dev") {
             // Without a value there is nothing to select; the token is skipped.
@@ -57,14 +42,14 @@ void executeCommandLine(std::string_view argumentText, AppContext& context, Sele
             selection.selectByText(token.value);
             selection.next();
         } else if (token.key == "relogin") {
-            doRelogin(context, nullptr, false, true);
+            reloginSilently(link, toolkit);
         } else if (token.key == "reboot") {
-            doReboot(context, nullptr, false, true);
+            rebootSilently(link);
         } else if (token.key == "exit") {
-            context.toolkit.endProgram();
+            toolkit.endProgram();
             return;
         } else if (token.key == "resetdsl") {
-            resetDslLine(context);
+            resetDslLine(link);
         }
     }
 }

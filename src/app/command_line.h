@@ -7,8 +7,9 @@
 
 namespace qirvel {
 
-struct AppContext;
+class ModemLink;
 class SelectionView;
+class Toolkit;
 
 struct CommandToken {
     std::string key;    // spaces trimmed
@@ -22,6 +23,7 @@ std::string argumentText(int argc, const char* const* argv);
 std::vector<CommandToken> splitCommandLine(std::string_view argumentText);
 
 // Runs the tokens left to right; "exit" ends the program at once through the toolkit.
-void executeCommandLine(std::string_view argumentText, AppContext& context, SelectionView& selection);
+void executeCommandLine(std::string_view argumentText, const ModemLink& link, Toolkit& toolkit,
+                        SelectionView& selection);
 
 }  // namespace qirvel

@@ -1,12 +1,12 @@
-// Everything a handler reaches: the shared state, the provider profile, the page tables and
-// the platform seams. The composition root builds one; tests build one over fakes.
+// Everything a window reaches: the shared state, the provider profile, the page tables and
+// the platform seams. The composition root builds one; the windows hand each operation only
+// the parts it uses.
 #pragma once
 
 #include "base/app_state.h"
-#include "base/provider_profile.h"
-#include "modem/modem_link.h"
 #include "base/operation_guard.h"
-#include "modem/page_table.h"
+#include "base/page_table.h"
+#include "base/provider_profile.h"
 #include "platform/clock.h"
 #include "platform/http_transport.h"
 #include "platform/ras_api.h"
@@ -28,8 +28,6 @@ struct AppContext {
     RasApi& ras;
     // Held by whichever window runs a modem operation, so no second one starts over it.
     OperationGuard guard{};
-
-    ModemLink link() const { return ModemLink(state, http); }
 };
 
 }  // namespace qirvel

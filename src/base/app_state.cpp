@@ -7,7 +7,6 @@ namespace qirvel {
 
 AppState startState(const ProviderProfile& profile) {
     AppState state;
-    state.ifconfig = -1;
     state.uname = profile.adminUser;
     state.upasswd = profile.adminPassword;
     state.deviceip = profile.defaultModemAddress;

@@ -1,12 +1,19 @@
 // The one record that the whole run shares: where the modem is, how to log in, which model.
 #pragma once
 
-#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace qirvel {
 
 struct ProviderProfile;
+
+// How the subscriber's computers reach the Internet: one computer dialling PPPoE itself
+// through a bridging modem, or several behind a modem that dials.
+enum class ConnectionMode { Bridge, Router };
+
+// Which of the modem's ports the computer is plugged into.
+enum class ModemPort { Usb, Ethernet };
 
 struct AppState {
     std::string uname;
@@ -14,9 +21,9 @@ struct AppState {
     std::string ppplogin;
     std::string ppppasswd;
     std::string wlanpasswd;
-    int16_t mode = 0;       // 0 bridge, 1 router
-    int16_t ifcfg = 0;      // current interface: 0 USB, 1 Ethernet
-    int16_t ifconfig = -1;  // remembered interface, -1 none yet
+    ConnectionMode mode = ConnectionMode::Bridge;
+    ModemPort ifcfg = ModemPort::Usb;   // the current port choice
+    std::optional<ModemPort> ifconfig;  // the choice remembered between runs, none yet
     std::string deviceip;
     std::string device;
 };

@@ -17,6 +17,24 @@ namespace {
 
 constexpr const char* kFileName = "qirvel.txt";
 
+// The file keeps the mode as the index of the mode list and the port as its digit. A value
+// that is neither (not a number, or out of range) is ignored rather than guessed at.
+std::optional<ConnectionMode> modeFromNumber(std::string_view value) {
+    const auto number = parseInt16(value);
+    if (number == 0) return ConnectionMode::Bridge;
+    if (number == 1) return ConnectionMode::Router;
+    return std::nullopt;
+}
+
+// -1 says that no port was remembered.
+std::optional<std::optional<ModemPort>> rememberedPortFromNumber(std::string_view value) {
+    const auto number = parseInt16(value);
+    if (number == -1) return std::optional<ModemPort>();
+    if (number == 0) return std::optional<ModemPort>(ModemPort::Usb);
+    if (number == 1) return std::optional<ModemPort>(ModemPort::Ethernet);
+    return std::nullopt;
+}
+
 void storeEntry(AppState& state, const std::string& key, std::string_view value) {
     if (key == "deviceip") state.deviceip = value;
     else if (key == "uname") state.uname = value;
@@ -25,11 +43,10 @@ void storeEntry(AppState& state, const std::string& key, std::string_view value)
     else if (key == "ppppasswd") state.ppppasswd = value;
     else if (key == "wlanpasswd") state.wlanpasswd = value;
     else if (key == "device") state.device = value;
-    else if (key == "mode" || key == "ifconfig") {
-        // A value that is not a number is ignored rather than read as 0.
-        const auto number = parseInt16(value);
-        if (!number) return;
-        (key == "mode" ? state.mode : state.ifconfig) = *number;
+    else if (key == "mode") {
+        if (const auto mode = modeFromNumber(value)) state.mode = *mode;
+    } else if (key == "ifconfig") {
+        if (const auto remembered = rememberedPortFromNumber(value)) state.ifconfig = *remembered;
     }
 }
 
@@ -111,11 +128,11 @@ std::string settingsText(const AppState& state, const SubscriberControls& contro
     line("upasswd", state.upasswd);
     line("ppplogin", controls.ppplogin);
     line("ppppasswd", controls.ppppasswd);
-    line("mode", std::to_string(controls.mode));
+    line("mode", controls.mode == ConnectionMode::Router ? "1" : "0");
     line("wlanpasswd", controls.wlanpasswd);
     line("device", state.device);
     // The remembered interface is written as the current choice, blanks around the digit.
-    if (state.ifconfig != -1) line("ifconfig", " " + std::to_string(state.ifcfg) + " ");
+    if (state.ifconfig) line("ifconfig", state.ifcfg == ModemPort::Ethernet ? " 1 " : " 0 ");
     return text;
 }
 

@@ -11,7 +11,7 @@ namespace qirvel {
 struct SubscriberControls {
     std::string ppplogin;
     std::string ppppasswd;
-    int mode = 0;  // index selected in the mode list
+    ConnectionMode mode = ConnectionMode::Bridge;  // the entry selected in the mode list
     std::string wlanpasswd;
 };
 
@@ -25,7 +25,7 @@ std::string settingsFilePath();
 // result then says why, in one line that names the path, for the caller to report.
 std::string readSettings(const std::string& path, AppState& state);
 
-// The file's text: lines 1 to 8 and, when ifconfig is not -1, line 9; CR LF after each. A
+// The file's text: lines 1 to 8 and, when a port is remembered, line 9; CR LF after each. A
 // value ends before its first CR, LF or NUL, so no value can add a line of its own.
 std::string settingsText(const AppState& state, const SubscriberControls& controls);
 

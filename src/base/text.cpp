@@ -1,6 +1,7 @@
 // Small text helpers shared by the core.
 #include "base/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -13,16 +14,33 @@ std::string trimSpaces(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+namespace {
+
+char foldAscii(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; }
+
+}  // namespace
+
 std::string asciiLower(std::string_view text) {
     std::string out(text);
-    for (char& ch : out) {
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    }
+    for (char& ch : out) ch = foldAscii(ch);
     return out;
 }
 
+// Without a folded copy: the haystack may be a whole page.
 bool containsNoCase(std::string_view haystack, std::string_view needle) {
-    return asciiLower(haystack).find(asciiLower(needle)) != std::string::npos;
+    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(),
+                       [](char a, char b) { return foldAscii(a) == foldAscii(b); }) != haystack.end();
+}
+
+std::vector<std::string_view> splitAt(std::string_view text, std::string_view separator) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (auto found = text.find(separator); found != std::string_view::npos; found = text.find(separator, start)) {
+        pieces.push_back(text.substr(start, found - start));
+        start = found + separator.size();
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
 }
 
 namespace {

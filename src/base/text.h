@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qirvel {
 
@@ -16,6 +17,9 @@ std::string asciiLower(std::string_view text);
 
 // True when needle occurs in haystack, ASCII letters compared without case.
 bool containsNoCase(std::string_view haystack, std::string_view needle);
+
+// The pieces between the separators, in order; as many as separators plus one.
+std::vector<std::string_view> splitAt(std::string_view text, std::string_view separator);
 
 // Number of UTF-8 code points (a malformed byte counts as one).
 std::size_t utf8Length(std::string_view text);

@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/clock.h"
+#include "platform/toolkit.h"
+
 namespace qirvel {
 
 namespace {
@@ -23,23 +26,23 @@ ShellCommand networkFolderCommand(const std::string& windir) {
     return ShellCommand{CommandKind::NetworkFolder, {}, "cmd /x/c " + windir + "\\system32\\ncpa.cpl"};
 }
 
-bool openNetworkConnections(AppContext& context) {
+bool openNetworkConnections(ProcessStarter& processes) {
     const char* windir = std::getenv("windir");
-    return context.processes.start(networkFolderCommand(windir != nullptr ? windir : ""));
+    return processes.start(networkFolderCommand(windir != nullptr ? windir : ""));
 }
 
-std::optional<WindowId> waitForNetworkFolder(AppContext& context) {
-    WindowLookup& windows = context.windows;
+std::optional<WindowId> waitForNetworkFolder(WindowLookup& windows, Toolkit& toolkit, Clock& clock,
+                                             std::chrono::milliseconds limit) {
     // Waiting blind would only hold the user up for nothing.
     if (!windows.canLookUp()) return std::nullopt;
     if (auto folder = windows.findVisibleWindow(kNetworkFolderTitleRu)) return folder;
-    const auto deadline = context.clock.now() + std::chrono::milliseconds(context.profile.folderWaitLimitMs);
+    const auto deadline = clock.now() + limit;
     for (;;) {
-        context.toolkit.processEvents();
+        toolkit.processEvents();
         if (auto folder = shownNetworkFolder(windows)) return folder;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - context.clock.now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock.now());
         if (left <= std::chrono::milliseconds::zero()) return std::nullopt;
-        context.clock.sleepFor(std::min(kFolderPollInterval, left));
+        clock.sleepFor(std::min(kFolderPollInterval, left));
     }
 }
 

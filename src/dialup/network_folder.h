@@ -1,13 +1,17 @@
 // Opening the network connections folder and waiting for its window.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
-#include "base/app_context.h"
 #include "platform/shell.h"
+#include "platform/window_lookup.h"
 
 namespace qirvel {
+
+class Clock;
+class Toolkit;
 
 // The folder window's title on Russian and on English Windows.
 inline constexpr char kNetworkFolderTitleRu[] = "Сетевые подключения";
@@ -17,12 +21,12 @@ inline constexpr char kNetworkFolderTitleEn[] = "Network Connections";
 ShellCommand networkFolderCommand(const std::string& windir);
 
 // Starts the opening of the folder and returns at once; false when nothing could be started.
-bool openNetworkConnections(AppContext& context);
+bool openNetworkConnections(ProcessStarter& processes);
 
 // Waits until a window with either folder title is shown, letting pending events run and
-// sleeping between looks; gives up after the provider profile's folder wait limit, and at
-// once where no window can be looked up. The folder's window when it showed up, so that the
-// keys go to that window and no other.
-std::optional<WindowId> waitForNetworkFolder(AppContext& context);
+// sleeping between looks; gives up after the limit, and at once where no window can be looked
+// up. The folder's window when it showed up, so that the keys go to that window and no other.
+std::optional<WindowId> waitForNetworkFolder(WindowLookup& windows, Toolkit& toolkit, Clock& clock,
+                                             std::chrono::milliseconds limit);
 
 }  // namespace qirvel

@@ -16,10 +16,5 @@ ShellCommand pingCommand(const std::string& address);
 ShellCommand telnetCommand(const std::string& host, int port);
 ShellCommand traceRouteCommand(const std::string& site);
 
-// True for a host name (letters, digits, hyphens and dots, labels of 1 to 63 characters that
-// neither start nor end with a hyphen, at most 253 characters, one optional trailing dot) or
-// an IPv4 or IPv6 address. Anything else could carry shell syntax or options into a command
-// line, so the caller refuses it and starts nothing.
-bool isHostNameOrAddress(std::string_view text);
 
 }  // namespace qirvel

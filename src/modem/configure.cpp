@@ -4,15 +4,16 @@
 #include <algorithm>
 #include <iterator>
 
-#include "base/app_context.h"
+#include "base/provider_profile.h"
 #include "base/text.h"
 #include "base/views.h"
 #include "modem/connections_report.h"
+#include "modem/model_traits.h"
 #include "modem/modem_failure.h"
-#include "modem/page_table.h"
-#include "modem/progress_view.h"
+#include "modem/page_reader.h"
 #include "modem/provisioning_run.h"
 #include "modem/pvc.h"
+#include "platform/toolkit.h"
 
 namespace qirvel {
 
@@ -32,35 +33,22 @@ bool framedBy(const std::string& login, std::string_view prefix, std::string_vie
     return utf8Prefix(login, utf8Length(prefix)) == prefix && utf8Suffix(login, utf8Length(suffix)) == suffix;
 }
 
-enum class WanRead { Read, NoAnswer, Refused };
-
-// The status catches a refusal without a page; the table's own "401" mark a refusal page
-// sent with another status.
-WanRead readWanTable(AppContext& context) {
-    PageTable& wanTable = context.tables.wanTable;
-    const HttpAnswer answer = context.link().exchange("/wancfg.cmd?action=view", 0);
-    const std::size_t length = scrapePage(answer.body, wanTable);
-    if (answer.status == 401 || wanTable.cell(0, 0) == "401") return WanRead::Refused;
-    if (length == 0) return WanRead::NoAnswer;
-    return WanRead::Read;
-}
-
 // Provisioning over a modem that does not take the requests would only pretend to work.
-bool reportUnreadWanTable(AppContext& context, MainView& mainView, WanRead read) {
-    if (read == WanRead::NoAnswer) {
-        showModemNotFound(context.toolkit);
+bool reportUnreadWanTable(Toolkit& toolkit, MainView& mainView, PageReply reply) {
+    if (reply == PageReply::NoAnswer) {
+        showModemNotFound(toolkit);
         mainView.setInfoText(kModemSilentInfo);
-    } else if (read == WanRead::Refused) {
-        showWrongAdminPassword(context.toolkit);
+    } else if (reply == PageReply::Refused) {
+        showWrongAdminPassword(toolkit);
         mainView.setInfoText(kWrongPasswordInfo);
     }
-    return read != WanRead::Read;
+    return reply != PageReply::Answered;
 }
 
 // An existing pair is left alone; a single one, or an unusual number, is replaced.
-void provisionIptv(ProvisioningRun& run, InterfaceChooser& interfaceDialog, int iptvRows) {
+void provisionIptv(ProvisioningRun& run, const PageTable& wanTable, ComputerSide& computer, int iptvRows) {
     if (iptvRows != 2) {
-        for (const int16_t vci : kIptvVcis) addPvc(run, interfaceDialog, kVpi, vci, kBridgeMode, "", "");
+        for (const int16_t vci : kIptvVcis) addPvc(run, wanTable, computer, {kVpi, vci, ConnectionMode::Bridge, "", ""});
     }
     createIptvGroup(run);
 }
@@ -85,40 +73,41 @@ int countIptvRows(const PageTable& wanTable, const std::string& model) {
 
 void createIptvGroup(ProvisioningRun& run) {
     run.showStatus("TV_GRP");
-    if (run.context().state.device != "ZXDSL 531BII") return;
+    if (!traitsOf(run.model()).takesIptvGroup) return;
     run.send(
         "/groupconfg.cgi?ChoiceLocalBox=nas_1_91|nas_1_92|eth0.3|&Prio=3&Igmp=1&webgroupName=TV_GRP&ChangNo=0"
         "&Action1=1&Mgt=0");
 }
 
 // The values checked are the values sent: the boxes are read once, before any event can run.
-void configureModem(AppContext& context, MainView& mainView, ModemSetupView& setupView, ProgressHost& progressHost,
-                    InterfaceChooser& interfaceDialog) {
-    const std::string login = trimSpaces(setupView.pppLogin());
-    const std::string password = trimSpaces(setupView.pppPassword());
-    setupView.setPppLogin(login);
-    setupView.setPppPassword(password);
-    if (!loginAccepted(context.profile, login, password)) {
-        context.toolkit.messageBox(wrongLoginText(context.profile), "Ошибка", MsgIcon::Error, MsgButtons::Ok);
+void configureModem(const ModemLink& link, Toolkit& toolkit, const ProviderProfile& profile, PageTable& wanTable,
+                    const ConfigureScreen& screen, ComputerSide& computer) {
+    const std::string login = trimSpaces(screen.setup.pppLogin());
+    const std::string password = trimSpaces(screen.setup.pppPassword());
+    screen.setup.setPppLogin(login);
+    screen.setup.setPppPassword(password);
+    if (!loginAccepted(profile, login, password)) {
+        toolkit.messageBox(wrongLoginText(profile), "Ошибка", MsgIcon::Error, MsgButtons::Ok);
         return;
     }
-    const int mode = setupView.modeIndex();
-    const bool withIptv = setupView.iptvTicked();
+    const ConnectionMode mode = screen.setup.mode();
+    const bool withIptv = screen.setup.iptvTicked();
 
-    const ProgressScope progress(progressHost, true);
-    context.toolkit.processEvents();
-    if (reportUnreadWanTable(context, mainView, readWanTable(context))) return;
-    const int iptvRows = countIptvRows(context.tables.wanTable, context.state.device);
+    const ProgressScope progress(screen.progress, true);
+    toolkit.processEvents();
+    if (reportUnreadWanTable(toolkit, screen.main, readPageTable(link, "/wancfg.cmd?action=view", wanTable).reply))
+        return;
+    const int iptvRows = countIptvRows(wanTable, link.model());
 
-    ProvisioningRun run(context, progress.view());
-    addPvc(run, interfaceDialog, kVpi, kInternetVci, mode, login, password);
-    if (withIptv) provisionIptv(run, interfaceDialog, iptvRows);
+    ProvisioningRun run(link, toolkit, progress.view());
+    addPvc(run, wanTable, computer, {kVpi, kInternetVci, mode, login, password});
+    if (withIptv) provisionIptv(run, wanTable, computer, iptvRows);
     if (run.outcome() != ModemReply::Accepted) {
-        mainView.setInfoText(failureInfo(run.outcome()));
+        screen.main.setInfoText(failureInfo(run.outcome()));
         return;
     }
-    mainView.notice(true);
-    showConnections(context, mainView);
+    screen.main.notice(true);
+    showConnections(link, toolkit, screen.main, wanTable);
 }
 
 }  // namespace qirvel

@@ -5,25 +5,15 @@
 
 namespace qirvel {
 
-struct AppContext;
-class InterfaceChooser;
+struct ProviderProfile;
+class ComputerSide;
 class MainView;
+class ModemLink;
+class ModemSetupView;
 class PageTable;
 class ProgressHost;
 class ProvisioningRun;
-struct ProviderProfile;
-
-// The main window's "Настройка Модема" frame as the workflow reads and writes it.
-class ModemSetupView {
-public:
-    virtual ~ModemSetupView() = default;
-    virtual std::string pppLogin() const = 0;     // fppplogin
-    virtual std::string pppPassword() const = 0;  // fppppasswd
-    virtual void setPppLogin(const std::string& text) = 0;
-    virtual void setPppPassword(const std::string& text) = 0;
-    virtual int modeIndex() const = 0;    // cMODE
-    virtual bool iptvTicked() const = 0;  // setTV
-};
+class Toolkit;
 
 // The guest pair, or a subscriber ("ppp…@kvt") or partner ("PRVK…@prvk") login; characters
 // counted as characters, compared case-sensitively.
@@ -33,11 +23,18 @@ bool loginAccepted(const ProviderProfile& profile, const std::string& login, con
 // connection; empty rows do not end the count.
 int countIptvRows(const PageTable& wanTable, const std::string& model);
 
-// Shows "TV_GRP"; only the 531BII takes the IPTV interface group.
+// Shows "TV_GRP"; only a model that takes the IPTV interface group gets its request.
 void createIptvGroup(ProvisioningRun& run);
 
-// The click of Command5.
-void configureModem(AppContext& context, MainView& mainView, ModemSetupView& setupView, ProgressHost& progressHost,
-                    InterfaceChooser& interfaceDialog);
+// What the workflow sees of the main window.
+struct ConfigureScreen {
+    MainView& main;
+    ModemSetupView& setup;
+    ProgressHost& progress;
+};
+
+// The save button of the modem set-up frame.
+void configureModem(const ModemLink& link, Toolkit& toolkit, const ProviderProfile& profile, PageTable& wanTable,
+                    const ConfigureScreen& screen, ComputerSide& computer);
 
 }  // namespace qirvel

@@ -3,9 +3,10 @@
 
 #include <vector>
 
-#include "base/app_context.h"
 #include "base/views.h"
-#include "modem/page_table.h"
+#include "modem/model_traits.h"
+#include "modem/modem_link.h"
+#include "modem/page_reader.h"
 #include "modem/report_text.h"
 
 namespace qirvel {
@@ -15,11 +16,11 @@ namespace {
 constexpr std::size_t kRulerWidth = 52;
 constexpr int kFirstConnectionRow = 1;
 
-// The 831CII's page states the connection in a cell of its own; the other models' pages put
+// A page that lists the PVC first states the connection in a cell of its own; the others put
 // a status phrase in cell 6 that has to be reduced to a word.
-std::string connectionColumns(std::string_view model, const PageTable& table, int row) {
+std::string connectionColumns(ConnectionRows rows, const PageTable& table, int row) {
     const auto cell = [&](int c) -> const std::string& { return table.cell(c, row); };
-    if (model == "ZXDSL 831CII") return cell(4) + "\t" + cell(0) + "\t" + cell(9) + "\t" + cell(10);
+    if (rows == ConnectionRows::PvcFirst) return cell(4) + "\t" + cell(0) + "\t" + cell(9) + "\t" + cell(10);
     return cell(0) + "\t" + cell(1) + "\t" + connectionStateWord(cell(6)) + "\t" + cell(5);
 }
 
@@ -43,17 +44,16 @@ std::string buildConnectionsReport(std::string_view model, const PageTable& wanT
     };
     const int end = listEnd(wanTable, kFirstConnectionRow);
     for (int row = kFirstConnectionRow; row < end; ++row) {
-        lines.push_back(listNumber(row) + connectionColumns(model, wanTable, row));
+        lines.push_back(listNumber(row) + connectionColumns(traitsOf(model).connectionRows, wanTable, row));
     }
     lines.push_back(ruler(kRulerWidth));
     return joinLines(lines);
 }
 
-void showConnections(AppContext& context, MainView& view) {
-    announcePolling(context, view);
-    getTableWithFallback(context.link(), "/wancfg.cmd?action=view", "/wancfg.htm?action=view",
-                         context.tables.wanTable);
-    view.setInfoText(buildConnectionsReport(context.state.device, context.tables.wanTable));
+void showConnections(const ModemLink& link, Toolkit& toolkit, MainView& view, PageTable& wanTable) {
+    announcePolling(toolkit, view);
+    readPageOrFallback(link, "/wancfg.cmd?action=view", "/wancfg.htm?action=view", wanTable);
+    view.setInfoText(buildConnectionsReport(link.model(), wanTable));
 }
 
 }  // namespace qirvel

@@ -6,11 +6,12 @@
 
 namespace qirvel {
 
-struct AppContext;
 class MainView;
+class ModemLink;
 class PageTable;
+class Toolkit;
 
-// The state column of models other than "ZXDSL 831CII", from cell 6: the word after a
+// The state column of pages that list the name first, from cell 6: the word after a
 // leading "Up " (empty for "Up" alone), otherwise "не установлено".
 std::string connectionStateWord(std::string_view stateCell);
 
@@ -18,6 +19,6 @@ std::string connectionStateWord(std::string_view stateCell);
 std::string buildConnectionsReport(std::string_view model, const PageTable& wanTable);
 
 // The "Состояние Подключения" button, and the last step of the configure workflow.
-void showConnections(AppContext& context, MainView& view);
+void showConnections(const ModemLink& link, Toolkit& toolkit, MainView& view, PageTable& wanTable);
 
 }  // namespace qirvel

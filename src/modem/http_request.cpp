@@ -3,29 +3,11 @@
 
 #include <algorithm>
 
-#include "base/text.h"
+#include "base/host_names.h"
 
 namespace qirvel {
 
 namespace {
-
-bool isHostNameChar(char ch) {
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
-           ch == '.' || ch == '-' || ch == '_';
-}
-
-bool isIpv6Char(char ch) {
-    return (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F') || (ch >= '0' && ch <= '9') ||
-           ch == ':' || ch == '.';
-}
-
-std::optional<uint16_t> parsePort(std::string_view text) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
-        return std::nullopt;
-    const auto value = parseWholeNumber(text);
-    if (!value || *value < 1 || *value > 65535) return std::nullopt;
-    return static_cast<uint16_t>(*value);
-}
 
 // A target goes on the wire unchanged, so a byte that would end or split the request line
 // (a control byte, space, DEL) must never be in it, whichever transport carries it.
@@ -47,7 +29,7 @@ std::optional<ServerAddress> resolveServer(std::string_view server, uint16_t def
         const auto close = server.find(']');
         if (close == std::string_view::npos) return std::nullopt;
         const auto inside = server.substr(1, close - 1);
-        if (inside.empty() || !std::all_of(inside.begin(), inside.end(), isIpv6Char)) return std::nullopt;
+        if (!isIpv6Address(inside)) return std::nullopt;
         address.host = std::string(server.substr(0, close + 1));
         const auto rest = server.substr(close + 1);
         if (!rest.empty()) {
@@ -58,7 +40,7 @@ std::optional<ServerAddress> resolveServer(std::string_view server, uint16_t def
     } else {
         const auto colon = server.find(':');
         const auto host = server.substr(0, colon);
-        if (host.empty() || !std::all_of(host.begin(), host.end(), isHostNameChar)) return std::nullopt;
+        if (!isHostName(host)) return std::nullopt;
         address.host = std::string(host);
         if (colon != std::string_view::npos) {
             portText = server.substr(colon + 1);
@@ -73,31 +55,14 @@ std::optional<ServerAddress> resolveServer(std::string_view server, uint16_t def
     return address;
 }
 
-HttpAnswer httpExchange(HttpTransport& transport, const std::string& verb, const std::string& server,
-                        uint16_t port, const std::string& path, const std::string& body,
-                        const std::string& user, const std::string& password,
-                        const std::string& version, int readLimit) {
-    const auto address = resolveServer(server, port);
-    if (!address || !fitsRequestLine(path)) return {};
-    HttpCall call;
-    call.verb = verb;
+HttpAnswer httpExchange(HttpTransport& transport, HttpCall call) {
+    const auto address = resolveServer(call.host, call.port);
+    if (!address || !fitsRequestLine(call.path)) return {};
     call.host = address->host;
     call.port = address->port;
-    call.path = path;
-    call.body = body;
-    call.user = user;
-    call.password = password;
-    call.version = version;
-    call.readLimit = readLimit;
     return transport.send(call);
 }
 
-std::string httpRequest(HttpTransport& transport, const std::string& verb, const std::string& server,
-                        uint16_t port, const std::string& path, const std::string& body,
-                        const std::string& user, const std::string& password,
-                        const std::string& version, int readLimit) {
-    return httpExchange(transport, verb, server, port, path, body, user, password, version, readLimit)
-        .body;
-}
+std::string httpRequest(HttpTransport& transport, const HttpCall& call) { return httpExchange(transport, call).body; }
 
 }  // namespace qirvel

@@ -20,17 +20,13 @@ struct ServerAddress {
 // address can never change what the URL means.
 std::optional<ServerAddress> resolveServer(std::string_view server, uint16_t defaultPort);
 
-// Like httpRequest, but also tells "no answer at all" from "an empty body". A path that does
-// not start with "/" or holds a byte below 0x21 or DEL is never sent: no answer.
-HttpAnswer httpExchange(HttpTransport& transport, const std::string& verb, const std::string& server,
-                        uint16_t port, const std::string& path, const std::string& body,
-                        const std::string& user, const std::string& password,
-                        const std::string& version, int readLimit);
+// One request. call.host is the server as it was given: "host", "host:port", "[v6]" or
+// "[v6]:port", a port there winning over call.port. Tells "no answer at all" from "an empty
+// body". A server that is no plain host name or address, or a path that does not start with
+// "/" or holds a byte below 0x21 or DEL, is never sent: no answer.
+HttpAnswer httpExchange(HttpTransport& transport, HttpCall call);
 
 // The answer body (whatever the status), the empty text when nothing came.
-std::string httpRequest(HttpTransport& transport, const std::string& verb, const std::string& server,
-                        uint16_t port, const std::string& path, const std::string& body,
-                        const std::string& user, const std::string& password,
-                        const std::string& version, int readLimit);
+std::string httpRequest(HttpTransport& transport, const HttpCall& call);
 
 }  // namespace qirvel

@@ -1,34 +1,45 @@
-// The line parameters report: which page and cells each model uses, and the report text.
+// The line parameters report: the model's statistics page read into numbers' texts, and the
+// report text.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "modem/page_reader.h"
+
 namespace qirvel {
 
-struct AppContext;
+struct ModelTraits;
 class MainView;
+class ModemLink;
 class PageTable;
+class Toolkit;
 
 // "d:h:m:s" in Russian words; the empty text for "N/A", the empty text and fewer than four
 // parts. Parts are kept as they stand; parts beyond the fourth are ignored.
 std::string formatUptime(std::string_view text);
 
-// Where a model keeps its line statistics. The fallback (empty: none) is read in place of the
-// page when the page left cell (0, 0) empty.
-struct LinePages {
-    std::string page;
-    std::string fallback;
+// The five values of the report as the page gives them: the uptime as "d:h:m:s", a pair as
+// "a / b". All empty for a model without a statistics page.
+struct LineCells {
+    std::string uptime;
+    std::string modulation;
+    std::string speed;
+    std::string signalNoise;
+    std::string attenuation;
 };
 
-// nullopt for a model that has no known statistics page: nothing is requested for it.
-std::optional<LinePages> linePagesFor(std::string_view model);
+LineCells readLineCells(const ModelTraits& traits, const PageTable& lineTable);
+
+// Reads the model's statistics page, or its fallback page in its place when the first one
+// left cell (0, 0) empty. Nothing is requested for a model without a statistics page: the
+// table is left empty and the read counts as unanswered.
+PageRead readLinePage(const ModemLink& link, const ModelTraits& traits, PageTable& lineTable);
 
 // The report from the model's cells of lineTable; all values empty for an unknown model.
 std::string buildLineReport(std::string_view model, const PageTable& lineTable);
 
 // The "Параметры Линии" button.
-void showLineParameters(AppContext& context, MainView& view);
+void showLineParameters(const ModemLink& link, Toolkit& toolkit, MainView& view, PageTable& lineTable);
 
 }  // namespace qirvel

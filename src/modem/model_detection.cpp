@@ -2,29 +2,22 @@
 #include "modem/model_detection.h"
 
 #include <algorithm>
-#include <climits>
-#include <string>
 
-#include "base/app_context.h"
+#include "base/app_state.h"
 #include "base/text.h"
 #include "base/views.h"
 #include "modem/modem_failure.h"
-#include "modem/page_table.h"
+#include "modem/modem_link.h"
 
 namespace qirvel {
 
 namespace {
 
-// The two callers differ only in which first cells name the firmware and in whether a main
-// window is there to show the model and the failures.
-struct Detection {
-    bool acceptsSoftwareVersion;
-    MainView* view;
-};
+enum class FirmwareRows { FirmwareOnly, FirmwareOrSoftwareVersion };
 
-bool namesFirmware(const std::string& firstCell, bool acceptsSoftwareVersion) {
+bool namesFirmware(const std::string& firstCell, FirmwareRows rows) {
     return containsNoCase(firstCell, "firmware") ||
-           (acceptsSoftwareVersion && containsNoCase(firstCell, "Software Version:"));
+           (rows == FirmwareRows::FirmwareOrSoftwareVersion && containsNoCase(firstCell, "Software Version:"));
 }
 
 bool isControlByte(char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F; }
@@ -38,6 +31,21 @@ std::string modelName(const std::string& secondCell) {
     return name.substr(0, name.find('V'));
 }
 
+// Every matching row overwrites the previous one: the last match decides.
+ModelReading readModel(const ModemLink& link, PageTable& infoTable, FirmwareRows rows) {
+    const PageRead read = readPageTable(link, "/info.html", infoTable);
+    ModelReading reading{read.reply, std::nullopt};
+    if (read.reply != PageReply::Answered) return reading;
+    for (int r = 0; r < PageTable::kSize; ++r)
+        if (namesFirmware(infoTable.cell(0, r), rows)) reading.model = modelName(infoTable.cell(1, r));
+    return reading;
+}
+
+void showFailure(Toolkit& toolkit, PageReply reply) {
+    if (reply == PageReply::NoAnswer) showModemNotFound(toolkit);
+    if (reply == PageReply::Refused) showWrongAdminPassword(toolkit);
+}
+
 // The report names the user but never shows the password itself.
 std::string refusedInfoText(const AppState& state) {
     return std::string(kWrongPasswordInfo) + "\r\nВы пытались войти как '" + state.uname + "' с паролем '" +
@@ -45,48 +53,28 @@ std::string refusedInfoText(const AppState& state) {
            "Щелкните по значку ЗТЕ справа чтобы изменить сохраненный логин и пароль!";
 }
 
-void reportNoAnswer(AppContext& context, MainView* view) {
-    showModemNotFound(context.toolkit);
-    if (view) view->setInfoText(kModemSilentInfo);
-}
-
-void reportRefused(AppContext& context, MainView* view) {
-    showWrongAdminPassword(context.toolkit);
-    if (view) view->setInfoText(refusedInfoText(context.state));
-}
-
-// Every matching row overwrites the previous one: the last match decides.
-void takeModelName(AppContext& context, const Detection& detection) {
-    const PageTable& info = context.tables.infoTable;
-    for (int r = 0; r < PageTable::kSize; ++r) {
-        if (!namesFirmware(info.cell(0, r), detection.acceptsSoftwareVersion)) continue;
-        context.state.device = modelName(info.cell(1, r));
-        if (detection.view) detection.view->setModelLabel(context.state.device);
-    }
-}
-
-// A page too large for an int must still read as "answered", never as 0.
-int asResult(std::size_t length) { return static_cast<int>(std::min<std::size_t>(length, INT_MAX)); }
-
-int readModel(AppContext& context, const Detection& detection) {
-    const std::size_t length = readPageTable(context.link(), "/info.html", context.tables.infoTable);
-    // A refusal may come without a page: it is tested before the length.
-    if (context.tables.infoTable.cell(0, 0) == "401") {
-        reportRefused(context, detection.view);
-        return 0;
-    }
-    if (length == 0) {
-        reportNoAnswer(context, detection.view);
-        return 0;
-    }
-    takeModelName(context, detection);
-    return asResult(length);
-}
-
 }  // namespace
 
-int detectModel(AppContext& context) { return readModel(context, {true, nullptr}); }
+ModelReading detectModel(const ModemLink& link, Toolkit& toolkit, PageTable& infoTable) {
+    ModelReading reading = readModel(link, infoTable, FirmwareRows::FirmwareOrSoftwareVersion);
+    showFailure(toolkit, reading.reply);
+    return reading;
+}
 
-int readFirmwareVersion(AppContext& context, MainView& view) { return readModel(context, {false, &view}); }
+bool readFirmwareVersion(const ModemLink& link, Toolkit& toolkit, MainView& view, PageTable& infoTable,
+                         AppState& state) {
+    const ModelReading reading = readModel(link, infoTable, FirmwareRows::FirmwareOnly);
+    showFailure(toolkit, reading.reply);
+    switch (reading.reply) {
+        case PageReply::NoAnswer: view.setInfoText(kModemSilentInfo); return false;
+        case PageReply::Refused: view.setInfoText(refusedInfoText(state)); return false;
+        case PageReply::Answered: break;
+    }
+    if (reading.model) {
+        state.device = *reading.model;
+        view.setModelLabel(state.device);
+    }
+    return true;
+}
 
 }  // namespace qirvel

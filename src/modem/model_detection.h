@@ -1,17 +1,34 @@
 // Reading the model name from the modem's information page.
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "modem/page_reader.h"
+
 namespace qirvel {
 
-struct AppContext;
+struct AppState;
 class MainView;
+class ModemLink;
+class PageTable;
+class Toolkit;
 
-// For the selection window's detect button. Returns readPageTable's result; 0 on no answer or
-// refused password (both reported in a message box).
-int detectModel(AppContext& context);
+// What the information page said of the model.
+struct ModelReading {
+    PageReply reply = PageReply::NoAnswer;
+    // From the last row that names the firmware; none when no row does.
+    std::optional<std::string> model;
+};
 
-// For the main window and the traffic meter; also updates the model label and, on failure,
-// the information area.
-int readFirmwareVersion(AppContext& context, MainView& view);
+// For the selection window's detect button: a row naming the firmware or "Software
+// Version:" gives the model. A silent modem and a refused password are said in a box.
+ModelReading detectModel(const ModemLink& link, Toolkit& toolkit, PageTable& infoTable);
+
+// For the main window and the traffic meter: a row naming the firmware gives the model, which
+// becomes the state's model and the model label. Failures are said in a box and in the
+// information area. True when the modem answered with its page.
+bool readFirmwareVersion(const ModemLink& link, Toolkit& toolkit, MainView& view, PageTable& infoTable,
+                         AppState& state);
 
 }  // namespace qirvel

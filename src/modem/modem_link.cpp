@@ -1,13 +1,23 @@
 // The standard request call.
 #include "modem/modem_link.h"
 
+#include <utility>
+
 #include "modem/http_request.h"
 
 namespace qirvel {
 
 HttpAnswer ModemLink::exchange(const std::string& path, int readLimit) const {
-    return httpExchange(transport_, "GET", state_.deviceip, 80, path, "", state_.uname, state_.upasswd,
-                        "HTTP/1.0", readLimit);
+    HttpCall call;
+    call.verb = "GET";
+    call.host = state_.deviceip;
+    call.port = 80;
+    call.path = path;
+    call.user = state_.uname;
+    call.password = state_.upasswd;
+    call.version = "HTTP/1.0";
+    call.readLimit = readLimit;
+    return httpExchange(transport_, std::move(call));
 }
 
 ModemReply classifyReply(const HttpAnswer& answer) {

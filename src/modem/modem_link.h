@@ -1,4 +1,5 @@
-// The standard request call: GET to the modem of AppState, port 80, its admin credentials.
+// The modem as the program knows it: where it is, how to log in, which model it is taken to
+// be; and the standard request call to it: GET, port 80, HTTP/1.0, its admin credentials.
 #pragma once
 
 #include <string>
@@ -10,9 +11,12 @@ namespace qirvel {
 
 class ModemLink {
 public:
+    // Reads the address, the credentials and the model from the state at every call, so the
+    // link follows the expert settings and a model re-read from the modem.
     ModemLink(const AppState& state, HttpTransport& transport) : state_(state), transport_(transport) {}
 
     HttpAnswer exchange(const std::string& path, int readLimit) const;
+    const std::string& model() const { return state_.device; }
 
 private:
     const AppState& state_;

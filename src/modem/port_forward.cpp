@@ -5,19 +5,16 @@
 #include <array>
 #include <charconv>
 
-#include "base/app_context.h"
+#include "base/host_names.h"
 #include "base/text.h"
 #include "modem/modem_failure.h"
-#include "modem/progress_view.h"
+#include "base/views.h"
 #include "modem/provisioning_run.h"
+#include "platform/toolkit.h"
 
 namespace qirvel {
 
 namespace {
-
-constexpr int kHighestPort = 65535;
-
-bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 PortForwardRule ruleFromPorts(const PortForwardForm& form, const std::array<int, 4>& ports) {
     return PortForwardRule{
@@ -26,33 +23,25 @@ PortForwardRule ruleFromPorts(const PortForwardForm& form, const std::array<int,
 
 PortForwardCheck refused(const char* text) { return {std::nullopt, text}; }
 
-void showResult(AppContext& context, ModemReply outcome) {
+void showResult(Toolkit& toolkit, ModemReply outcome) {
     switch (outcome) {
-        case ModemReply::Accepted: context.toolkit.messageBox("done", "", MsgIcon::None, MsgButtons::Ok); return;
-        case ModemReply::NoAnswer: showModemNotFound(context.toolkit); return;
-        case ModemReply::Refused: showWrongAdminPassword(context.toolkit); return;
-        case ModemReply::Rejected: showModemRejected(context.toolkit); return;
+        case ModemReply::Accepted: toolkit.messageBox("done", "", MsgIcon::None, MsgButtons::Ok); return;
+        case ModemReply::NoAnswer: showModemNotFound(toolkit); return;
+        case ModemReply::Refused: showWrongAdminPassword(toolkit); return;
+        case ModemReply::Rejected: showModemRejected(toolkit); return;
     }
 }
 
 // The progress window stays hidden: the summary it carries is never seen.
-ModemReply sendRule(AppContext& context, ProgressHost& progressHost, const PortForwardRule& rule) {
+ModemReply sendRule(const ModemLink& link, Toolkit& toolkit, ProgressHost& progressHost, const PortForwardRule& rule) {
     const ProgressScope progress(progressHost, false);
-    ProvisioningRun run(context, progress.view());
+    ProvisioningRun run(link, toolkit, progress.view());
     addPortForward(run, rule);
     return run.outcome();
 }
 
 }  // namespace
 
-std::optional<int> parsePort(std::string_view text) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), isDigit)) return std::nullopt;
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kHighestPort)
-        return std::nullopt;
-    return value;
-}
 
 std::string serviceName(std::string_view host, std::string_view externalStartText) {
     const std::size_t lastDot = host.rfind('.');
@@ -66,7 +55,7 @@ PortForwardCheck checkPortForward(const PortForwardForm& form) {
         return refused("требуется заполнение всех полей");
     std::array<int, 4> ports{};
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::optional<int> port = parsePort(*texts[i]);
+        const std::optional<uint16_t> port = parsePort(*texts[i]);
         if (!port) return refused("Порт должен быть целым числом от 1 до 65535");
         ports[i] = *port;
     }
@@ -85,13 +74,13 @@ void addPortForward(ProvisioningRun& run, const PortForwardRule& rule) {
              "&srvAddr=" + percentEncode(rule.host) + "&srcAddr=0.0.0.0&srcMask=0.0.0.0");
 }
 
-void savePortForward(AppContext& context, ProgressHost& progressHost, const PortForwardForm& form) {
+void savePortForward(const ModemLink& link, Toolkit& toolkit, ProgressHost& progressHost, const PortForwardForm& form) {
     const PortForwardCheck check = checkPortForward(form);
     if (!check.rule) {
-        context.toolkit.messageBox(check.error, "Ошибка", MsgIcon::Error, MsgButtons::Ok);
+        toolkit.messageBox(check.error, "Ошибка", MsgIcon::Error, MsgButtons::Ok);
         return;
     }
-    showResult(context, sendRule(context, progressHost, *check.rule));
+    showResult(toolkit, sendRule(link, toolkit, progressHost, *check.rule));
 }
 
 }  // namespace qirvel

@@ -7,8 +7,9 @@
 
 namespace qirvel {
 
-struct AppContext;
+class ModemLink;
 class ProgressHost;
+class Toolkit;
 class ProvisioningRun;
 
 // The "Port-Forward" frame's controls as typed.
@@ -31,9 +32,6 @@ struct PortForwardRule {
     std::string host;
 };
 
-// A TCP or UDP port: digits only, 1 to 65535.
-std::optional<int> parsePort(std::string_view text);
-
 // The host text after its last "." (all of it without one), "/", the start port as typed.
 std::string serviceName(std::string_view host, std::string_view externalStartText);
 
@@ -44,11 +42,11 @@ struct PortForwardCheck {
 };
 PortForwardCheck checkPortForward(const PortForwardForm& form);
 
-// Writes the rule's summary into spvc and sends the rule.
+// Writes the rule's summary into the progress window's status and sends the rule.
 void addPortForward(ProvisioningRun& run, const PortForwardRule& rule);
 
-// The click of Command8: checks, sends behind a hidden progress window, then says "done" or
+// The save button of the port-forwarding frame: checks, sends behind a hidden progress window, then says "done" or
 // why the modem did not take the rule.
-void savePortForward(AppContext& context, ProgressHost& progressHost, const PortForwardForm& form);
+void savePortForward(const ModemLink& link, Toolkit& toolkit, ProgressHost& progressHost, const PortForwardForm& form);
 
 }  // namespace qirvel

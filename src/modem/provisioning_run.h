@@ -8,27 +8,34 @@
 
 namespace qirvel {
 
-struct AppContext;
 class ProgressView;
+class Toolkit;
 
 class ProvisioningRun {
 public:
-    ProvisioningRun(AppContext& context, ProgressView& progress) : context_(context), progress_(progress) {}
+    ProvisioningRun(const ModemLink& link, Toolkit& toolkit, ProgressView& progress)
+        : link_(link), toolkit_(toolkit), progress_(progress) {}
 
-    AppContext& context() const { return context_; }
+    // The model the requests are chosen for.
+    const std::string& model() const { return link_.model(); }
+    // Lets pending events run, e.g. for a dialog's aftermath to be painted.
+    void processEvents();
 
-    // Writes spvc and lets the event loop paint it before the next slow step.
+    // Writes the status and lets the event loop paint it before the next slow step.
     void showStatus(const std::string& text);
-    // Writes spvc only; the next processing of events paints it.
+    // Writes the status only; the next processing of events paints it.
     void setStatus(const std::string& text);
     // One configuration request, read limit 1; only whether the modem took it is kept.
     void send(const std::string& path);
+    // A request whose answer tells nothing of what the run did.
+    void sendUnjudged(const std::string& path);
 
     // The worst reply of the run (see worseReply).
     ModemReply outcome() const { return outcome_; }
 
 private:
-    AppContext& context_;
+    ModemLink link_;
+    Toolkit& toolkit_;
     ProgressView& progress_;
     ModemReply outcome_ = ModemReply::Accepted;
 };

@@ -1,28 +1,20 @@
 // PVC set-up and removal request sequences, and the computer side of the Internet PVC.
 #include "modem/pvc.h"
 
-#include "base/app_context.h"
+#include "base/page_table.h"
 #include "base/text.h"
-#include "dialup/network_folder.h"
-#include "dialup/ras_entry.h"
-#include "modem/page_table.h"
+#include "modem/model_traits.h"
 #include "modem/provisioning_run.h"
 
 namespace qirvel {
 
 namespace {
 
-// The 831CII takes a bridge and a router PVC through requests and service names of its own.
-constexpr const char* kOddModel = "ZXDSL 831CII";
-constexpr const char* kUsbPortModel = "ZXDSL 831AII";
-constexpr int16_t kUsbInterface = 0;
-
 std::string pvcNumbers(int16_t vpi, int16_t vci) { return std::to_string(vpi) + "_" + std::to_string(vci); }
 
 // Every listed match is removed, even twice over, exactly as the page listed it.
-void removeListedConnections(ProvisioningRun& run, int16_t vpi, int16_t vci) {
-    const PageTable& wanTable = run.context().tables.wanTable;
-    const std::string& model = run.context().state.device;
+void removeListedConnections(ProvisioningRun& run, const PageTable& wanTable, int16_t vpi, int16_t vci) {
+    const std::string& model = run.model();
     const std::string bridged = bridgedConnectionName(vpi, vci);
     const std::string pppoe = pppoeConnectionName(vpi, vci);
     for (int row = 0; row < PageTable::kSize && !wanTable.cell(0, row).empty(); ++row) {
@@ -36,9 +28,9 @@ std::string atmPath(int16_t vpi, int16_t vci) {
            "&atmServiceCategory=UBR&atmPeakCellRate=0&atmSustainedCellRate=0&atmMaxBurstSize=0&quickSetup=0";
 }
 
-void sendBridgeSteps(ProvisioningRun& run, const std::string& bridgeName, bool oddModel) {
+void sendBridgeSteps(ProvisioningRun& run, const std::string& bridgeName, bool ownRequests) {
     run.send("/ntwksum2.cgi?ntwkPrtcl=3&encapMode=0&serviceName=" + bridgeName);
-    if (oddModel) run.send("/enblbridge.cgi?ntwkPrtcl=3&encapMode=0&vlanId=-1&serviceName=" + bridgeName);
+    if (ownRequests) run.send("/enblbridge.cgi?ntwkPrtcl=3&encapMode=0&vlanId=-1&serviceName=" + bridgeName);
 }
 
 void sendRouterSteps(ProvisioningRun& run, const std::string& pppoeName, const std::string& login,
@@ -51,8 +43,8 @@ void sendRouterSteps(ProvisioningRun& run, const std::string& pppoeName, const s
              "&pppTimeOut=0&enblOnDemand=0&enblAuto=1&enblFirewall=1&enblService=1&serviceName=" + pppoeName);
 }
 
-// The 831CII names its router connection like a bridged one.
-void sendOddModelRouterSteps(ProvisioningRun& run, const std::string& bridgeName, const std::string& login,
+// A model with requests of its own names its router connection like a bridged one.
+void sendOwnRouterSteps(ProvisioningRun& run, const std::string& bridgeName, const std::string& login,
                              const std::string& password) {
     run.send("/pppoe.cgi?ntwkPrtcl=0&encapMode=0&vlanId=-1&serviceName=" + bridgeName);
     run.send("/enblservice.cgi?pppUserName=" + login + "&pppPassword=" + password +
@@ -62,23 +54,11 @@ void sendOddModelRouterSteps(ProvisioningRun& run, const std::string& bridgeName
 }
 
 // The port group "USB" holds the Internet connection only while the computer is on USB.
-void mapUsbPort(ProvisioningRun& run, InterfaceChooser& interfaceDialog) {
-    AppContext& context = run.context();
-    interfaceDialog.chooseInterface();
-    context.toolkit.processEvents();
-    run.send(context.state.ifcfg == kUsbInterface
-                 ? "/portmapcfg.cmd?action=edit&groupName=USB&choiceBox=|nas_1_50|usb0|"
-                 : "/portmapcfg.cmd?action=edit&groupName=USB&choiceBox=|usb0|");
-}
-
-// Typing the name selects the new entry, but only in the folder: typed into whatever window
-// has the focus, it would land in some other program, or in one of our own boxes.
-void prepareDialUp(ProvisioningRun& run) {
-    AppContext& context = run.context();
-    run.setStatus("Создание RAS");
-    createRasEntry(context.ras);
-    if (!openNetworkConnections(context)) return;
-    if (const auto folder = waitForNetworkFolder(context)) context.windows.typeInto(*folder, kRasEntryName);
+void mapUsbPort(ProvisioningRun& run, ComputerSide& computer) {
+    const ModemPort port = computer.askModemPort();
+    run.processEvents();
+    run.send(port == ModemPort::Usb ? "/portmapcfg.cmd?action=edit&groupName=USB&choiceBox=|nas_1_50|usb0|"
+                                    : "/portmapcfg.cmd?action=edit&groupName=USB&choiceBox=|usb0|");
 }
 
 }  // namespace
@@ -88,40 +68,43 @@ std::string bridgedConnectionName(int16_t vpi, int16_t vci) { return "br_" + pvc
 std::string pppoeConnectionName(int16_t vpi, int16_t vci) { return "pppoe_" + pvcNumbers(vpi, vci); }
 
 bool wanRowNames(const PageTable& wanTable, int row, std::string_view model, std::string_view name) {
-    constexpr int kOddModelNameCell = 4;
-    return wanTable.cell(0, row) == name || (model == kOddModel && wanTable.cell(kOddModelNameCell, row) == name);
+    constexpr int kNameCellAfterPvc = 4;
+    return wanTable.cell(0, row) == name || (traitsOf(model).connectionRows == ConnectionRows::PvcFirst &&
+                                             wanTable.cell(kNameCellAfterPvc, row) == name);
 }
 
 void removePvc(ProvisioningRun& run, int16_t vpi, int16_t vci) {
     run.send("/wancfg.cmd?action=remove&rmLst=" + std::to_string(vpi) + "|" + std::to_string(vci) + "|1");
 }
 
-void setupPvc(ProvisioningRun& run, int16_t vpi, int16_t vci, int32_t mode, const std::string& ppplogin,
-              const std::string& ppppasswd) {
-    removeListedConnections(run, vpi, vci);
-    const bool oddModel = run.context().state.device == kOddModel;
-    const std::string login = percentEncode(ppplogin);
-    const std::string password = percentEncode(ppppasswd);
+void setupPvc(ProvisioningRun& run, const PageTable& wanTable, const PvcOrder& order) {
+    const int16_t vpi = order.vpi;
+    const int16_t vci = order.vci;
+    removeListedConnections(run, wanTable, vpi, vci);
+    const bool ownRequests = traitsOf(run.model()).ownPvcRequests;
+    const std::string login = percentEncode(order.login);
+    const std::string password = percentEncode(order.password);
     run.send(atmPath(vpi, vci));
-    if (mode == kBridgeMode) {
-        sendBridgeSteps(run, bridgedConnectionName(vpi, vci), oddModel);
-    } else if (mode == kRouterMode) {
-        if (oddModel)
-            sendOddModelRouterSteps(run, bridgedConnectionName(vpi, vci), login, password);
-        else
-            sendRouterSteps(run, pppoeConnectionName(vpi, vci), login, password);
+    if (order.mode == ConnectionMode::Bridge) {
+        sendBridgeSteps(run, bridgedConnectionName(vpi, vci), ownRequests);
+    } else if (ownRequests) {
+        sendOwnRouterSteps(run, bridgedConnectionName(vpi, vci), login, password);
+    } else {
+        sendRouterSteps(run, pppoeConnectionName(vpi, vci), login, password);
     }
     run.send("/wancfg.cmd?action=add");
 }
 
-void addPvc(ProvisioningRun& run, InterfaceChooser& interfaceDialog, int16_t vpi, int16_t vci, int32_t mode,
-             const std::string& ppplogin, const std::string& ppppasswd) {
-    run.showStatus("PVC " + std::to_string(vpi) + "/" + std::to_string(vci));
-    setupPvc(run, vpi, vci, mode, ppplogin, ppppasswd);
-    if (vci != kInternetVci) return;
-    run.context().toolkit.processEvents();
-    if (run.context().state.device == kUsbPortModel) mapUsbPort(run, interfaceDialog);
-    if (mode == kBridgeMode) prepareDialUp(run);
+void addPvc(ProvisioningRun& run, const PageTable& wanTable, ComputerSide& computer, const PvcOrder& order) {
+    run.showStatus("PVC " + std::to_string(order.vpi) + "/" + std::to_string(order.vci));
+    setupPvc(run, wanTable, order);
+    if (order.vci != kInternetVci) return;
+    run.processEvents();
+    if (traitsOf(run.model()).choosesPort) mapUsbPort(run, computer);
+    if (order.mode == ConnectionMode::Bridge) {
+        run.setStatus("Создание RAS");
+        computer.prepareDialUp();
+    }
 }
 
 }  // namespace qirvel

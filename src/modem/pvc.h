@@ -6,42 +6,51 @@
 #include <string>
 #include <string_view>
 
+#include "base/app_state.h"
+
 namespace qirvel {
 
 class PageTable;
 class ProvisioningRun;
 
-inline constexpr int32_t kBridgeMode = 0;
-inline constexpr int32_t kRouterMode = 1;
 inline constexpr int16_t kInternetVci = 50;
+
+// One PVC to create. Login and password are used in router mode only.
+struct PvcOrder {
+    int16_t vpi = 0;
+    int16_t vci = 0;
+    ConnectionMode mode = ConnectionMode::Bridge;
+    std::string login;
+    std::string password;
+};
 
 // The modem's names of a connection: "br_1_50" and "pppoe_1_50".
 std::string bridgedConnectionName(int16_t vpi, int16_t vci);
 std::string pppoeConnectionName(int16_t vpi, int16_t vci);
 
 // Whether a row of the WAN connection page names that connection: by cell 0 on every model;
-// on "ZXDSL 831CII", whose page puts the PVC in cell 0 and the name in cell 4, by either.
+// on a model whose page lists the PVC first and the name in cell 4, by either.
 bool wanRowNames(const PageTable& wanTable, int row, std::string_view model, std::string_view name);
 
-// The interface dialog (USB or Ethernet), shown modally; the choice lands in AppState::ifcfg.
-class InterfaceChooser {
+// The computer's side of the Internet PVC.
+class ComputerSide {
 public:
-    virtual ~InterfaceChooser() = default;
-    virtual void chooseInterface() = 0;
+    virtual ~ComputerSide() = default;
+    // Asks which port of the modem the computer is on (the interface dialog).
+    virtual ModemPort askModemPort() = 0;
+    // Bridge mode: the dial-up entry and the network connections folder.
+    virtual void prepareDialUp() = 0;
 };
 
 // One removal request for the connection of that VPI/VCI.
 void removePvc(ProvisioningRun& run, int16_t vpi, int16_t vci);
 
 // Removes every connection of that VPI/VCI that wanTable lists, then sends the set-up
-// sequence for the mode and the model. Login and password are used in router mode only.
-void setupPvc(ProvisioningRun& run, int16_t vpi, int16_t vci, int32_t mode, const std::string& ppplogin,
-              const std::string& ppppasswd);
+// sequence for the mode and the model.
+void setupPvc(ProvisioningRun& run, const PageTable& wanTable, const PvcOrder& order);
 
-// setupPvc behind a status text; for the Internet PVC also the 831AII's USB port group and,
-// in bridge mode, the dial-up entry and the network connections folder with the entry typed
-// into it.
-void addPvc(ProvisioningRun& run, InterfaceChooser& interfaceDialog, int16_t vpi, int16_t vci, int32_t mode,
-             const std::string& ppplogin, const std::string& ppppasswd);
+// setupPvc behind a status text; for the Internet PVC also the USB port group of a model that
+// maps its USB port and, in bridge mode, the computer's dial-up entry and folder.
+void addPvc(ProvisioningRun& run, const PageTable& wanTable, ComputerSide& computer, const PvcOrder& order);
 
 }  // namespace qirvel

@@ -1,9 +1,9 @@
 // Pieces that every status report shares.
 #include "modem/report_text.h"
 
-#include "base/app_context.h"
 #include "base/views.h"
-#include "modem/page_table.h"
+#include "modem/page_reader.h"
+#include "platform/toolkit.h"
 
 namespace qirvel {
 
@@ -26,15 +26,9 @@ int listEnd(const PageTable& table, int firstRow) {
     return row;
 }
 
-void announcePolling(AppContext& context, MainView& view) {
+void announcePolling(Toolkit& toolkit, MainView& view) {
     view.setInfoText("Опрос модема...");
-    context.toolkit.processEvents();
-}
-
-void getTableWithFallback(const ModemLink& link, const std::string& page, const std::string& fallback,
-                          PageTable& table) {
-    readPageTable(link, page, table);
-    if (!fallback.empty() && table.cell(0, 0).empty()) readPageTable(link, fallback, table);
+    toolkit.processEvents();
 }
 
 }  // namespace qirvel

@@ -8,10 +8,10 @@
 
 namespace qirvel {
 
-struct AppContext;
 class MainView;
 class ModemLink;
 class PageTable;
+class Toolkit;
 
 inline constexpr std::string_view kCrLf = "\r\n";
 
@@ -29,11 +29,6 @@ std::string joinLines(const std::vector<std::string>& lines);
 int listEnd(const PageTable& table, int firstRow);
 
 // Shows the polling notice and lets it be painted before a request blocks the thread.
-void announcePolling(AppContext& context, MainView& view);
-
-// Reads the page; when it left cell (0, 0) empty, reads the fallback page in its place
-// (an empty fallback: none).
-void getTableWithFallback(const ModemLink& link, const std::string& page, const std::string& fallback,
-                          PageTable& table);
+void announcePolling(Toolkit& toolkit, MainView& view);
 
 }  // namespace qirvel

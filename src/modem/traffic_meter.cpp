@@ -6,10 +6,13 @@
 #include <iterator>
 #include <string_view>
 
-#include "base/app_context.h"
+#include "base/app_state.h"
+#include "base/page_table.h"
 #include "base/views.h"
+#include "modem/model_traits.h"
+#include "platform/clock.h"
 #include "modem/model_detection.h"
-#include "modem/page_table.h"
+#include "modem/page_reader.h"
 #include "modem/report_text.h"
 
 namespace qirvel {
@@ -46,21 +49,6 @@ std::string formatRate(std::optional<double> rate) {
     return std::string(digits, written.ptr);
 }
 
-// Only these models are known to keep byte counters, each on its own page.
-std::string countersPageFor(std::string_view model) {
-    if (model == "ZXDSL 831AII") return "/statsifc.html";
-    if (model == "ZXDSL 531BII") return "/infotracount.html";
-    return {};
-}
-
-// False when the model has no counters page: the table then keeps what it had.
-bool readCounters(AppContext& context) {
-    const std::string page = countersPageFor(context.state.device);
-    if (page.empty()) return false;
-    readPageTable(context.link(), page, context.tables.trafficTable);
-    return true;
-}
-
 }  // namespace
 
 std::string buildTrafficReport(const std::vector<InterfaceRate>& rates) {
@@ -76,24 +64,36 @@ std::string buildTrafficReport(const std::vector<InterfaceRate>& rates) {
     return joinLines(lines) + std::string(kCrLf);
 }
 
-void TrafficMeter::start(AppContext& context, MainView& view) {
-    updateTraffic(context, view, false);
-    view.setInfoText("Подсчет скорости...");
+TrafficMeter::TrafficMeter(AppState& state, HttpTransport& http, Toolkit& toolkit, Clock& clock,
+                           PageTables& tables, MainView& view)
+    : state_(state), link_(state, http), toolkit_(toolkit), clock_(clock), tables_(tables), view_(view) {}
+
+void TrafficMeter::start() {
+    updateTraffic(false);
+    view_.setInfoText("Подсчет скорости...");
     running_ = true;
 }
 
-void TrafficMeter::tick(AppContext& context, MainView& view) {
-    if (running_) updateTraffic(context, view, true);
+void TrafficMeter::tick() {
+    if (running_) updateTraffic(true);
 }
 
-void TrafficMeter::updateTraffic(AppContext& context, MainView& view, bool showResult) {
+void TrafficMeter::updateTraffic(bool showResult) {
     const auto hold = reading_.tryHold();
     if (!hold) return;
-    if (readFirmwareVersion(context, view) != 0 && readCounters(context)) tableReadAt_ = context.clock.now();
+    if (readFirmwareVersion(link_, toolkit_, view_, tables_.infoTable, state_) && readCounters())
+        tableReadAt_ = clock_.now();
     // Without a fresh page the table holds the last one, read at tableReadAt_: the same counters
     // at the same instant, which shows 0 and leaves every baseline where it was.
-    const auto rates = takeReading(context.tables.trafficTable, tableReadAt_.value_or(context.clock.now()));
-    if (showResult) view.setInfoText(buildTrafficReport(rates));
+    const auto rates = takeReading(tables_.trafficTable, tableReadAt_.value_or(clock_.now()));
+    if (showResult) view_.setInfoText(buildTrafficReport(rates));
+}
+
+bool TrafficMeter::readCounters() {
+    const ModelTraits& traits = traitsOf(state_.device);
+    if (!traits.hasCounters()) return false;
+    readPageTable(link_, std::string(traits.countersPage), tables_.trafficTable);
+    return true;
 }
 
 std::vector<InterfaceRate> TrafficMeter::takeReading(const PageTable& trafficTable, TimePoint readAt) {

@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "base/operation_guard.h"
+#include "modem/modem_link.h"
 
 namespace qirvel {
 
-struct AppContext;
+struct AppState;
+struct PageTables;
+class Clock;
 class MainView;
 class PageTable;
+class Toolkit;
 
 // One interface line of the report; a rate is nullopt when its counter was not a number.
 struct InterfaceRate {
@@ -31,25 +35,40 @@ class TrafficMeter {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
 
+    // Every reading re-reads the model into the state, then the counters of that model into
+    // the traffic table, and writes its report into the view.
+    TrafficMeter(AppState& state, HttpTransport& http, Toolkit& toolkit, Clock& clock, PageTables& tables,
+                 MainView& view);
+
     // The "Замер Скорости" toggle switched on: takes a baseline, then says the rate is being
     // measured. The caller starts the timer afterwards.
-    void start(AppContext& context, MainView& view);
+    void start();
     // The toggle switched off; the previous readings are kept for the next start to replace.
     void stop() { running_ = false; }
 
     // The timer's action. Does nothing while stopped.
-    void tick(AppContext& context, MainView& view);
+    void tick();
 
     // Re-reads the model and the counters and, with showResult, writes the report. A call that
     // arrives while one runs (from the events a message box or a request lets through)
     // returns at once, so readings never interleave.
-    void updateTraffic(AppContext& context, MainView& view, bool showResult);
+    void updateTraffic(bool showResult);
 
     // The rates of the interfaces in the table against the previous reading of each, the
     // table's counters taken as read at readAt; they become the previous reading.
     std::vector<InterfaceRate> takeReading(const PageTable& trafficTable, TimePoint readAt);
 
 private:
+    // False when the model has no counters page: the table then keeps what it had.
+    bool readCounters();
+
+    AppState& state_;
+    ModemLink link_;
+    Toolkit& toolkit_;
+    Clock& clock_;
+    PageTables& tables_;
+    MainView& view_;
+
     struct CounterSample {
         double count;
         TimePoint at;

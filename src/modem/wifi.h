@@ -5,17 +5,19 @@
 
 namespace qirvel {
 
-struct AppContext;
 class MainView;
+class ModemLink;
+class Toolkit;
 class ProgressHost;
 class ProvisioningRun;
 
 // Sends the key with the fixed security settings (psk, TKIP), then reads "/info.html".
 void sendWifiKey(ProvisioningRun& run, const std::string& pass);
 
-// The click of Command6 with the text of wifipass: a key of 8 to 63 characters, and only on
+// The save button of the Wi-Fi frame with the key typed: a key of 8 to 63 characters, and only on
 // the one model with Wi-Fi. Silent on success; a key the modem did not take is reported in
 // the information area.
-void saveWifiKey(AppContext& context, MainView& mainView, ProgressHost& progressHost, const std::string& key);
+void saveWifiKey(const ModemLink& link, Toolkit& toolkit, MainView& mainView, ProgressHost& progressHost,
+                 const std::string& key);
 
 }  // namespace qirvel

@@ -3,9 +3,10 @@
 
 #include <vector>
 
-#include "base/app_context.h"
 #include "base/views.h"
-#include "modem/page_table.h"
+#include "modem/model_traits.h"
+#include "modem/modem_link.h"
+#include "modem/page_reader.h"
 #include "modem/report_text.h"
 
 namespace qirvel {
@@ -37,14 +38,14 @@ std::string buildWirelessReport(const PageTable& wlanTable) {
     return joinLines(lines);
 }
 
-void showWirelessClients(AppContext& context, MainView& view) {
-    announcePolling(context, view);
-    if (context.state.device != "ZXDSL 531BII") {
+void showWirelessClients(const ModemLink& link, Toolkit& toolkit, MainView& view, PageTable& wlanTable) {
+    announcePolling(toolkit, view);
+    if (!traitsOf(link.model()).hasWifi) {
         view.setInfoText(kNoWirelessText);
         return;
     }
-    readPageTable(context.link(), "/wlclientview.cmd", context.tables.wlanTable);
-    view.setInfoText(buildWirelessReport(context.tables.wlanTable));
+    readPageTable(link, "/wlclientview.cmd", wlanTable);
+    view.setInfoText(buildWirelessReport(wlanTable));
 }
 
 }  // namespace qirvel

@@ -5,14 +5,15 @@
 
 namespace qirvel {
 
-struct AppContext;
 class MainView;
+class ModemLink;
 class PageTable;
+class Toolkit;
 
 // The report from wlanTable, one numbered line per station row from row 3 on.
 std::string buildWirelessReport(const PageTable& wlanTable);
 
-// The "Беспроводные Пользователи" button; only the "ZXDSL 531BII" has Wi-Fi.
-void showWirelessClients(AppContext& context, MainView& view);
+// The "Беспроводные Пользователи" button; only a model with Wi-Fi has clients to list.
+void showWirelessClients(const ModemLink& link, Toolkit& toolkit, MainView& view, PageTable& wlanTable);
 
 }  // namespace qirvel

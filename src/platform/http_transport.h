@@ -6,7 +6,8 @@
 
 namespace qirvel {
 
-// One exchange, already resolved to a host and a port; the path goes on the wire unchanged.
+// One exchange; the path goes on the wire unchanged. A transport receives it resolved to a
+// host and a port.
 struct HttpCall {
     std::string verb;
     std::string host;  // name, IPv4 literal or bracketed IPv6 literal

@@ -10,11 +10,14 @@
 #include "base/app_context.h"
 #include "base/text.h"
 #include "dialup/network_folder.h"
+#include "base/host_names.h"
 #include "dialup/probes.h"
+#include "modem/modem_link.h"
 #include "modem/port_forward.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/widget_text.h"
 #include "ui/form_style.h"
+#include "ui/guarded_operation.h"
 #include "ui/picture_button.h"
 #include "ui/twips.h"
 
@@ -24,6 +27,7 @@ namespace {
 
 constexpr int kPortLength = 5;
 constexpr int kHostLength = 15;
+constexpr int kTextBoxHeight = 285;
 
 // Enter in a port box must not press whichever button comes next in the focus chain: that
 // could open a console or send a rule nobody asked for.
@@ -41,16 +45,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
-QLineEdit* makeTextBox(QWidget* parent, const char* name, int left, int top, int width, int maxCharacters) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    makeSingleLineBox(box, maxCharacters);
-    placeTwips(box, left, top, width, 285);
-    return box;
-}
-
 QLineEdit* makePortBox(QWidget* parent, const char* name, int left) {
-    QLineEdit* box = makeTextBox(parent, name, left, 480, 615, kPortLength);
+    QLineEdit* box = makeTextBox(parent, name, left, 480, 615, kTextBoxHeight, kPortLength);
     box->setAlignment(Qt::AlignCenter);
     return box;
 }
@@ -108,23 +104,23 @@ void DiagnosticsWindow::buildPortForwardFrame() {
     QGroupBox* frame = makeFrame(this, "Frame2", QStringLiteral("Port-Forward"), false, 840, 3240, 5055, 1335);
 
     makeLabel(frame, "Label4", QStringLiteral("Внешний порт"), 120, 240);
-    eports_ = makePortBox(frame, "eports", 120);
-    eporte_ = makePortBox(frame, "eporte", 840);
+    externalStartEdit_ = makePortBox(frame, "eports", 120);
+    externalEndEdit_ = makePortBox(frame, "eporte", 840);
     makeLabel(frame, "Label5", QStringLiteral("Локальный порт"), 2040, 240);
-    iports_ = makePortBox(frame, "iports", 2040);
-    iporte_ = makePortBox(frame, "iporte", 2760);
-    mirrorInto(eports_, eporte_);
-    mirrorInto(iports_, iporte_);
+    localStartEdit_ = makePortBox(frame, "iports", 2040);
+    localEndEdit_ = makePortBox(frame, "iporte", 2760);
+    mirrorInto(externalStartEdit_, externalEndEdit_);
+    mirrorInto(localStartEdit_, localEndEdit_);
 
     makeLabel(frame, "Label6", QStringLiteral("IP Хоста"), 120, 885);
-    host_ = makeTextBox(frame, "host", 1080, 840, 1335, kHostLength);
-    host_->setText(QStringLiteral("192.168.1.2"));
+    hostEdit_ = makeTextBox(frame, "host", 1080, 840, 1335, kTextBoxHeight, kHostLength);
+    hostEdit_->setText(QStringLiteral("192.168.1.2"));
 
-    prot_ = new QComboBox(frame);
-    prot_->setObjectName(QStringLiteral("prot"));
-    prot_->addItems({QStringLiteral("TCP/UDP"), QStringLiteral("TCP"), QStringLiteral("UDP")});
-    prot_->setCurrentIndex(0);
-    placeTwips(prot_, 2520, 840, 1215, 315);
+    protocolList_ = new QComboBox(frame);
+    protocolList_->setObjectName(QStringLiteral("prot"));
+    protocolList_->addItems({QStringLiteral("TCP/UDP"), QStringLiteral("TCP"), QStringLiteral("UDP")});
+    protocolList_->setCurrentIndex(0);
+    placeTwips(protocolList_, 2520, 840, 1215, 315);
 
     auto* useparts = new QCheckBox(QStringLiteral("   частями"), frame);
     useparts->setObjectName(QStringLiteral("useparts"));
@@ -132,8 +128,8 @@ void DiagnosticsWindow::buildPortForwardFrame() {
     useparts->setEnabled(false);
     placeTwips(useparts, 3840, 480, 1095, 255);
 
-    command8_ = makeButton(frame, "Command8", QStringLiteral("Сохранить"), 3840, 720, 1095, 495);
-    connect(command8_, &QPushButton::clicked, this, &DiagnosticsWindow::onSave);
+    saveButton_ = makeButton(frame, "Command8", QStringLiteral("Сохранить"), 3840, 720, 1095, 495);
+    connect(saveButton_, &QPushButton::clicked, this, &DiagnosticsWindow::onSave);
 }
 
 void DiagnosticsWindow::showError(const char* text) {
@@ -170,21 +166,18 @@ void DiagnosticsWindow::onTraceRoute() {
 
 void DiagnosticsWindow::onNetworkConnections() {
     const BoxOwner owner(this);
-    if (!openNetworkConnections(context_)) showError("Не удалось открыть сетевые подключения.");
+    if (!openNetworkConnections(context_.processes)) showError("Не удалось открыть сетевые подключения.");
 }
 
 // The save lets events run while it waits for the modem; a second click then must not send
 // the rule again.
 void DiagnosticsWindow::onSave() {
-    const auto hold = context_.guard.tryHold();
-    if (!hold) return;
-    const BoxOwner owner(this);
-    const PortForwardForm form{eports_->text().toStdString(), eporte_->text().toStdString(),
-                               iports_->text().toStdString(), iporte_->text().toStdString(),
-                               prot_->currentIndex(),        host_->text().toStdString()};
-    command8_->setEnabled(false);
-    savePortForward(context_, progressHost_, form);
-    command8_->setEnabled(true);
+    const PortForwardForm form{externalStartEdit_->text().toStdString(), externalEndEdit_->text().toStdString(),
+                               localStartEdit_->text().toStdString(),    localEndEdit_->text().toStdString(),
+                               protocolList_->currentIndex(),            hostEdit_->text().toStdString()};
+    runGuarded(context_.guard, this, {saveButton_}, [&] {
+        savePortForward(ModemLink(context_.state, context_.http), context_.toolkit, progressHost_, form);
+    });
 }
 
 }  // namespace qirvel

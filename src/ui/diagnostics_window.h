@@ -36,13 +36,13 @@ private:
     // Carries the hidden progress window of a port-forwarding save; it lives only while
     // the save runs.
     ProgressWindowHost progressHost_;
-    QLineEdit* eports_;
-    QLineEdit* eporte_;
-    QLineEdit* iports_;
-    QLineEdit* iporte_;
-    QLineEdit* host_;
-    QComboBox* prot_;
-    QPushButton* command8_;
+    QLineEdit* externalStartEdit_;
+    QLineEdit* externalEndEdit_;
+    QLineEdit* localStartEdit_;
+    QLineEdit* localEndEdit_;
+    QLineEdit* hostEdit_;
+    QComboBox* protocolList_;
+    QPushButton* saveButton_;
 };
 
 }  // namespace qirvel

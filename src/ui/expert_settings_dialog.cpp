@@ -5,8 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "base/app_context.h"
-#include "platform/qt/widget_text.h"
 #include "ui/form_style.h"
 #include "ui/secret_box.h"
 #include "ui/twips.h"
@@ -16,19 +14,16 @@ namespace qirvel {
 namespace {
 
 QLineEdit* makeField(QWidget* frame, const char* name, const std::string& value, int top) {
-    auto* field = new QLineEdit(QString::fromStdString(value), frame);
-    field->setObjectName(name);
-    makeSingleLineBox(field);
-    placeTwips(field, 1800, top, 1815, 285);
+    QLineEdit* field = makeTextBox(frame, name, 1800, top, 1815, 285);
+    field->setText(QString::fromStdString(value));
     return field;
 }
 
 }  // namespace
 
-ExpertSettingsDialog::ExpertSettingsDialog(AppContext& context, QWidget* parent)
+ExpertSettingsDialog::ExpertSettingsDialog(const ExpertSettings& shown, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
-      context_(context) {
+                          Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form6"));
     setupWindow(this, QStringLiteral("Экспертные настройки"), 4695, 2430, Background::Grey);
 
@@ -36,25 +31,20 @@ ExpertSettingsDialog::ExpertSettingsDialog(AppContext& context, QWidget* parent)
     makeLabel(frame, "Label1", QStringLiteral("Админ. Логин"), 360, 405);
     makeLabel(frame, "Label2", QStringLiteral("Админ. Пароль"), 360, 765);
     makeLabel(frame, "Label3", QStringLiteral("Хост"), 360, 1125);
-    const AppState& state = context_.state;
-    nnn1_ = makeField(frame, "nnn1", state.uname, 360);
-    nnn2_ = makeField(frame, "nnn2", state.upasswd, 720);
-    makeSecretBox(nnn2_);
-    nnn3_ = makeField(frame, "nnn3", state.deviceip, 1080);
+    adminUserEdit_ = makeField(frame, "nnn1", shown.adminUser, 360);
+    adminPasswordEdit_ = makeField(frame, "nnn2", shown.adminPassword, 720);
+    makeSecretBox(adminPasswordEdit_);
+    hostEdit_ = makeField(frame, "nnn3", shown.host, 1080);
 
     auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
     closeButton->setObjectName(QStringLiteral("Command7"));
     placeTwips(closeButton, 3360, 1800, 1215, 495);
-    connect(closeButton, &QPushButton::clicked, this, &ExpertSettingsDialog::storeAndClose);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-// Taken as typed: an expert may need an empty password or an address with a port.
-void ExpertSettingsDialog::storeAndClose() {
-    AppState& state = context_.state;
-    state.uname = nnn1_->text().toStdString();
-    state.upasswd = nnn2_->text().toStdString();
-    state.deviceip = nnn3_->text().toStdString();
-    accept();
+ExpertSettings ExpertSettingsDialog::settings() const {
+    return {adminUserEdit_->text().toStdString(), adminPasswordEdit_->text().toStdString(),
+            hostEdit_->text().toStdString()};
 }
 
 }  // namespace qirvel

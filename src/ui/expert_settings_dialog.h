@@ -3,24 +3,26 @@
 
 #include <QDialog>
 
+#include "modem/modem_choice.h"
+
 class QLineEdit;
 
 namespace qirvel {
 
-struct AppContext;
-
+// "Закрыть" accepts the dialog; its title bar's close button rejects it. The caller stores
+// the fields only when accepted.
 class ExpertSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    ExpertSettingsDialog(AppContext& context, QWidget* parent);
+    ExpertSettingsDialog(const ExpertSettings& shown, QWidget* parent);
+
+    // The three fields as typed.
+    ExpertSettings settings() const;
 
 private:
-    void storeAndClose();
-
-    AppContext& context_;
-    QLineEdit* nnn1_;
-    QLineEdit* nnn2_;
-    QLineEdit* nnn3_;
+    QLineEdit* adminUserEdit_;
+    QLineEdit* adminPasswordEdit_;
+    QLineEdit* hostEdit_;
 };
 
 }  // namespace qirvel

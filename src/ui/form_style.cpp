@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
@@ -12,6 +13,7 @@
 
 #include <optional>
 
+#include "platform/qt/widget_text.h"
 #include "ui/twips.h"
 
 namespace qirvel {
@@ -99,6 +101,15 @@ QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, 
     if (boldCaption) frame->setCaptionFont(bold975(frame->font()));
     placeTwips(frame, left, top, width, height);
     return frame;
+}
+
+QLineEdit* makeTextBox(QWidget* parent, const char* name, int left, int top, int width, int height,
+                       int maxCharacters) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    makeSingleLineBox(box, maxCharacters);
+    placeTwips(box, left, top, width, height);
+    return box;
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {

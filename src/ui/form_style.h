@@ -8,6 +8,7 @@
 
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace qirvel {
@@ -27,6 +28,11 @@ QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, 
 
 // Labels show their text as plain text: some of them show what a modem page said, and markup
 // there must not be read as rich text.
+
+// A one-line text box of the design's place; line breaks never get in, and a maxCharacters
+// above 0 limits it to that many characters.
+QLineEdit* makeTextBox(QWidget* parent, const char* name, int left, int top, int width, int height,
+                       int maxCharacters = 0);
 
 // A label sized to its text.
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top);

@@ -6,13 +6,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "base/app_context.h"
 #include "ui/form_style.h"
 #include "ui/twips.h"
 
 namespace qirvel {
 
 namespace {
+
+constexpr int kUsbElement = 0;
+constexpr int kEthernetElement = 1;
 
 // Both options share the control name; the element number tells them apart.
 QRadioButton* makeOption(QWidget* parent, int element, const QString& caption) {
@@ -24,11 +26,11 @@ QRadioButton* makeOption(QWidget* parent, int element, const QString& caption) {
 
 }  // namespace
 
-InterfaceDialog::InterfaceDialog(AppContext& context, QWidget* parent)
+InterfaceDialog::InterfaceDialog(ModemPort current, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      context_(context),
-      ifcfg_(new QButtonGroup(this)) {
+      choice_(current),
+      options_(new QButtonGroup(this)) {
     setObjectName(QStringLiteral("Form5"));
     setupWindow(this, QStringLiteral("Выбор интерфейса"), 4110, 1980, Background::System);
 
@@ -36,26 +38,25 @@ InterfaceDialog::InterfaceDialog(AppContext& context, QWidget* parent)
                                  120, 120, 3855, 495);
     question->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    QRadioButton* usb = makeOption(this, 0, QStringLiteral("USB"));
+    QRadioButton* usb = makeOption(this, kUsbElement, QStringLiteral("USB"));
     usb->setLayoutDirection(Qt::RightToLeft);  // the caption stands left of the button
     placeTwips(usb, 1080, 840, 735, 255);
-    QRadioButton* ethernet = makeOption(this, 1, QStringLiteral("Ethernet"));
+    QRadioButton* ethernet = makeOption(this, kEthernetElement, QStringLiteral("Ethernet"));
     placeTwips(ethernet, 2280, 840, 1335, 255);
-    ifcfg_->addButton(usb, 0);
-    ifcfg_->addButton(ethernet, 1);
+    options_->addButton(usb, kUsbElement);
+    options_->addButton(ethernet, kEthernetElement);
 
     auto* proceed = new QPushButton(QStringLiteral("Продолжить"), this);
     proceed->setObjectName(QStringLiteral("Command1"));
     proceed->setDefault(true);
     placeTwips(proceed, 1440, 1440, 1215, 375);
 
-    if (QAbstractButton* current = ifcfg_->button(context_.state.ifcfg)) current->setChecked(true);
-    connect(ifcfg_, &QButtonGroup::idClicked, this, &InterfaceDialog::onOptionClicked);
+    options_->button(current == ModemPort::Ethernet ? kEthernetElement : kUsbElement)->setChecked(true);
+    connect(options_, &QButtonGroup::idClicked, this, [this](int element) {
+        choice_ = element == kEthernetElement ? ModemPort::Ethernet : ModemPort::Usb;
+    });
     connect(proceed, &QPushButton::clicked, this, &QDialog::close);
     fitToBoxes(this);
 }
-
-// There is no cancel: a click is the choice.
-void InterfaceDialog::onOptionClicked(int element) { context_.state.ifcfg = static_cast<int16_t>(element); }
 
 }  // namespace qirvel

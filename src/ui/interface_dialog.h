@@ -3,22 +3,24 @@
 
 #include <QDialog>
 
+#include "base/app_state.h"
+
 class QButtonGroup;
 
 namespace qirvel {
 
-struct AppContext;
-
+// Starts on the current choice. There is no cancel: the option picked last stands, however
+// the dialog is closed.
 class InterfaceDialog : public QDialog {
     Q_OBJECT
 public:
-    InterfaceDialog(AppContext& context, QWidget* parent);
+    InterfaceDialog(ModemPort current, QWidget* parent);
+
+    ModemPort choice() const { return choice_; }
 
 private:
-    void onOptionClicked(int element);
-
-    AppContext& context_;
-    QButtonGroup* ifcfg_;
+    ModemPort choice_;
+    QButtonGroup* options_;
 };
 
 }  // namespace qirvel

@@ -17,7 +17,9 @@
 #include "base/settings_file.h"
 #include "modem/connections_report.h"
 #include "modem/line_report.h"
+#include "modem/configure.h"
 #include "modem/maintenance.h"
+#include "modem/model_traits.h"
 #include "modem/wifi.h"
 #include "modem/wireless_report.h"
 #include "platform/qt/qt_toolkit.h"
@@ -25,6 +27,7 @@
 #include "ui/diagnostics_window.h"
 #include "ui/interface_dialog.h"
 #include "ui/form_style.h"
+#include "ui/guarded_operation.h"
 #include "ui/picture_button.h"
 #include "ui/secret_box.h"
 #include "ui/twips.h"
@@ -68,36 +71,6 @@ std::string welcomeText(const ProviderProfile& profile) {
            "переподключение к сети с новым паролем).  При этом используется режим WPA-PSK и шифрование TKIP\r\n";
 }
 
-QLineEdit* makeTextBox(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    makeSingleLineBox(box);
-    placeTwips(box, left, top, width, height);
-    return box;
-}
-
-// Disables the action controls for the length of one operation and gives back exactly the
-// state each had; a control disabled on its own before stays disabled.
-class ControlsDisabled {
-public:
-    explicit ControlsDisabled(const std::vector<QWidget*>& controls) {
-        for (QWidget* control : controls) {
-            if (control->testAttribute(Qt::WA_ForceDisabled)) continue;
-            control->setEnabled(false);
-            disabled_.emplace_back(control);
-        }
-    }
-    ~ControlsDisabled() {
-        for (const QPointer<QWidget>& control : disabled_)
-            if (control) control->setEnabled(true);
-    }
-    ControlsDisabled(const ControlsDisabled&) = delete;
-    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
-
-private:
-    std::vector<QPointer<QWidget>> disabled_;
-};
-
 }  // namespace
 
 MainWindow::MainWindow(AppContext& context, std::string settingsPath, QWidget* parent)
@@ -109,25 +82,25 @@ MainWindow::MainWindow(AppContext& context, std::string settingsPath, QWidget* p
     setAttribute(Qt::WA_DeleteOnClose);
     setupWindow(this, QStringLiteral("QIRVEL"), 7980, 7470, Background::Grey);
 
-    a1_ = new QPlainTextEdit(this);
-    a1_->setObjectName(QStringLiteral("a1"));
-    a1_->setReadOnly(true);
-    a1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    placeTwips(a1_, 120, 120, 5535, 2655);
+    infoArea_ = new QPlainTextEdit(this);
+    infoArea_->setObjectName(QStringLiteral("a1"));
+    infoArea_->setReadOnly(true);
+    infoArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    placeTwips(infoArea_, 120, 120, 5535, 2655);
     setInfoText(welcomeText(context_.profile));
 
     buildSetupFrame();
     buildWifiFrame();
     buildActionColumn();
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setInterval(20);
-    connect(timer1_, &QTimer::timeout, this, &MainWindow::arrowTick);
-    traff_ = new QTimer(this);
-    traff_->setObjectName(QStringLiteral("traff"));
-    traff_->setInterval(500);
-    connect(traff_, &QTimer::timeout, this, &MainWindow::onTrafficTick);
+    arrowTimer_ = new QTimer(this);
+    arrowTimer_->setObjectName(QStringLiteral("Timer1"));
+    arrowTimer_->setInterval(20);
+    connect(arrowTimer_, &QTimer::timeout, this, &MainWindow::arrowTick);
+    trafficTimer_ = new QTimer(this);
+    trafficTimer_->setObjectName(QStringLiteral("traff"));
+    trafficTimer_->setInterval(500);
+    connect(trafficTimer_, &QTimer::timeout, this, &MainWindow::onTrafficTick);
 
     load();
     fitToBoxes(this);
@@ -137,22 +110,22 @@ MainWindow::MainWindow(AppContext& context, std::string settingsPath, QWidget* p
 void MainWindow::buildSetupFrame() {
     QGroupBox* frame = makeFrame(this, "Frame1", QStringLiteral("Настройка Модема"), true, 120, 2880, 5535, 2175);
 
-    cMODE_ = new QComboBox(frame);
-    cMODE_->setObjectName(QStringLiteral("cMODE"));
-    cMODE_->addItems({QStringLiteral("Бридж (Один компьютер)"), QStringLiteral("Роутер (Несколько компьютеров)")});
-    placeTwips(cMODE_, 360, 360, 3135, 315);
-    connect(cMODE_, &QComboBox::currentIndexChanged, this, &MainWindow::onModeChanged);
+    modeList_ = new QComboBox(frame);
+    modeList_->setObjectName(QStringLiteral("cMODE"));
+    modeList_->addItems({QStringLiteral("Бридж (Один компьютер)"), QStringLiteral("Роутер (Несколько компьютеров)")});
+    placeTwips(modeList_, 360, 360, 3135, 315);
+    connect(modeList_, &QComboBox::currentIndexChanged, this, &MainWindow::onModeChanged);
 
     makeLabel(frame, "Label1", QStringLiteral("Логин"), 360, 765);
-    fppplogin_ = makeTextBox(frame, "fppplogin", 1080, 720, 2415, 285);
-    fppplogin_->setToolTip(QStringLiteral("pppXXXXXXX@kvt"));
+    pppLoginEdit_ = makeTextBox(frame, "fppplogin", 1080, 720, 2415, 285);
+    pppLoginEdit_->setToolTip(QStringLiteral("pppXXXXXXX@kvt"));
     makeLabel(frame, "Label2", QStringLiteral("Пароль"), 360, 1125);
-    fppppasswd_ = makeTextBox(frame, "fppppasswd", 1080, 1080, 2415, 285);
-    makeSecretBox(fppppasswd_);
+    pppPasswordEdit_ = makeTextBox(frame, "fppppasswd", 1080, 1080, 2415, 285);
+    makeSecretBox(pppPasswordEdit_);
 
-    setTV_ = new QCheckBox(QStringLiteral("Настроить ЛОРВА-ТВ"), frame);
-    setTV_->setObjectName(QStringLiteral("setTV"));
-    placeTwips(setTV_, 360, 1440, 3135, 255);
+    iptvCheck_ = new QCheckBox(QStringLiteral("Настроить ЛОРВА-ТВ"), frame);
+    iptvCheck_->setObjectName(QStringLiteral("setTV"));
+    placeTwips(iptvCheck_, 360, 1440, 3135, 255);
 
     placeTwips(new PictureBox("Picture2", QStringLiteral(":/icons/gear.svg"), frame), 3480, 840, 405, 435);
     placeTwips(new PictureBox("Picture3", QStringLiteral(":/icons/tools.svg"), frame), 4800, 240, 480, 480);
@@ -164,16 +137,15 @@ void MainWindow::buildSetupFrame() {
 }
 
 void MainWindow::buildWifiFrame() {
-    frame2_ = makeFrame(this, "Frame2", QStringLiteral("Защита Wi-Fi сети (не обязательно)"), true, 120, 5160, 5535, 2175);
-    frame2_->setEnabled(false);
+    wifiFrame_ = makeFrame(this, "Frame2", QStringLiteral("Защита Wi-Fi сети (не обязательно)"), true, 120, 5160, 5535, 2175);
+    wifiFrame_->setEnabled(false);
 
-    makeLabel(frame2_, "Label3", QStringLiteral("Пароль Wi-Fi"), 360, 360);
-    wifipass_ = makeTextBox(frame2_, "wifipass", 1560, 315, 1935, 285);
-    makeSingleLineBox(wifipass_, kWifiKeyCharacters);
-    makeLabel(frame2_, "Label5", QStringLiteral("Тип: WPA-PSK\nМетод: TKIP"), 4200, 240);
-    makeLabel(frame2_, "Label4", QStringLiteral("Длина пароля должна быть от 8 до 63 символов\n\n"), 360, 600, 3705, 195)
+    makeLabel(wifiFrame_, "Label3", QStringLiteral("Пароль Wi-Fi"), 360, 360);
+    wifiKeyEdit_ = makeTextBox(wifiFrame_, "wifipass", 1560, 315, 1935, 285, kWifiKeyCharacters);
+    makeLabel(wifiFrame_, "Label5", QStringLiteral("Тип: WPA-PSK\nМетод: TKIP"), 4200, 240);
+    makeLabel(wifiFrame_, "Label4", QStringLiteral("Длина пароля должна быть от 8 до 63 символов\n\n"), 360, 600, 3705, 195)
         ->setWordWrap(false);
-    QLabel* warning = makeLabel(frame2_, "Label6",
+    QLabel* warning = makeLabel(wifiFrame_, "Label6",
                                 QStringLiteral("Внося изменения в безопасность Wi-Fi сети, Вы должны четко представлять "
                                                "принципы работы.Техническая поддержка не консультирует по вопросам "
                                                "защиты беспроводных сетей."),
@@ -181,7 +153,7 @@ void MainWindow::buildWifiFrame() {
     warning->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setTextColour(warning, QColor(0xFF, 0x00, 0x00));
 
-    auto* save = new PictureButton("Command6", QStringLiteral(":/icons/save.svg"), QStringLiteral("Сохранить"), frame2_);
+    auto* save = new PictureButton("Command6", QStringLiteral(":/icons/save.svg"), QStringLiteral("Сохранить"), wifiFrame_);
     placeTwips(save, 3960, 1560, 1455, 495);
     connect(save, &QPushButton::clicked, this, &MainWindow::onWifiSave);
     actionControls_.push_back(save);
@@ -207,24 +179,24 @@ void MainWindow::buildActionColumn() {
         placeTwips(button, 6000, action.top, 1845, 705);
         connect(button, &QPushButton::clicked, this, action.slot);
         actionControls_.push_back(button);
-        if (button->objectName() == QLatin1String("Command4")) command4_ = button;
+        if (button->objectName() == QLatin1String("Command4")) wirelessClientsButton_ = button;
     }
-    command4_->hide();
+    wirelessClientsButton_->hide();
 
-    check1_ = new PictureButton("Check1", QStringLiteral(":/icons/clock.svg"), QStringLiteral("Замер Скорости"), this);
-    check1_->setCheckable(true);
-    placeTwips(check1_, 6000, 2880, 1845, 705);
-    check1_->hide();
-    connect(check1_, &QPushButton::toggled, this, &MainWindow::onSpeedToggled);
-    actionControls_.push_back(check1_);
+    speedToggle_ = new PictureButton("Check1", QStringLiteral(":/icons/clock.svg"), QStringLiteral("Замер Скорости"), this);
+    speedToggle_->setCheckable(true);
+    placeTwips(speedToggle_, 6000, 2880, 1845, 705);
+    speedToggle_->hide();
+    connect(speedToggle_, &QPushButton::toggled, this, &MainWindow::onSpeedToggled);
+    actionControls_.push_back(speedToggle_);
 
-    label8_ = new QLabel(QStringLiteral("."), this);
-    label8_->setObjectName(QStringLiteral("Label8"));
-    label8_->setTextFormat(Qt::PlainText);  // the model name may come from a modem page
-    label8_->setAlignment(Qt::AlignCenter);
-    setBold975(label8_);
-    setTextColour(label8_, QColor(0x00, 0xC0, 0x00));
-    placeCentredTwips(label8_, kModelLabelCentre, kModelLabelTop);
+    modelLabel_ = new QLabel(QStringLiteral("."), this);
+    modelLabel_->setObjectName(QStringLiteral("Label8"));
+    modelLabel_->setTextFormat(Qt::PlainText);  // the model name may come from a modem page
+    modelLabel_->setAlignment(Qt::AlignCenter);
+    setBold975(modelLabel_);
+    setTextColour(modelLabel_, QColor(0x00, 0xC0, 0x00));
+    placeCentredTwips(modelLabel_, kModelLabelCentre, kModelLabelTop);
 
     auto* logo = new PictureBox("Picture1", QStringLiteral(":/icons/zte_logo.svg"), this);
     logo->setCursor(Qt::PointingHandCursor);
@@ -232,190 +204,185 @@ void MainWindow::buildActionColumn() {
     connect(logo, &PictureBox::clicked, this, &MainWindow::onLogo);
     actionControls_.push_back(logo);
 
-    label7_ = makeLabel(this, "Label7", QStringLiteral("Требуется Перезагрузка"), 6000, 5760, 1815, 495);
-    label7_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    setTextColour(label7_, QColor(0x00, 0x80, 0x00));
-    label7_->hide();
+    rebootNotice_ = makeLabel(this, "Label7", QStringLiteral("Требуется Перезагрузка"), 6000, 5760, 1815, 495);
+    rebootNotice_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setTextColour(rebootNotice_, QColor(0x00, 0x80, 0x00));
+    rebootNotice_->hide();
 
-    picture4_ = new PictureBox("Picture4", QStringLiteral(":/icons/arrow_down.svg"), this);
-    placeTwips(picture4_, 6787, 6240, 270, 255);
-    picture4_->hide();
+    noticeArrow_ = new PictureBox("Picture4", QStringLiteral(":/icons/arrow_down.svg"), this);
+    placeTwips(noticeArrow_, 6787, 6240, 270, 255);
+    noticeArrow_->hide();
 }
 
 void MainWindow::load() {
     const AppState& state = context_.state;
-    selectMode(0);
-    fppplogin_->setText(QString::fromStdString(state.ppplogin));
-    fppppasswd_->setText(QString::fromStdString(state.ppppasswd));
-    wifipass_->setText(QString::fromStdString(state.wlanpasswd));
+    selectMode(ConnectionMode::Bridge);
+    pppLoginEdit_->setText(QString::fromStdString(state.ppplogin));
+    pppPasswordEdit_->setText(QString::fromStdString(state.ppppasswd));
+    wifiKeyEdit_->setText(QString::fromStdString(state.wlanpasswd));
     selectMode(state.mode);
-    arrowTop_ = topTwips(picture4_);
+    arrowTop_ = topTwips(noticeArrow_);
     setModelLabel(state.device);
 }
 
-// Selecting runs the mode handler even when the entry was selected already. A remembered mode
-// the list does not have leaves bridge selected.
-void MainWindow::selectMode(int index) {
-    if (index < 0 || index >= cMODE_->count()) return;
-    if (cMODE_->currentIndex() == index)
+// Selecting runs the mode handler even when the entry was selected already. The list's entries
+// stand in the order of the modes: bridge, router.
+void MainWindow::selectMode(ConnectionMode mode) {
+    const int index = mode == ConnectionMode::Router ? 1 : 0;
+    if (modeList_->currentIndex() == index)
         onModeChanged(index);
     else
-        cMODE_->setCurrentIndex(index);
+        modeList_->setCurrentIndex(index);
 }
 
 void MainWindow::onModeChanged(int index) {
     if (index != 0 && index != 1) return;
     // Only the router dials PPPoE itself and needs the subscriber's login.
     const bool router = index == 1;
-    fppplogin_->setEnabled(router);
-    fppppasswd_->setEnabled(router);
+    pppLoginEdit_->setEnabled(router);
+    pppPasswordEdit_->setEnabled(router);
 }
 
 std::string MainWindow::infoText() const { return info_; }
 
 void MainWindow::setInfoText(const std::string& text) {
     info_ = text;
-    a1_->setPlainText(widgetText(text));
+    infoArea_->setPlainText(widgetText(text));
 }
 
-std::string MainWindow::pppLogin() const { return fppplogin_->text().toStdString(); }
+std::string MainWindow::pppLogin() const { return pppLoginEdit_->text().toStdString(); }
 
-std::string MainWindow::pppPassword() const { return fppppasswd_->text().toStdString(); }
+std::string MainWindow::pppPassword() const { return pppPasswordEdit_->text().toStdString(); }
 
-void MainWindow::setPppLogin(const std::string& text) { fppplogin_->setText(QString::fromStdString(text)); }
+void MainWindow::setPppLogin(const std::string& text) { pppLoginEdit_->setText(QString::fromStdString(text)); }
 
-void MainWindow::setPppPassword(const std::string& text) { fppppasswd_->setText(QString::fromStdString(text)); }
+void MainWindow::setPppPassword(const std::string& text) { pppPasswordEdit_->setText(QString::fromStdString(text)); }
 
-int MainWindow::modeIndex() const { return cMODE_->currentIndex(); }
+ConnectionMode MainWindow::mode() const {
+    return modeList_->currentIndex() == 1 ? ConnectionMode::Router : ConnectionMode::Bridge;
+}
 
-bool MainWindow::iptvTicked() const { return setTV_->isChecked(); }
+bool MainWindow::iptvTicked() const { return iptvCheck_->isChecked(); }
 
-void MainWindow::chooseInterface() {
-    InterfaceDialog dialog(context_, this);
+ModemPort MainWindow::chooseInterface(ModemPort current) {
+    InterfaceDialog dialog(current, this);
     runModal_(dialog);
+    return dialog.choice();
 }
 
 void MainWindow::notice(bool show) {
-    label7_->setVisible(show);
-    picture4_->setVisible(show);
+    rebootNotice_->setVisible(show);
+    noticeArrow_->setVisible(show);
     if (show)
-        timer1_->start();
+        arrowTimer_->start();
     else
-        timer1_->stop();
+        arrowTimer_->stop();
 }
 
 void MainWindow::setModelLabel(const std::string& text) {
-    label8_->setText(widgetText(text));
-    placeCentredTwips(label8_, kModelLabelCentre, kModelLabelTop);
+    modelLabel_->setText(widgetText(text));
+    placeCentredTwips(modelLabel_, kModelLabelCentre, kModelLabelTop);
 }
 
 void MainWindow::arrowTick() {
     if (arrowSteps_ < kArrowMoves) {
-        setTopTwips(picture4_, topTwips(picture4_) + kArrowStep);
+        setTopTwips(noticeArrow_, topTwips(noticeArrow_) + kArrowStep);
         ++arrowSteps_;
     } else {
-        setTopTwips(picture4_, arrowTop_);
+        setTopTwips(noticeArrow_, arrowTop_);
         arrowSteps_ = 0;
     }
 }
 
 void MainWindow::resetModelControls() {
-    frame2_->setEnabled(false);
-    command4_->hide();
-    check1_->setChecked(false);
-    check1_->hide();
-    setTV_->setChecked(false);
-    setTV_->setText(QStringLiteral("Настроить ЛОРВА-ТВ"));
-    setTV_->setEnabled(true);
-    setTV_->show();
+    wifiFrame_->setEnabled(false);
+    wirelessClientsButton_->hide();
+    speedToggle_->setChecked(false);
+    speedToggle_->hide();
+    iptvCheck_->setChecked(false);
+    iptvCheck_->setText(QStringLiteral("Настроить ЛОРВА-ТВ"));
+    iptvCheck_->setEnabled(true);
+    iptvCheck_->show();
 }
 
-void MainWindow::prepareFor531BII() {
-    frame2_->setEnabled(true);
-    command4_->show();
-    check1_->show();
-}
-
-void MainWindow::prepareFor831AII() {
-    setTV_->setChecked(false);
-    setTV_->hide();
-    AppState& state = context_.state;
-    if (state.ifconfig == -1) {
-        chooseInterface();
-        context_.toolkit.processEvents();
-    } else {
-        state.ifcfg = state.ifconfig;
+void MainWindow::prepareFor(const ModelTraits& model) {
+    if (model.hasWifi) {
+        wifiFrame_->setEnabled(true);
+        wirelessClientsButton_->show();
+        speedToggle_->show();
     }
-    // The modem answers on a different address behind each of its ports.
-    state.deviceip = state.ifcfg == 1 ? context_.profile.ethernetModemAddress : context_.profile.usbModemAddress;
-    state.ifconfig = state.ifcfg;
+    if (model.iptv == IptvOffer::Hidden) {
+        iptvCheck_->setChecked(false);
+        iptvCheck_->hide();
+    } else if (model.iptv == IptvOffer::PresetOnLan1) {
+        iptvCheck_->setText(QStringLiteral("ЛОРВА-ТВ настроено на LAN-1"));
+        iptvCheck_->setEnabled(false);
+    }
+    if (model.choosesPort) settleModemPort(context_.state, context_.profile, *this, context_.toolkit);
 }
-
-void MainWindow::prepareFor831CII() {
-    setTV_->setText(QStringLiteral("ЛОРВА-ТВ настроено на LAN-1"));
-    setTV_->setEnabled(false);
-}
-
-// The 831 needs nothing beyond the window as loaded.
-void MainWindow::prepareFor831() {}
 
 void MainWindow::setModalRunner(ModalRunner runner) { runModal_ = std::move(runner); }
 
 void MainWindow::runAction(const std::function<void()>& action) {
-    std::optional<OperationGuard::Hold> hold = context_.guard.tryHold();
-    if (!hold) return;
-    {
-        const BoxOwner owner(this);
-        const ControlsDisabled disabled(actionControls_);
-        action();
-    }
-    hold.reset();
+    runGuarded(context_.guard, this, actionControls_, action);
     if (closePending_) close();
 }
 
+DialUpSeams MainWindow::dialUpSeams() const {
+    return {context_.ras,     context_.processes, context_.windows,
+            context_.toolkit, context_.clock,     std::chrono::milliseconds(context_.profile.folderWaitLimitMs)};
+}
+
 void MainWindow::onLineParameters() {
-    runAction([this] { showLineParameters(context_, *this); });
+    runAction([this] { showLineParameters(link(), context_.toolkit, *this, context_.tables.lineTable); });
 }
 
 void MainWindow::onConnections() {
-    runAction([this] { showConnections(context_, *this); });
+    runAction([this] { showConnections(link(), context_.toolkit, *this, context_.tables.wanTable); });
 }
 
 void MainWindow::onRelogin() {
-    runAction([this] { doRelogin(context_, this, true, false); });
+    runAction([this] { relogin(link(), context_.toolkit, *this); });
 }
 
 void MainWindow::onWirelessClients() {
-    runAction([this] { showWirelessClients(context_, *this); });
+    runAction([this] { showWirelessClients(link(), context_.toolkit, *this, context_.tables.wlanTable); });
 }
 
 void MainWindow::onSpeedToggled(bool checked) {
     if (!checked) {
-        traff_->stop();
+        trafficTimer_->stop();
         meter_.stop();
         return;
     }
-    runAction([this] { meter_.start(context_, *this); });
-    traff_->start();
+    runAction([this] { meter_.start(); });
+    trafficTimer_->start();
 }
 
 // A tick that falls into another operation's event pumping would interleave its requests.
 void MainWindow::onTrafficTick() {
     if (context_.guard.busy()) return;
     const BoxOwner owner(this);
-    meter_.tick(context_, *this);
+    meter_.tick();
 }
 
 void MainWindow::onConfigure() {
-    runAction([this] { configureModem(context_, *this, *this, progressHost_, *this); });
+    runAction([this] {
+        const DialUpSeams dialUp = dialUpSeams();
+        ComputerSetup computer(context_.state, *this, dialUp);
+        configureModem(link(), context_.toolkit, context_.profile, context_.tables.wanTable,
+                       {*this, *this, progressHost_}, computer);
+    });
 }
 
 void MainWindow::onWifiSave() {
-    runAction([this] { saveWifiKey(context_, *this, progressHost_, wifipass_->text().toStdString()); });
+    runAction([this] {
+        saveWifiKey(link(), context_.toolkit, *this, progressHost_, wifiKeyEdit_->text().toStdString());
+    });
 }
 
 void MainWindow::onReboot() {
-    runAction([this] { doReboot(context_, this, true, false); });
+    runAction([this] { reboot(link(), context_.toolkit, *this); });
 }
 
 // Not an operation of its own: the traffic meter goes on behind the modal window, and the
@@ -434,11 +401,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    traff_->stop();
+    trafficTimer_->stop();
     const bool saved =
         saveSettings(settingsPath_, context_.state,
-                     SubscriberControls{fppplogin_->text().toStdString(), fppppasswd_->text().toStdString(),
-                                        cMODE_->currentIndex(), wifipass_->text().toStdString()});
+                     SubscriberControls{pppLoginEdit_->text().toStdString(), pppPasswordEdit_->text().toStdString(),
+                                        mode(), wifiKeyEdit_->text().toStdString()});
     const BoxOwner owner(this);
     // Closing cannot be refused, but the user learns that the values were not kept.
     if (!saved)

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "base/views.h"
-#include "modem/configure.h"
 #include "base/app_context.h"
-#include "modem/pvc.h"
+#include "base/views.h"
+#include "dialup/dial_up.h"
+#include "modem/modem_choice.h"
+#include "modem/modem_link.h"
 #include "modem/traffic_meter.h"
-#include "ui/progress_window.h"
 #include "ui/modal_runner.h"
+#include "ui/progress_window.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,7 +26,7 @@ class QTimer;
 
 namespace qirvel {
 
-struct AppContext;
+struct ModelTraits;
 class PictureBox;
 class PictureButton;
 
@@ -43,21 +44,19 @@ public:
     std::string pppPassword() const override;
     void setPppLogin(const std::string& text) override;
     void setPppPassword(const std::string& text) override;
-    int modeIndex() const override;
+    ConnectionMode mode() const override;
     bool iptvTicked() const override;
 
-    // InterfaceDialog through the modal runner; the choice lands in AppState::ifcfg.
-    void chooseInterface() override;
+    // The interface dialog through the modal runner.
+    ModemPort chooseInterface(ModemPort current) override;
 
     // Back to the state of load for everything a preparation changes, so that the window can
     // be prepared for another model.
     void resetModelControls();
 
-    // Preparation by model, run after load or after resetModelControls.
-    void prepareFor531BII();
-    void prepareFor831AII();
-    void prepareFor831CII();
-    void prepareFor831();
+    // Shows what the model offers: Wi-Fi, the IPTV check box as the model has it, and for a
+    // model that needs it, the port the computer is on and the address behind it.
+    void prepareFor(const ModelTraits& model);
 
     void setModalRunner(ModalRunner runner);
 
@@ -67,7 +66,7 @@ public:
     bool busy() const { return context_.guard.busy(); }
 
 public Q_SLOTS:
-    // One tick of Timer1: the reboot notice arrow moves down, then returns.
+    // One tick of the arrow timer: the reboot notice arrow moves down, then returns.
     void arrowTick();
 
 protected:
@@ -78,7 +77,7 @@ private:
     void buildWifiFrame();
     void buildActionColumn();
     void load();
-    void selectMode(int index);
+    void selectMode(ConnectionMode mode);
     void onModeChanged(int index);
     void onLineParameters();
     void onConnections();
@@ -91,6 +90,9 @@ private:
     void onLogo();
     void onTrafficTick();
 
+    ModemLink link() const { return ModemLink(context_.state, context_.http); }
+    DialUpSeams dialUpSeams() const;
+
     AppContext& context_;
     std::string settingsPath_;
     ModalRunner runModal_ = execModal;
@@ -101,21 +103,21 @@ private:
     int arrowSteps_ = 0;
     int arrowTop_ = 0;
 
-    QPlainTextEdit* a1_;
-    QComboBox* cMODE_;
-    QLineEdit* fppplogin_;
-    QLineEdit* fppppasswd_;
-    QCheckBox* setTV_;
-    QGroupBox* frame2_;
-    QLineEdit* wifipass_;
-    PictureButton* command4_;
-    PictureButton* check1_;
-    QLabel* label8_;
-    QLabel* label7_;
-    PictureBox* picture4_;
-    QTimer* timer1_;
-    QTimer* traff_;
-    TrafficMeter meter_;
+    QPlainTextEdit* infoArea_;
+    QComboBox* modeList_;
+    QLineEdit* pppLoginEdit_;
+    QLineEdit* pppPasswordEdit_;
+    QCheckBox* iptvCheck_;
+    QGroupBox* wifiFrame_;
+    QLineEdit* wifiKeyEdit_;
+    PictureButton* wirelessClientsButton_;
+    PictureButton* speedToggle_;
+    QLabel* modelLabel_;
+    QLabel* rebootNotice_;
+    PictureBox* noticeArrow_;
+    QTimer* arrowTimer_;
+    QTimer* trafficTimer_;
+    TrafficMeter meter_{context_.state, context_.http, context_.toolkit, context_.clock, context_.tables, *this};
     std::vector<QWidget*> actionControls_;
 };
 

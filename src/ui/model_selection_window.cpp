@@ -7,7 +7,9 @@
 #include <QListWidget>
 
 #include "base/app_context.h"
-#include "modem/model_detection.h"
+#include "modem/model_traits.h"
+#include "modem/modem_choice.h"
+#include "modem/modem_link.h"
 #include "platform/qt/qt_toolkit.h"
 #include "ui/application_info.h"
 #include "ui/main_window.h"
@@ -22,24 +24,6 @@ namespace {
 
 constexpr int kWidth = 4995;
 
-struct Preparation {
-    const char* model;
-    void (MainWindow::*prepare)();
-};
-
-// Any other model name, the empty one too, leaves the main window as loaded.
-constexpr Preparation kPreparations[] = {
-    {"ZXDSL 531BII", &MainWindow::prepareFor531BII},
-    {"ZXDSL 831AII", &MainWindow::prepareFor831AII},
-    {"ZXDSL 831CII", &MainWindow::prepareFor831CII},
-    {"ZXDSL 831", &MainWindow::prepareFor831},
-};
-
-void prepareFor(MainWindow& mainWindow, const std::string& model) {
-    for (const Preparation& preparation : kPreparations)
-        if (model == preparation.model) (mainWindow.*preparation.prepare)();
-}
-
 }  // namespace
 
 ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string settingsPath, QWidget* parent)
@@ -51,10 +35,11 @@ ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string sett
     setupWindow(this, QStringLiteral("Выбор модема"), kWidth, 3900, Background::Grey);
 
     QGroupBox* frame = makeFrame(this, "Frame1", QStringLiteral("Выберите Ваш модем из списка"), false, 240, 120, 4455, 2535);
-    devsel_ = new QListWidget(frame);
-    devsel_->setObjectName(QStringLiteral("devsel"));
-    for (const Preparation& preparation : kPreparations) devsel_->addItem(QString::fromUtf8(preparation.model));
-    placeTwips(devsel_, 720, 360, 2895, 1035);
+    modelList_ = new QListWidget(frame);
+    modelList_->setObjectName(QStringLiteral("devsel"));
+    for (const std::string_view model : listedModels())
+        modelList_->addItem(QString::fromUtf8(model.data(), static_cast<qsizetype>(model.size())));
+    placeTwips(modelList_, 720, 360, 2895, 1035);
 
     auto* detectButton = new PictureButton("Command3", QStringLiteral(":/icons/house.svg"),
                                            QStringLiteral("затрудняюсь ответить\nузнайте самостоятельно"), frame);
@@ -85,7 +70,7 @@ ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string sett
 
     const std::string& device = context_.state.device;
     if (device.empty())
-        devsel_->setCurrentRow(0);
+        modelList_->setCurrentRow(0);
     else
         selectByText(device);
     centreOnScreen(this);
@@ -95,20 +80,20 @@ ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string sett
 // the main window prepared for a model that neither the modem nor the command line named.
 void ModelSelectionWindow::selectByText(const std::string& text) {
     const QString wanted = QString::fromStdString(text);
-    for (int row = 0; row < devsel_->count(); ++row) {
-        if (devsel_->item(row)->text() == wanted) {
-            devsel_->setCurrentRow(row);
+    for (int row = 0; row < modelList_->count(); ++row) {
+        if (modelList_->item(row)->text() == wanted) {
+            modelList_->setCurrentRow(row);
             return;
         }
     }
-    devsel_->clearSelection();
-    devsel_->setCurrentRow(-1);
+    modelList_->clearSelection();
+    modelList_->setCurrentRow(-1);
 }
 
 // A second call (the command line may name several models) prepares the main window already
 // open for the new model: two main windows would share the state and both save it at closing.
 void ModelSelectionWindow::next() {
-    const QList<QListWidgetItem*> selected = devsel_->selectedItems();
+    const QList<QListWidgetItem*> selected = modelList_->selectedItems();
     const std::string& device = context_.state.device =
         selected.isEmpty() ? std::string() : selected.first()->text().toStdString();
     if (mainWindow_) {
@@ -118,7 +103,7 @@ void ModelSelectionWindow::next() {
         mainWindow_ = new MainWindow(context_, settingsPath_);
         mainWindow_->setModalRunner(runModal_);
     }
-    prepareFor(*mainWindow_, device);
+    mainWindow_->prepareFor(traitsOf(device));
     mainWindow_->show();
     close();
 }
@@ -128,18 +113,18 @@ void ModelSelectionWindow::setModalRunner(ModalRunner runner) { runModal_ = std:
 // Detection forgets the remembered interface, so an 831AII found here always asks for it.
 void ModelSelectionWindow::detect() {
     const BoxOwner owner(this);
-    AppState& state = context_.state;
-    state.ifconfig = -1;
-    state.device.clear();
-    detectModel(context_);
-    if (state.device.empty()) return;
-    selectByText(state.device);
+    const ModemLink link(context_.state, context_.http);
+    const auto model = detectModelAfresh(context_.state, link, context_.toolkit, context_.tables.infoTable);
+    if (!model) return;
+    selectByText(*model);
     next();
 }
 
+// Closing the dialog by its title bar stores nothing.
 void ModelSelectionWindow::expertSettings() {
-    ExpertSettingsDialog dialog(context_, this);
+    ExpertSettingsDialog dialog(expertSettingsOf(context_.state), this);
     runModal_(dialog);
+    if (dialog.result() == QDialog::Accepted) applyExpertSettings(context_.state, dialog.settings());
 }
 
 }  // namespace qirvel

@@ -37,7 +37,7 @@ private:
     AppContext& context_;
     std::string settingsPath_;
     ModalRunner runModal_ = execModal;
-    QListWidget* devsel_;
+    QListWidget* modelList_;
     QPointer<MainWindow> mainWindow_;
 };
 

@@ -50,7 +50,7 @@ ProgressWindow::ProgressWindow(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::F
 
     makeCentredLabel(this, "Label1", QStringLiteral("Подождите, идет настройка оборудования ..."),
                      designFont(font(), kWaitPoints, false), 840, 240, 3645, 660);
-    spvc_ = makeCentredLabel(this, "spvc", QStringLiteral("....."), designFont(font(), kStatusPoints, true), 840,
+    status_ = makeCentredLabel(this, "spvc", QStringLiteral("....."), designFont(font(), kStatusPoints, true), 840,
                              1080, 3645, 495);
     fitToBoxes(this);
     centreOnScreen(this);
@@ -58,20 +58,18 @@ ProgressWindow::ProgressWindow(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::F
 
 // The port-forwarding status spans lines joined by CR LF, which a label would not break at.
 void ProgressWindow::setStatus(const std::string& text) {
-    spvc_->setText(widgetText(text));
-    fitToBox(spvc_);
+    status_->setText(widgetText(text));
+    fitToBox(status_);
 }
 
-// A run started from inside another run's event processing shares the window: deleting it
-// there would pull it from under the outer run, which still writes its status.
+// Runs never nest: the operation guard lets one run at a time.
 ProgressView& ProgressWindowHost::open(bool visible) {
-    if (opened_++ == 0) form_ = new ProgressWindow(owner_);
+    delete form_.data();
+    form_ = new ProgressWindow(owner_);
     if (visible) form_->show();
     return *form_;
 }
 
-void ProgressWindowHost::close() {
-    if (opened_ > 0 && --opened_ == 0) delete form_.data();
-}
+void ProgressWindowHost::close() { delete form_.data(); }
 
 }  // namespace qirvel

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "modem/progress_view.h"
+#include "base/views.h"
 
 class QLabel;
 
@@ -19,7 +19,7 @@ public:
     void setStatus(const std::string& text) override;
 
 private:
-    QLabel* spvc_;
+    QLabel* status_;
 };
 
 // Creates a fresh ProgressWindow for every run and unloads it afterwards, so each run starts from
@@ -38,7 +38,6 @@ private:
     QWidget* owner_;
     // The owner deletes the window with itself if it goes first.
     QPointer<ProgressWindow> form_;
-    int opened_ = 0;
 };
 
 }  // namespace qirvel

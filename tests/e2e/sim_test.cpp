@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "modem/page_table.h"
+#include "modem/page_reader.h"
 #include "processes.h"
 
 namespace {

@@ -18,6 +18,7 @@
 
 #include "base/text.h"
 #include "fakes.h"
+#include "modem/model_traits.h"
 #include "platform/curl/curl_transport.h"
 #include "processes.h"
 #include "ui/main_window.h"
@@ -92,7 +93,7 @@ protected:
     MainWindow& mainWindowFor(const std::string& model) {
         setModel(model);
         main = std::make_unique<MainWindow>(context, temp.file("qirvel.txt"));
-        if (model == "ZXDSL 531BII") main->prepareFor531BII();
+        if (model == "ZXDSL 531BII") main->prepareFor(traitsOf("ZXDSL 531BII"));
         return *main;
     }
 

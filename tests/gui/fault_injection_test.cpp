@@ -22,6 +22,7 @@
 #include "base/settings_file.h"
 #include "base/text.h"
 #include "fakes.h"
+#include "modem/model_traits.h"
 #include "modem/modem_failure.h"
 #include "platform/curl/curl_transport.h"
 #include "processes.h"
@@ -131,7 +132,7 @@ public:
         sim.fetch("/sim/model?name=" + percentEncode(model));
         saveEarlierSettings(model);
         main = new MainWindow(context, settingsPath());
-        if (model == "ZXDSL 531BII") main->prepareFor531BII();
+        if (model == "ZXDSL 531BII") main->prepareFor(traitsOf("ZXDSL 531BII"));
         main->show();
         return *main;
     }
@@ -622,7 +623,9 @@ TEST_P(HostileSettings, WindowsOpenAndCloseRewritesASoundFile) {
     control<QPushButton>(main.data(), "Command7")->click();
     const SubscriberControls shown{control<QLineEdit>(main.data(), "fppplogin")->text().toStdString(),
                                    control<QLineEdit>(main.data(), "fppppasswd")->text().toStdString(),
-                                   control<QComboBox>(main.data(), "cMODE")->currentIndex(),
+                                   control<QComboBox>(main.data(), "cMODE")->currentIndex() == 1
+                                       ? ConnectionMode::Router
+                                       : ConnectionMode::Bridge,
                                    control<QLineEdit>(main.data(), "wifipass")->text().toStdString()};
     toolkit.boxes.clear();
     closeMainWindow();

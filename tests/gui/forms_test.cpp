@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "fakes.h"
+#include "modem/model_traits.h"
 #include "app/command_line.h"
 #include "processes.h"
 #include "ui/main_window.h"
@@ -144,7 +145,7 @@ TEST_F(FormsTest, WifiKeyPasteIsCutToSixtyThreeCharacters) {
         {"line breaks", QString(), 0, QStringLiteral("key\r\nvalue\n"), QStringLiteral("keyvalue")},
     };
     std::unique_ptr<MainWindow> form(mainWindow());
-    form->prepareFor531BII();
+    form->prepareFor(traitsOf("ZXDSL 531BII"));
     auto* wifi = control<QLineEdit>(form.get(), "wifipass");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,13 +185,13 @@ TEST_F(FormsTest, InformationAreaKeepsTheCoresTextExactly) {
 
 TEST_F(FormsTest, ModeSelectsWhichBoxesTakeALogin) {
     struct Case {
-        int16_t rememberedMode;
+        ConnectionMode rememberedMode;
         int selected;
         bool boxesEnabled;
     };
-    const Case cases[] = {{0, 0, false}, {1, 1, true}, {7, 0, false}};
+    const Case cases[] = {{ConnectionMode::Bridge, 0, false}, {ConnectionMode::Router, 1, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.rememberedMode);
+        SCOPED_TRACE(c.selected);
         t.state.mode = c.rememberedMode;
         std::unique_ptr<MainWindow> form(mainWindow());
         auto* mode = control<QComboBox>(form.get(), "cMODE");
@@ -232,7 +233,7 @@ TEST_F(FormsTest, NextPreparesTheMainWindowForTheModel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
         t.state.device = c.device;
-        t.state.ifconfig = 1;
+        t.state.ifconfig = ModemPort::Ethernet;
         ModelSelectionWindow* selection = selectionWindow();
         selection->next();
 
@@ -286,9 +287,9 @@ TEST_F(FormsTest, LaterDevTokensPrepareTheOneMainWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         t.state = startState(t.profile);
-        t.state.ifconfig = 1;
+        t.state.ifconfig = ModemPort::Ethernet;
         ModelSelectionWindow* selection = selectionWindow();
-        executeCommandLine(c.line, t.context, *selection);
+        executeCommandLine(c.line, t.link(), t.toolkit, *selection);
 
         const std::vector<MainWindow*> windows = openedMainWindows();
         ASSERT_EQ(windows.size(), 1u);
@@ -312,7 +313,7 @@ TEST_F(FormsTest, LaterDevTokensPrepareTheOneMainWindow) {
 // A later 831AII asks for the interface in a dialog that runs its own event loop, over the one
 // main window; the token after it prepares that window again.
 TEST_F(FormsTest, LaterDevTokenForThe831AIIAsksForTheInterfaceOverTheOneMainWindow) {
-    t.state.ifconfig = -1;
+    t.state.ifconfig.reset();
     ModelSelectionWindow* selection = selectionWindow();
     int asked = 0;
     selection->setModalRunner([&](QDialog& dialog) {
@@ -321,10 +322,10 @@ TEST_F(FormsTest, LaterDevTokenForThe831AIIAsksForTheInterfaceOverTheOneMainWind
         QTimer::singleShot(0, &dialog, [&dialog] { control<QPushButton>(&dialog, "Command1")->click(); });
         dialog.exec();
     });
-    executeCommandLine("--dev:ZXDSL 531BII--dev:ZXDSL 831AII--dev:ZXDSL 831", t.context, *selection);
+    executeCommandLine("--dev:ZXDSL 531BII--dev:ZXDSL 831AII--dev:ZXDSL 831", t.link(), t.toolkit, *selection);
 
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(t.state.ifconfig, 0);
+    EXPECT_EQ(t.state.ifconfig, ModemPort::Usb);
     EXPECT_EQ(t.state.deviceip, t.profile.usbModemAddress);
     const std::vector<MainWindow*> windows = openedMainWindows();
     ASSERT_EQ(windows.size(), 1u);
@@ -337,14 +338,14 @@ TEST_F(FormsTest, Prepare831AIIAsksForTheInterfaceWhenNoneIsRemembered) {
     struct Case {
         const char* name;
         Step step;
-        int16_t ifcfg;
+        ModemPort ifcfg;
         std::string address;
     };
     const Case cases[] = {
-        {"continue at once", Step::Continue, 0, "127.0.0.2:9"},
-        {"Ethernet", Step::PickEthernet, 1, "127.0.0.1:9"},
-        {"Ethernet, close box", Step::PickEthernetThenCloseBox, 1, "127.0.0.1:9"},
-        {"Ethernet, then USB", Step::PickEthernetThenUsb, 0, "127.0.0.2:9"},
+        {"continue at once", Step::Continue, ModemPort::Usb, "127.0.0.2:9"},
+        {"Ethernet", Step::PickEthernet, ModemPort::Ethernet, "127.0.0.1:9"},
+        {"Ethernet, close box", Step::PickEthernetThenCloseBox, ModemPort::Ethernet, "127.0.0.1:9"},
+        {"Ethernet, then USB", Step::PickEthernetThenUsb, ModemPort::Usb, "127.0.0.2:9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,7 +368,7 @@ TEST_F(FormsTest, Prepare831AIIAsksForTheInterfaceWhenNoneIsRemembered) {
             EXPECT_FALSE(dialog.isVisible());
         });
 
-        form->prepareFor831AII();
+        form->prepareFor(traitsOf("ZXDSL 831AII"));
 
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(t.state.ifcfg, c.ifcfg);
@@ -381,30 +382,32 @@ TEST_F(FormsTest, Prepare831AIIAsksForTheInterfaceWhenNoneIsRemembered) {
 
 TEST_F(FormsTest, Prepare831AIIFollowsARememberedInterfaceWithoutAsking) {
     struct Case {
-        int16_t remembered;
+        ModemPort remembered;
+        ModemPort current;
         std::string address;
     };
-    for (const Case& c : {Case{1, "127.0.0.1:9"}, Case{0, "127.0.0.2:9"}}) {
-        SCOPED_TRACE(c.remembered);
+    for (const Case& c : {Case{ModemPort::Ethernet, ModemPort::Usb, "127.0.0.1:9"},
+                          Case{ModemPort::Usb, ModemPort::Ethernet, "127.0.0.2:9"}}) {
+        SCOPED_TRACE(c.address);
         t.state.ifconfig = c.remembered;
-        t.state.ifcfg = static_cast<int16_t>(1 - c.remembered);
+        t.state.ifcfg = c.current;
         std::unique_ptr<MainWindow> form(mainWindow());
         form->setModalRunner([this](QDialog& dialog) { dialogs.push_back(dialog.objectName().toStdString()); });
-        form->prepareFor831AII();
+        form->prepareFor(traitsOf("ZXDSL 831AII"));
         EXPECT_TRUE(dialogs.empty());
         EXPECT_EQ(t.state.ifcfg, c.remembered);
         EXPECT_EQ(t.state.deviceip, c.address);
     }
 }
 
-TEST_F(FormsTest, InterfaceDialogShowsAndStoresTheChoiceAtOnce) {
-    t.state.ifcfg = 1;
-    InterfaceDialog dialog(t.context, nullptr);
+TEST_F(FormsTest, InterfaceDialogShowsAndTakesTheChoiceAtOnce) {
+    InterfaceDialog dialog(ModemPort::Ethernet, nullptr);
     EXPECT_TRUE(option(dialog, 1)->isChecked());
+    EXPECT_EQ(dialog.choice(), ModemPort::Ethernet);
     EXPECT_EQ(option(dialog, 0)->text(), "USB");
     EXPECT_EQ(option(dialog, 1)->text(), "Ethernet");
     option(dialog, 0)->click();
-    EXPECT_EQ(t.state.ifcfg, 0);
+    EXPECT_EQ(dialog.choice(), ModemPort::Usb);
 }
 
 TEST_F(FormsTest, ExpertSettingsAreStoredOnlyByTheCloseButton) {
@@ -450,7 +453,7 @@ TEST_F(FormsTest, ExpertSettingsAreStoredOnlyByTheCloseButton) {
 
 TEST_F(FormsTest, PasswordBoxesRevealTheirTextOnlyWhileToggled) {
     std::unique_ptr<MainWindow> form(mainWindow());
-    ExpertSettingsDialog expert(t.context, nullptr);
+    ExpertSettingsDialog expert(expertSettingsOf(t.state), nullptr);
     const std::pair<QWidget*, const char*> boxes[] = {{form.get(), "fppppasswd"}, {&expert, "nnn2"}};
     for (const auto& [window, name] : boxes) {
         SCOPED_TRACE(name);
@@ -554,7 +557,7 @@ TEST_F(FormsTest, SelectionWindowLoadsVersionAndRememberedModel) {
 
 TEST_F(FormsTest, DetectOpensTheMainWindowForTheModelFound) {
     t.http.answer("/info.html", "<table><tr><td>Firmware Version:</td><td>ZXDSL 831AIIV2.3</td></tr></table>");
-    t.state.ifconfig = 0;
+    t.state.ifconfig = ModemPort::Usb;
     ModelSelectionWindow* selection = selectionWindow();
     control<QPushButton>(selection, "Command3")->click();
 
@@ -569,7 +572,7 @@ TEST_F(FormsTest, DetectOpensTheMainWindowForTheModelFound) {
 
 TEST_F(FormsTest, DetectWithoutAnAnswerLeavesTheSelectionWindowAsItWas) {
     t.state.device = "ZXDSL 831";
-    t.state.ifconfig = 1;
+    t.state.ifconfig = ModemPort::Ethernet;
     ModelSelectionWindow* selection = selectionWindow();
     control<QPushButton>(selection, "Command3")->click();
 
@@ -577,7 +580,7 @@ TEST_F(FormsTest, DetectWithoutAnAnswerLeavesTheSelectionWindowAsItWas) {
     EXPECT_EQ(t.toolkit.boxes[0].title, "Ошибка");
     EXPECT_TRUE(selection->isVisible());
     EXPECT_EQ(selectedModel(*selection), "ZXDSL 831");
-    EXPECT_EQ(t.state.ifconfig, -1);
+    EXPECT_EQ(t.state.ifconfig, std::nullopt);
     EXPECT_EQ(openedMainWindow(), nullptr);
 }
 
@@ -603,7 +606,7 @@ TEST_F(FormsTest, ReloginAnsweredNoSendsNothing) {
 
 TEST_F(FormsTest, ClicksWhileAnOperationRunsStartNoSecondOne) {
     MainWindow* form = mainWindow();
-    form->prepareFor531BII();
+    form->prepareFor(traitsOf("ZXDSL 531BII"));
     auto* relogin = control<QPushButton>(form, "Command7");
     bool lockedMeanwhile = false;
     bool nestedRan = false;
@@ -672,7 +675,7 @@ TEST_F(FormsTest, ReportButtonsReadTheirPages) {
         t.http.calls.clear();
         t.state.device = c.device;
         std::unique_ptr<MainWindow> form(mainWindow());
-        form->prepareFor531BII();
+        form->prepareFor(traitsOf("ZXDSL 531BII"));
         control<QPushButton>(form.get(), c.button)->click();
         ASSERT_FALSE(t.http.calls.empty());
         EXPECT_EQ(t.http.calls.front().path, c.firstPath);
@@ -682,7 +685,7 @@ TEST_F(FormsTest, ReportButtonsReadTheirPages) {
 TEST_F(FormsTest, SpeedToggleRunsTheMeterTimerWhileChecked) {
     t.state.device = "ZXDSL 531BII";
     MainWindow* form = mainWindow();
-    form->prepareFor531BII();
+    form->prepareFor(traitsOf("ZXDSL 531BII"));
     auto* toggle = control<QPushButton>(form, "Check1");
     auto* traff = control<QTimer>(form, "traff");
 
@@ -708,7 +711,7 @@ TEST_F(FormsTest, LogoOpensTheDiagnosticsWindowModal) {
 TEST_F(FormsTest, TrafficMeterKeepsTickingBehindTheDiagnosticsWindow) {
     t.state.device = "ZXDSL 531BII";
     MainWindow* form = mainWindow();
-    form->prepareFor531BII();
+    form->prepareFor(traitsOf("ZXDSL 531BII"));
     control<QPushButton>(form, "Check1")->click();
     std::size_t requestsBefore = 0;
     std::size_t requestsDuringTick = 0;

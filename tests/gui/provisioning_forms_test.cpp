@@ -16,6 +16,7 @@
 #include <set>
 
 #include "fakes.h"
+#include "modem/model_traits.h"
 #include "processes.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
@@ -96,7 +97,7 @@ protected:
     MainWindow& mainWindow(const std::string& device) {
         t.state.device = device;
         form = std::make_unique<MainWindow>(t.context, temp.file("qirvel.txt"));
-        if (device == "ZXDSL 531BII") form->prepareFor531BII();
+        if (device == "ZXDSL 531BII") form->prepareFor(traitsOf("ZXDSL 531BII"));
         return *form;
     }
 
@@ -158,13 +159,9 @@ TEST(Form2Test, StartsAsDesignedAndIsCreatedAfreshEachTime) {
     EXPECT_FALSE(hidden->isVisible());
     EXPECT_EQ(control<QLabel>(hidden, "spvc")->text(), ".....");
 
-    // A run nested in the outer one's event processing must not unload the outer's window.
-    const QPointer<ProgressWindow> outer(hidden);
-    EXPECT_EQ(&host.open(false), static_cast<ProgressView*>(hidden));
+    const QPointer<ProgressWindow> last(hidden);
     host.close();
-    EXPECT_FALSE(outer.isNull());
-    host.close();
-    EXPECT_TRUE(outer.isNull());
+    EXPECT_TRUE(last.isNull());
 }
 
 TEST_F(ProvisioningFormsTest, RefusedLoginSendsNothingAndShowsNoProgressWindow) {
@@ -238,7 +235,7 @@ TEST_F(ProvisioningFormsTest, RouterOn831AIIAsksForTheInterfaceThroughTheModalRu
     click("Command5");
 
     EXPECT_TRUE(progressShownBehindDialog);
-    EXPECT_EQ(t.state.ifcfg, 1);
+    EXPECT_EQ(t.state.ifcfg, ModemPort::Ethernet);
     const std::vector<std::string> paths = t.http.paths();
     ASSERT_EQ(paths.size(), 8u);
     EXPECT_EQ(paths[4],

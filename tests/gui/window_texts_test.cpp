@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "fakes.h"
+#include "modem/model_traits.h"
 #include "platform/qt/widget_text.h"
 #include "processes.h"
 #include "ui/main_window.h"
@@ -83,13 +84,13 @@ const WindowCase kWindows[] = {
     {"main 531BII",
      [](TestContext& t, const std::string& path) {
          auto form = std::make_unique<MainWindow>(t.context, path);
-         form->prepareFor531BII();
+         form->prepareFor(traitsOf("ZXDSL 531BII"));
          return std::unique_ptr<QWidget>(std::move(form));
      }},
     {"main 831CII",
      [](TestContext& t, const std::string& path) {
          auto form = std::make_unique<MainWindow>(t.context, path);
-         form->prepareFor831CII();
+         form->prepareFor(traitsOf("ZXDSL 831CII"));
          return std::unique_ptr<QWidget>(std::move(form));
      }},
     {"selection",
@@ -101,8 +102,8 @@ const WindowCase kWindows[] = {
          return std::unique_ptr<QWidget>(std::move(form));
      }},
     {"diagnostics", [](TestContext& t, const std::string&) { return std::unique_ptr<QWidget>(new DiagnosticsWindow(t.context, nullptr)); }},
-    {"interface", [](TestContext& t, const std::string&) { return std::unique_ptr<QWidget>(new InterfaceDialog(t.context, nullptr)); }},
-    {"expert", [](TestContext& t, const std::string&) { return std::unique_ptr<QWidget>(new ExpertSettingsDialog(t.context, nullptr)); }},
+    {"interface", [](TestContext& t, const std::string&) { return std::unique_ptr<QWidget>(new InterfaceDialog(t.state.ifcfg, nullptr)); }},
+    {"expert", [](TestContext& t, const std::string&) { return std::unique_ptr<QWidget>(new ExpertSettingsDialog(expertSettingsOf(t.state), nullptr)); }},
 };
 
 class WindowTextsTest : public ::testing::TestWithParam<WindowCase> {

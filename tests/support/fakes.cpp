@@ -71,16 +71,26 @@ bool FakeWindowLookup::typeInto(WindowId window, const std::string& text) {
     return true;
 }
 
-TestContext::TestContext()
-    : context{state, profile, tables, http, toolkit, clock, processes, windows, ras} {
-    // Nothing here may ever point at a real modem.
+void PrintTo(const ShownBox& box, std::ostream* out) {
+    const char* icon = box.icon == MsgIcon::Error ? "error" : box.icon == MsgIcon::Exclamation ? "exclamation" : "no";
+    *out << "box \"" << box.title << "\" (" << icon << " icon, "
+         << (box.buttons == MsgButtons::YesNo ? "Yes/No" : "OK") << "): \"" << box.text << "\"";
+}
+
+ProviderProfile loopbackTestProfile() {
+    ProviderProfile profile;
     profile.defaultModemAddress = "127.0.0.1:9";
     profile.ethernetModemAddress = "127.0.0.1:9";
     profile.usbModemAddress = "127.0.0.2:9";
     profile.dnsServer = "127.0.0.1";
     profile.mailHost = "localhost";
     profile.traceSite = "localhost";
-    state = startState(profile);
+    return profile;
 }
+
+FakeModem::FakeModem() : state(startState(loopbackTestProfile())) {}
+
+TestContext::TestContext()
+    : profile(loopbackTestProfile()), context{state, profile, tables, http, toolkit, clock, processes, windows, ras} {}
 
 }  // namespace qirvel::testing

@@ -5,11 +5,14 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/app_context.h"
+#include "dialup/dial_up.h"
+#include "modem/modem_link.h"
 #include "base/views.h"
 
 namespace qirvel::testing {
@@ -37,7 +40,12 @@ struct ShownBox {
     std::string title;
     MsgIcon icon;
     MsgButtons buttons;
+
+    bool operator==(const ShownBox&) const = default;
 };
+
+// So that a failed comparison shows the box as a reader would describe it.
+void PrintTo(const ShownBox& box, std::ostream* out);
 
 // Message and input boxes take their answers from a queue (Yes / the preset by default).
 class ScriptedToolkit : public Toolkit {
@@ -143,16 +151,41 @@ public:
     std::string modelLabel = ".";
 };
 
-// A whole context over fakes, with a state pointing at a loopback address that nothing
-// listens on by default.
-struct TestContext {
-    TestContext();
+// The profile of every test: each modem address is a loopback one that nothing listens on,
+// and the probes go to this machine.
+ProviderProfile loopbackTestProfile();
+
+// The modem as a test of an operation sees it: the run's state, a scripted transport and
+// toolkit, and the page tables.
+struct FakeModem {
+    FakeModem();
+
+    ModemLink link() { return ModemLink(state, http); }
 
     AppState state;
-    ProviderProfile profile;
-    PageTables tables;
     FakeTransport http;
     ScriptedToolkit toolkit;
+    PageTables tables;
+};
+
+// The dial-up step over fakes.
+struct FakeComputer {
+    DialUpSeams dialUp(Toolkit& toolkit) {
+        return {ras, processes, windows, toolkit, clock, std::chrono::milliseconds(folderWaitLimitMs)};
+    }
+
+    FakeClock clock;
+    FakeProcessStarter processes;
+    FakeWindowLookup windows;
+    FakeRasApi ras;
+    int folderWaitLimitMs = 15000;
+};
+
+// A whole window context over fakes.
+struct TestContext : FakeModem {
+    TestContext();
+
+    ProviderProfile profile;
     FakeClock clock;
     FakeProcessStarter processes;
     FakeWindowLookup windows;

@@ -36,12 +36,12 @@ struct CommandCase {
 class CommandLine : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(CommandLine, RunsTheActionsInOrder) {
-    TestContext test;
+    FakeModem test;
     std::vector<std::string> events;
     test.http.onSend = [&](const HttpCall& call) { events.push_back(call.path); };
     RecordingSelection selection(events, test.state);
     test.toolkit.onProcessEvents = [] {};
-    executeCommandLine(GetParam().arguments, test.context, selection);
+    executeCommandLine(GetParam().arguments, test.link(), test.toolkit, selection);
     if (test.toolkit.endCount > 0) events.push_back("end");
     EXPECT_EQ(events, GetParam().events);
     EXPECT_TRUE(test.toolkit.boxes.empty());
@@ -66,11 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, SilentActionsTouchNoWindow) {
-    TestContext test;
+    FakeModem test;
     std::vector<std::string> events;
     RecordingSelection selection(events, test.state);
     // The relogin still lets pending events run before its requests.
-    executeCommandLine("--relogin", test.context, selection);
+    executeCommandLine("--relogin", test.link(), test.toolkit, selection);
     EXPECT_EQ(test.toolkit.processEventsCount, 1);
     EXPECT_TRUE(test.toolkit.boxes.empty());
 }

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "base/host_names.h"
 #include "dialup/network_folder.h"
 #include "dialup/probes.h"
 #include "dialup/ras_entry.h"
@@ -359,36 +360,45 @@ TEST(NetworkFolder, OpeningReadsWindirAndStartsWithoutIt) {
     };
     for (const auto& [windir, line] : cases) {
         ScopedEnv environment("windir", windir);
-        TestContext test;
-        EXPECT_TRUE(openNetworkConnections(test.context));
-        ASSERT_EQ(test.processes.started.size(), 1u);
-        EXPECT_EQ(test.processes.started[0].windowsCommandLine, line);
+        FakeProcessStarter processes;
+        EXPECT_TRUE(openNetworkConnections(processes));
+        ASSERT_EQ(processes.started.size(), 1u);
+        EXPECT_EQ(processes.started[0].windowsCommandLine, line);
     }
 }
 
+// The wait over fakes: the folder's window, events pumped, the clock slept on.
+struct FolderWait {
+    std::optional<WindowId> wait() { return waitForNetworkFolder(windows, toolkit, clock, limit); }
+
+    FakeWindowLookup windows;
+    ScriptedToolkit toolkit;
+    FakeClock clock;
+    std::chrono::milliseconds limit{15000};
+};
+
 TEST(NetworkFolder, WaitEndsAsSoonAsEitherTitleShowsWithThatWindow) {
     for (const char* title : {kNetworkFolderTitleRu, kNetworkFolderTitleEn}) {
-        TestContext test;
+        FolderWait test;
         test.windows.existing = {"Сетевые подключения (копия)", title};
         test.windows.appearsAfterLookups = 4;
-        EXPECT_EQ(waitForNetworkFolder(test.context), FakeWindowLookup::kFirstWindowId + 1) << title;
+        EXPECT_EQ(test.wait(), FakeWindowLookup::kFirstWindowId + 1) << title;
         EXPECT_GE(test.toolkit.processEventsCount, 1);
         EXPECT_GT(test.clock.slept.count(), 0);
-        EXPECT_LT(test.clock.slept, std::chrono::milliseconds(test.profile.folderWaitLimitMs));
+        EXPECT_LT(test.clock.slept, test.limit);
     }
 }
 
 TEST(NetworkFolder, OpenFolderNeedsNoWait) {
-    TestContext test;
+    FolderWait test;
     test.windows.existing = {kNetworkFolderTitleRu};
-    EXPECT_EQ(waitForNetworkFolder(test.context), FakeWindowLookup::kFirstWindowId);
+    EXPECT_EQ(test.wait(), FakeWindowLookup::kFirstWindowId);
     EXPECT_EQ(test.clock.slept.count(), 0);
 }
 
 TEST(NetworkFolder, WaitGivesUpAtTheLimitSleepingBetweenLooks) {
-    TestContext test;
-    test.profile.folderWaitLimitMs = 15000;
-    EXPECT_EQ(waitForNetworkFolder(test.context), std::nullopt);
+    FolderWait test;
+    EXPECT_EQ(test.wait(), std::nullopt);
     EXPECT_EQ(test.clock.slept, std::chrono::milliseconds(15000));
     // Polls about every 100 ms: two titles a pass, one pass per event pumping.
     EXPECT_GE(test.toolkit.processEventsCount, 100);
@@ -397,10 +407,10 @@ TEST(NetworkFolder, WaitGivesUpAtTheLimitSleepingBetweenLooks) {
 }
 
 TEST(NetworkFolder, NoWaitWhereNoWindowCanBeLookedUp) {
-    TestContext test;
+    FolderWait test;
     test.windows.usable = false;
     test.windows.existing = {kNetworkFolderTitleRu};
-    EXPECT_EQ(waitForNetworkFolder(test.context), std::nullopt);
+    EXPECT_EQ(test.wait(), std::nullopt);
     EXPECT_EQ(test.clock.slept.count(), 0);
     EXPECT_EQ(test.toolkit.processEventsCount, 0);
     EXPECT_EQ(test.windows.lookups, 0);

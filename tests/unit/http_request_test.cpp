@@ -19,8 +19,23 @@ namespace {
 
 using std::chrono::steady_clock;
 
+// The standard call of the program, to a server as it was given.
+HttpCall modemCall(const std::string& server, const std::string& path, int limit = 0, std::string user = "admin",
+                   std::string password = "vusto") {
+    HttpCall call;
+    call.verb = "GET";
+    call.host = server;
+    call.port = 80;
+    call.path = path;
+    call.user = std::move(user);
+    call.password = std::move(password);
+    call.version = "HTTP/1.0";
+    call.readLimit = limit;
+    return call;
+}
+
 std::string get(HttpTransport& transport, const std::string& server, const std::string& path, int limit = 0) {
-    return httpRequest(transport, "GET", server, 80, path, "", "admin", "vusto", "HTTP/1.0", limit);
+    return httpRequest(transport, modemCall(server, path, limit));
 }
 
 // A loopback port on which nothing listens.
@@ -66,7 +81,7 @@ TEST(HttpRequest, BodyWithReadLimits) {
 TEST(HttpRequest, EmptyBodyIsAnAnswer) {
     RawServer server;
     CurlTransport transport(2000, 3000);
-    const auto answer = httpExchange(transport, "GET", server.address(), 80, "/x", "", "a", "b", "HTTP/1.0", 0);
+    const auto answer = httpExchange(transport, modemCall(server.address(), "/x", 0, "a", "b"));
     EXPECT_TRUE(answer.answered);
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.body, "");
@@ -76,7 +91,7 @@ TEST(HttpRequest, UnauthorizedBodyIsReturned) {
     RawServer server;
     server.setResponse(RawServer::response(401, "<html>401 Unauthorized</html>"));
     CurlTransport transport(2000, 3000);
-    const auto answer = httpExchange(transport, "GET", server.address(), 80, "/x", "", "a", "b", "HTTP/1.0", 0);
+    const auto answer = httpExchange(transport, modemCall(server.address(), "/x", 0, "a", "b"));
     EXPECT_EQ(answer.status, 401);
     EXPECT_EQ(answer.body, "<html>401 Unauthorized</html>");
 }
@@ -84,8 +99,7 @@ TEST(HttpRequest, UnauthorizedBodyIsReturned) {
 TEST(HttpRequest, RefusedConnectionReturnsEmptyQuickly) {
     CurlTransport transport(2000, 3000);
     const auto started = steady_clock::now();
-    const auto answer = httpExchange(transport, "GET", "127.0.0.1:" + std::to_string(closedPort()), 80, "/x", "",
-                                     "a", "b", "HTTP/1.0", 0);
+    const auto answer = httpExchange(transport, modemCall("127.0.0.1:" + std::to_string(closedPort()), "/x", 0, "a", "b"));
     EXPECT_FALSE(answer.answered);
     EXPECT_EQ(answer.body, "");
     EXPECT_LT(steady_clock::now() - started, std::chrono::seconds(1));
@@ -96,7 +110,7 @@ TEST(HttpRequest, SilentPeerEndsWithinTheStallTimeOut) {
     server.setBehaviour(RawServer::Behaviour::Hang);
     CurlTransport transport(1000, 1000);
     const auto started = steady_clock::now();
-    const auto answer = httpExchange(transport, "GET", server.address(), 80, "/x", "", "a", "b", "HTTP/1.0", 0);
+    const auto answer = httpExchange(transport, modemCall(server.address(), "/x", 0, "a", "b"));
     EXPECT_FALSE(answer.answered);
     EXPECT_LT(steady_clock::now() - started, std::chrono::seconds(5));
 }
@@ -105,7 +119,7 @@ TEST(HttpRequest, ClosedWithoutAnswerIsNoAnswer) {
     RawServer server;
     server.setBehaviour(RawServer::Behaviour::Close);
     CurlTransport transport(2000, 3000);
-    EXPECT_FALSE(httpExchange(transport, "GET", server.address(), 80, "/x", "", "a", "b", "HTTP/1.0", 0).answered);
+    EXPECT_FALSE(httpExchange(transport, modemCall(server.address(), "/x", 0, "a", "b")).answered);
 }
 
 struct CutCase {
@@ -121,7 +135,7 @@ TEST_P(AnswerCut, AfterTheRequestWasSent) {
     RawServer server;
     server.setBehaviour(GetParam().behaviour);
     CurlTransport transport(2000, 3000);
-    const auto answer = httpExchange(transport, "GET", server.address(), 80, "/clear.html", "", "a", "b", "HTTP/1.0", 0);
+    const auto answer = httpExchange(transport, modemCall(server.address(), "/clear.html", 0, "a", "b"));
     EXPECT_FALSE(answer.answered);
     EXPECT_TRUE(answer.cutAfterSending);
     EXPECT_EQ(server.requests().size(), 1u);
@@ -134,8 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Peers, AnswerCut,
 
 TEST(HttpRequest, NothingConnectedIsNoCut) {
     CurlTransport transport(2000, 3000);
-    const auto answer = httpExchange(transport, "GET", "127.0.0.1:" + std::to_string(closedPort()), 80, "/x", "",
-                                     "a", "b", "HTTP/1.0", 0);
+    const auto answer = httpExchange(transport, modemCall("127.0.0.1:" + std::to_string(closedPort()), "/x", 0, "a", "b"));
     EXPECT_FALSE(answer.cutAfterSending);
 }
 
@@ -143,14 +156,14 @@ TEST(HttpRequest, SilenceAfterSendingIsNoCut) {
     RawServer server;
     server.setBehaviour(RawServer::Behaviour::Hang);
     CurlTransport transport(1000, 1000);
-    const auto answer = httpExchange(transport, "GET", server.address(), 80, "/x", "", "a", "b", "HTTP/1.0", 0);
+    const auto answer = httpExchange(transport, modemCall(server.address(), "/x", 0, "a", "b"));
     EXPECT_FALSE(answer.cutAfterSending);
 }
 
 TEST(HttpRequest, AnAnswerIsNoCut) {
     RawServer server;
     CurlTransport transport(2000, 3000);
-    const auto answer = httpExchange(transport, "GET", server.address(), 80, "/x", "", "a", "b", "HTTP/1.0", 0);
+    const auto answer = httpExchange(transport, modemCall(server.address(), "/x", 0, "a", "b"));
     EXPECT_TRUE(answer.answered);
     EXPECT_FALSE(answer.cutAfterSending);
 }
@@ -158,7 +171,7 @@ TEST(HttpRequest, AnAnswerIsNoCut) {
 TEST(HttpRequest, TargetThatWouldBreakTheRequestLineIsNotSent) {
     RawServer server;
     CurlTransport transport(2000, 3000);
-    EXPECT_FALSE(httpExchange(transport, "GET", server.address(), 80, "/a b\r\nX: y", "", "a", "b", "HTTP/1.0", 0)
+    EXPECT_FALSE(httpExchange(transport, modemCall(server.address(), "/a b\r\nX: y", 0, "a", "b"))
                      .answered);
     EXPECT_TRUE(server.requests().empty());
 }
@@ -178,7 +191,7 @@ class UnsafeTarget : public ::testing::TestWithParam<std::string> {};
 TEST_P(UnsafeTarget, SendsNothingAndCountsAsNoAnswer) {
     FakeTransport transport;
     transport.answer(GetParam(), "page");
-    const auto answer = httpExchange(transport, "GET", "127.0.0.1:9", 80, GetParam(), "", "a", "b", "HTTP/1.0", 0);
+    const auto answer = httpExchange(transport, modemCall("127.0.0.1:9", GetParam(), 0, "a", "b"));
     EXPECT_TRUE(transport.calls.empty());
     EXPECT_FALSE(answer.answered);
     EXPECT_FALSE(answer.cutAfterSending);
@@ -193,7 +206,7 @@ TEST(HttpRequest, EveryPrintableByteAndHighBytesGoOut) {
     path += "\xd0\x96";
     FakeTransport transport;
     transport.answer(path, "page");
-    EXPECT_EQ(httpRequest(transport, "GET", "127.0.0.1:9", 80, path, "", "a", "b", "HTTP/1.0", 0), "page");
+    EXPECT_EQ(httpRequest(transport, modemCall("127.0.0.1:9", path, 0, "a", "b")), "page");
     ASSERT_EQ(transport.calls.size(), 1u);
     EXPECT_EQ(transport.calls[0].path, path);
 }

@@ -13,16 +13,14 @@ const std::string kSuccess =
     "Отсоединение успешно.\r\nНажмите кнопку 'СОСТОЯНИЕ ПОДКЛЮЧЕНИЯ' чтобы узнать ваш новый IP адрес.";
 
 TEST(Relogin, AskedAndAnsweredYes) {
-    TestContext test;
+    FakeModem test;
     FakeMainView view;
     test.http.answer("/disconnect.cgi", "ok");
     test.http.answer("/disconnect.html", "ok");
-    doRelogin(test.context, &view, true, false);
-    ASSERT_EQ(test.toolkit.boxes.size(), 1u);
-    EXPECT_EQ(test.toolkit.boxes[0].text, "Сейчас произойдет ОТКЛЮЧЕНИЕ от сети Интернет. Продолжить?");
-    EXPECT_EQ(test.toolkit.boxes[0].title, "Релогин");
-    EXPECT_EQ(test.toolkit.boxes[0].icon, MsgIcon::Exclamation);
-    EXPECT_EQ(test.toolkit.boxes[0].buttons, MsgButtons::YesNo);
+    relogin(test.link(), test.toolkit, view);
+    EXPECT_EQ(test.toolkit.boxes,
+              (std::vector<ShownBox>{{"Сейчас произойдет ОТКЛЮЧЕНИЕ от сети Интернет. Продолжить?", "Релогин",
+                                      MsgIcon::Exclamation, MsgButtons::YesNo}}));
     EXPECT_EQ(test.http.paths(), (std::vector<std::string>{"/disconnect.cgi", "/disconnect.html"}));
     for (const auto& call : test.http.calls) EXPECT_EQ(call.readLimit, 1);
     EXPECT_EQ(view.infoHistory,
@@ -32,11 +30,11 @@ TEST(Relogin, AskedAndAnsweredYes) {
 
 // Each model knows one of the two pages; the other answers 404.
 TEST(Relogin, OneAnsweringPageIsEnough) {
-    TestContext test;
+    FakeModem test;
     FakeMainView view;
     test.http.answer("/disconnect.cgi", "ok");
     test.http.answer("/disconnect.html", "", 404);
-    doRelogin(test.context, &view, false, false);
+    relogin(test.link(), test.toolkit, view);
     EXPECT_EQ(view.info, kSuccess);
 }
 
@@ -50,13 +48,13 @@ class ReloginFailure : public ::testing::TestWithParam<FailureCase> {};
 
 // A relogin that reached nothing must not claim that it disconnected.
 TEST_P(ReloginFailure, ReportedInsteadOfSuccess) {
-    TestContext test;
+    FakeModem test;
     FakeMainView view;
     if (GetParam().status != 0) {
         test.http.answer("/disconnect.cgi", "401 Unauthorized", GetParam().status);
         test.http.answer("/disconnect.html", "401 Unauthorized", GetParam().status);
     }
-    doRelogin(test.context, &view, false, false);
+    relogin(test.link(), test.toolkit, view);
     EXPECT_EQ(test.http.calls.size(), 2u);
     EXPECT_EQ(view.info, GetParam().text);
 }
@@ -68,21 +66,20 @@ INSTANTIATE_TEST_SUITE_P(Answers, ReloginFailure,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Maintenance, AnsweringNoSendsNothing) {
-    TestContext test;
+    FakeModem test;
     FakeMainView view;
     view.info = "before";
     test.toolkit.setNextAnswer(MsgAnswer::No);
-    doRelogin(test.context, &view, true, false);
+    relogin(test.link(), test.toolkit, view);
     test.toolkit.setNextAnswer(MsgAnswer::No);
-    doReboot(test.context, &view, true, false);
+    reboot(test.link(), test.toolkit, view);
     EXPECT_TRUE(test.http.calls.empty());
     EXPECT_EQ(view.info, "before");
     EXPECT_TRUE(view.notices.empty());
     ASSERT_EQ(test.toolkit.boxes.size(), 2u);
-    EXPECT_EQ(test.toolkit.boxes[1].text,
-              "Вы действительно хотите перезагрузить модем? Все не сохраненные данные будут уничтожены!");
-    EXPECT_EQ(test.toolkit.boxes[1].title, "Перезагрузка модема");
-    EXPECT_EQ(test.toolkit.boxes[1].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(test.toolkit.boxes[1],
+              (ShownBox{"Вы действительно хотите перезагрузить модем? Все не сохраненные данные будут уничтожены!",
+                        "Перезагрузка модема", MsgIcon::Exclamation, MsgButtons::YesNo}));
 }
 
 struct RebootCase {
@@ -93,16 +90,16 @@ struct RebootCase {
 class RebootPath : public ::testing::TestWithParam<RebootCase> {};
 
 TEST_P(RebootPath, ChosenByModel) {
-    TestContext test;
+    FakeModem test;
     FakeMainView view;
     test.state.device = GetParam().device;
     test.http.answer(GetParam().path, "rebooting");
-    doReboot(test.context, &view, false, false);
+    reboot(test.link(), test.toolkit, view);
     ASSERT_EQ(test.http.calls.size(), 1u);
     EXPECT_EQ(test.http.calls[0].path, GetParam().path);
     EXPECT_EQ(test.http.calls[0].readLimit, 0);
     EXPECT_EQ(view.notices, std::vector<bool>{false});
-    EXPECT_TRUE(test.toolkit.boxes.empty());
+    EXPECT_EQ(test.toolkit.boxes.size(), 1u) << "the question only";
     EXPECT_EQ(test.toolkit.processEventsCount, 0);
 }
 
@@ -115,9 +112,9 @@ INSTANTIATE_TEST_SUITE_P(Models, RebootPath,
                                            RebootCase{"", "/clear.html"}));
 
 TEST(Reboot, UnansweredKeepsTheNoticeAndSaysWhy) {
-    TestContext test;
+    FakeModem test;
     FakeMainView view;
-    doReboot(test.context, &view, false, false);
+    reboot(test.link(), test.toolkit, view);
     EXPECT_TRUE(view.notices.empty());
     EXPECT_EQ(view.info, "!!! Модем не отвечает.");
 }
@@ -125,12 +122,12 @@ TEST(Reboot, UnansweredKeepsTheNoticeAndSaysWhy) {
 // The modem starts rebooting before it answers: the connection breaks after the request
 // went out. The reboot was taken.
 TEST_P(RebootPath, AnswerCutAfterSendingCountsAsTaken) {
-    TestContext test;
+    FakeModem test;
     FakeMainView view;
     view.info = "before";
     test.state.device = GetParam().device;
     test.http.cutAfterSending(GetParam().path);
-    doReboot(test.context, &view, false, false);
+    reboot(test.link(), test.toolkit, view);
     EXPECT_EQ(test.http.paths(), std::vector<std::string>{GetParam().path});
     EXPECT_EQ(view.notices, std::vector<bool>{false});
     EXPECT_EQ(view.info, "before");
@@ -147,15 +144,13 @@ class RebootOverTheWire : public ::testing::TestWithParam<RebootPeerCase> {};
 TEST_P(RebootOverTheWire, CutAnswerHidesTheNotice) {
     RawServer server;
     server.setBehaviour(GetParam().behaviour);
-    TestContext test;
+    FakeModem test;
     CurlTransport http(2000, 3000);
-    AppContext context{test.state, test.profile, test.tables, http, test.toolkit, test.clock,
-                       test.processes, test.windows, test.ras};
     test.state.deviceip = server.address();
     test.state.device = "ZXDSL 831";
     FakeMainView view;
     view.info = "before";
-    doReboot(context, &view, false, false);
+    reboot(ModemLink(test.state, http), test.toolkit, view);
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].rfind("GET /rebootinfo.cgi HTTP/1.0\r\n", 0), 0u);
     EXPECT_EQ(view.notices, std::vector<bool>{false});
@@ -168,27 +163,26 @@ INSTANTIATE_TEST_SUITE_P(Peers, RebootOverTheWire,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Reboot, NothingListeningKeepsTheNotice) {
-    TestContext test;
+    FakeModem test;
     CurlTransport http(2000, 3000);
-    AppContext context{test.state, test.profile, test.tables, http, test.toolkit, test.clock,
-                       test.processes, test.windows, test.ras};
     FakeMainView view;
-    doReboot(context, &view, false, false);  // the test state's address: loopback port 9
+    reboot(ModemLink(test.state, http), test.toolkit, view);  // the test state's address: loopback port 9
     EXPECT_TRUE(view.notices.empty());
     EXPECT_EQ(view.info, "!!! Модем не отвечает.");
 }
 
 TEST(Maintenance, SilentCommandsTouchNoWindow) {
-    TestContext test;
-    doRelogin(test.context, nullptr, false, true);
-    doReboot(test.context, nullptr, false, true);
-    EXPECT_EQ(test.http.calls.size(), 3u);
+    FakeModem test;
+    reloginSilently(test.link(), test.toolkit);
+    rebootSilently(test.link());
+    EXPECT_EQ(test.http.paths(), (std::vector<std::string>{"/disconnect.cgi", "/disconnect.html", "/clear.html"}));
     EXPECT_TRUE(test.toolkit.boxes.empty());
+    EXPECT_EQ(test.toolkit.processEventsCount, 1) << "the selection window is painted before the relogin";
 }
 
 TEST(ResetDsl, OneWholeRead) {
-    TestContext test;
-    resetDslLine(test.context);
+    FakeModem test;
+    resetDslLine(test.link());
     ASSERT_EQ(test.http.calls.size(), 1u);
     EXPECT_EQ(test.http.calls[0].path, "/adslcfg.cgi?adslDisable=0&adslFlag=134217855");
     EXPECT_EQ(test.http.calls[0].readLimit, 0);

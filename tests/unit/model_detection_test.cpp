@@ -32,19 +32,30 @@ class ModelDetectionTest : public ::testing::Test {
 protected:
     ModelDetectionTest() { test.state.device = "old"; }
 
-    testing::TestContext test;
+    testing::FakeModem test;
     testing::FakeMainView view;
 };
 
 struct Operation {
     const char* name;
-    std::function<int(testing::TestContext&, testing::FakeMainView&)> run;
+    // True when the modem answered with its page; a model found becomes the state's.
+    std::function<bool(testing::FakeModem&, testing::FakeMainView&)> run;
     bool acceptsSoftwareVersion;
 };
 
-const Operation kDetectModel{"detectModel", [](auto& test, auto&) { return detectModel(test.context); },
+const Operation kDetectModel{"detectModel",
+                             [](testing::FakeModem& test, testing::FakeMainView&) {
+                                 const ModelReading reading = detectModel(test.link(), test.toolkit, test.tables.infoTable);
+                                 if (reading.model) test.state.device = *reading.model;
+                                 return reading.reply == PageReply::Answered;
+                             },
                              true};
-const Operation kGetFW{"readFirmwareVersion", [](auto& test, auto& view) { return readFirmwareVersion(test.context, view); }, false};
+const Operation kGetFW{"readFirmwareVersion",
+                       [](testing::FakeModem& test, testing::FakeMainView& view) {
+                           return readFirmwareVersion(test.link(), test.toolkit, view, test.tables.infoTable,
+                                                      test.state);
+                       },
+                       false};
 
 struct RowCase {
     const char* name;
@@ -60,7 +71,7 @@ TEST_P(ModelRowTest, TakesTheNameFromTheLastMatchingRow) {
     for (const auto& [operation, expected] :
          {std::pair{kDetectModel, GetParam().detectedDevice}, std::pair{kGetFW, GetParam().firmwareDevice}}) {
         test.state.device = "old";
-        EXPECT_GT(operation.run(test, view), 0) << operation.name;
+        EXPECT_TRUE(operation.run(test, view)) << operation.name;
         EXPECT_EQ(test.state.device, expected) << operation.name;
     }
     EXPECT_TRUE(test.toolkit.boxes.empty());
@@ -97,21 +108,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ModelDetectionTest, GetFWShowsEachMatchInTheModelLabel) {
     test.http.answer("/info.html", infoPage(infoRow("Firmware Version:", "ZXDSL 831CIIV2")));
-    readFirmwareVersion(test.context, view);
+    kGetFW.run(test, view);
     EXPECT_EQ(view.modelLabel, "ZXDSL 831CII");
     EXPECT_TRUE(view.infoHistory.empty());
 }
 
 TEST_F(ModelDetectionTest, NoMatchLeavesTheModelLabel) {
     test.http.answer("/info.html", infoPage(""));
-    readFirmwareVersion(test.context, view);
+    kGetFW.run(test, view);
     EXPECT_EQ(view.modelLabel, ".");
 }
 
 class FailureTest : public ModelDetectionTest, public ::testing::WithParamInterface<Operation> {};
 
 TEST_P(FailureTest, NoAnswerShowsTheErrorBox) {
-    EXPECT_EQ(GetParam().run(test, view), 0);
+    EXPECT_FALSE(GetParam().run(test, view));
     ASSERT_EQ(test.toolkit.boxes.size(), 1u);
     EXPECT_EQ(test.toolkit.boxes[0].text, kNoAnswerText);
     EXPECT_EQ(test.toolkit.boxes[0].title, "Ошибка");
@@ -122,7 +133,7 @@ TEST_P(FailureTest, NoAnswerShowsTheErrorBox) {
 
 TEST_P(FailureTest, RefusedPasswordShowsTheAccessBox) {
     test.http.answer("/info.html", kRefusedPage, 401);
-    EXPECT_EQ(GetParam().run(test, view), 0);
+    EXPECT_FALSE(GetParam().run(test, view));
     ASSERT_EQ(test.toolkit.boxes.size(), 1u);
     EXPECT_EQ(test.toolkit.boxes[0].text, kRefusedText);
     EXPECT_EQ(test.toolkit.boxes[0].title, "Ошибка доступа");
@@ -133,14 +144,14 @@ TEST_P(FailureTest, RefusedPasswordShowsTheAccessBox) {
 
 TEST_P(FailureTest, RefusedEvenWithAFirmwareRowKeepsTheDevice) {
     test.http.answer("/info.html", infoPage(infoRow("Firmware", "ZXDSL 831V1 unauthorized")));
-    EXPECT_EQ(GetParam().run(test, view), 0);
+    EXPECT_FALSE(GetParam().run(test, view));
     EXPECT_EQ(test.state.device, "old");
 }
 
 // A refusal is a refusal even when the modem sends no page with it.
 TEST_P(FailureTest, RefusalWithAnEmptyBodyIsARefusal) {
     test.http.answer("/info.html", "", 401);
-    EXPECT_EQ(GetParam().run(test, view), 0);
+    EXPECT_FALSE(GetParam().run(test, view));
     ASSERT_EQ(test.toolkit.boxes.size(), 1u);
     EXPECT_EQ(test.toolkit.boxes[0].text, kRefusedText);
     EXPECT_EQ(test.toolkit.boxes[0].title, "Ошибка доступа");
@@ -149,7 +160,7 @@ TEST_P(FailureTest, RefusalWithAnEmptyBodyIsARefusal) {
 
 TEST_P(FailureTest, RefusalWithoutTheWordIsStillARefusal) {
     test.http.answer("/info.html", infoPage(infoRow("Firmware", "ZXDSL 831V1")), 401);
-    EXPECT_EQ(GetParam().run(test, view), 0);
+    EXPECT_FALSE(GetParam().run(test, view));
     ASSERT_EQ(test.toolkit.boxes.size(), 1u);
     EXPECT_EQ(test.toolkit.boxes[0].title, "Ошибка доступа");
     EXPECT_EQ(test.state.device, "old");
@@ -160,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Operations, FailureTest, ::testing::Values(kDetectModel
 
 TEST_F(ModelDetectionTest, GetFWWritesNoAnswerIntoTheInformationArea) {
     view.info = "old report";
-    readFirmwareVersion(test.context, view);
+    kGetFW.run(test, view);
     EXPECT_EQ(view.info, "!!! Модем не отвечает.");
 }
 
@@ -168,7 +179,7 @@ TEST_F(ModelDetectionTest, GetFWNamesTheUserButMasksThePassword) {
     test.http.answer("/info.html", kRefusedPage, 401);
     test.state.uname = "admin";
     test.state.upasswd = "vusto";
-    readFirmwareVersion(test.context, view);
+    kGetFW.run(test, view);
     EXPECT_EQ(view.info,
               "!!! Неправильный пароль.\r\nВы пытались войти как 'admin' с паролем '*****'\r\n\r\n"
               "Щелкните по значку ЗТЕ справа чтобы изменить сохраненный логин и пароль!");
@@ -176,21 +187,21 @@ TEST_F(ModelDetectionTest, GetFWNamesTheUserButMasksThePassword) {
 
 TEST_F(ModelDetectionTest, GetFWReportsAnEmptyRefusalAsAWrongPassword) {
     test.http.answer("/info.html", "", 401);
-    readFirmwareVersion(test.context, view);
+    kGetFW.run(test, view);
     EXPECT_EQ(view.info.rfind("!!! Неправильный пароль.\r\n", 0), 0u) << view.info;
 }
 
 TEST_F(ModelDetectionTest, MaskCountsCharactersNotBytes) {
     test.http.answer("/info.html", kRefusedPage, 401);
     test.state.upasswd = "пароль";
-    readFirmwareVersion(test.context, view);
+    kGetFW.run(test, view);
     EXPECT_NE(view.info.find("с паролем '******'"), std::string::npos) << view.info;
 }
 
 TEST_F(ModelDetectionTest, DetectModelWritesNoInformationArea) {
-    detectModel(test.context);
+    kDetectModel.run(test, view);
     test.http.answer("/info.html", kRefusedPage, 401);
-    detectModel(test.context);
+    kDetectModel.run(test, view);
     EXPECT_TRUE(view.infoHistory.empty());
     EXPECT_EQ(view.modelLabel, ".");
 }

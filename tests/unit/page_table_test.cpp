@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fakes.h"
-#include "modem/page_table.h"
+#include "modem/page_reader.h"
 
 namespace qirvel {
 namespace {
@@ -128,9 +128,11 @@ TEST(ScrapePage, EmptyAnswerEmptiesTheTable) {
 }
 
 TEST(GetTable, SendsThePathForTheWholeAnswer) {
-    testing::TestContext test;
+    testing::FakeModem test;
     test.http.answer("/wancfg.cmd?action=view", "<tr><td>pppoe_1_50</td></tr>\n");
-    EXPECT_EQ(readPageTable(test.context.link(), "/wancfg.cmd?action=view", test.tables.wanTable), 30u);
+    const PageRead read = readPageTable(test.link(), "/wancfg.cmd?action=view", test.tables.wanTable);
+    EXPECT_EQ(read.length, 30u);
+    EXPECT_EQ(read.reply, PageReply::Answered);
     ASSERT_EQ(test.http.calls.size(), 1u);
     EXPECT_EQ(test.http.calls[0].path, "/wancfg.cmd?action=view");
     EXPECT_EQ(test.http.calls[0].verb, "GET");
@@ -139,19 +141,28 @@ TEST(GetTable, SendsThePathForTheWholeAnswer) {
 }
 
 TEST(GetTable, NoAnswerGivesZeroAndEmptyTable) {
-    testing::TestContext test;
+    testing::FakeModem test;
     test.tables.infoTable.setCell(3, 4, "stale");
-    EXPECT_EQ(readPageTable(test.context.link(), "/info.html", test.tables.infoTable), 0u);
+    const PageRead read = readPageTable(test.link(), "/info.html", test.tables.infoTable);
+    EXPECT_EQ(read.length, 0u);
+    EXPECT_EQ(read.reply, PageReply::NoAnswer);
     expectOnly(test.tables.infoTable, {});
 }
 
+// However short the refusal, it is never taken for silence, nor a page that says so for an answer.
 TEST(GetTable, RefusalMarks401WhetherOrNotThePageSaysSo) {
-    for (const std::string page : {"<html><head><title>401 Unauthorized</title></head></html>",
-                                   "<tr><td>Access denied</td></tr>"}) {
-        testing::TestContext test;
-        test.http.answer("/info.html", page, 401);
-        EXPECT_NE(readPageTable(test.context.link(), "/info.html", test.tables.infoTable), 0u) << page;
-        EXPECT_EQ(test.tables.infoTable.cell(0, 0), "401") << page;
+    struct Refusal {
+        std::string page;
+        int status;
+    };
+    for (const Refusal& refusal : {Refusal{"<html><head><title>401 Unauthorized</title></head></html>", 401},
+                                   Refusal{"<tr><td>Access denied</td></tr>", 401}, Refusal{"", 401},
+                                   Refusal{"<p>unauthorized</p>", 200}}) {
+        testing::FakeModem test;
+        test.http.answer("/info.html", refusal.page, refusal.status);
+        EXPECT_EQ(readPageTable(test.link(), "/info.html", test.tables.infoTable).reply, PageReply::Refused)
+            << refusal.page;
+        EXPECT_EQ(test.tables.infoTable.cell(0, 0), "401") << refusal.page;
     }
 }
 

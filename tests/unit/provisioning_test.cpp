@@ -10,10 +10,11 @@
 
 #include "fakes.h"
 #include "modem/configure.h"
+#include "modem/modem_choice.h"
 #include "modem/modem_failure.h"
 #include "base/operation_guard.h"
 #include "modem/port_forward.h"
-#include "modem/progress_view.h"
+#include "base/views.h"
 #include "modem/provisioning_run.h"
 #include "modem/pvc.h"
 #include "modem/wifi.h"
@@ -127,16 +128,15 @@ private:
 
 class FakeInterfaceDialog : public InterfaceChooser {
 public:
-    FakeInterfaceDialog(Events& events, AppState& state) : events_(events), state_(state) {}
-    void chooseInterface() override {
+    explicit FakeInterfaceDialog(Events& events) : events_(events) {}
+    ModemPort chooseInterface(ModemPort) override {
         events_.push_back("dialog");
-        state_.ifcfg = choice;
+        return choice;
     }
-    int16_t choice = 0;
+    ModemPort choice = ModemPort::Usb;
 
 private:
     Events& events_;
-    AppState& state_;
 };
 
 class FakeSetupView : public ModemSetupView {
@@ -145,12 +145,12 @@ public:
     std::string pppPassword() const override { return password; }
     void setPppLogin(const std::string& text) override { login = text; }
     void setPppPassword(const std::string& text) override { password = text; }
-    int modeIndex() const override { return mode; }
+    ConnectionMode mode() const override { return connectionMode; }
     bool iptvTicked() const override { return iptv; }
 
     std::string login = "ppp1234567@kvt";
     std::string password = "secret";
-    int mode = 0;
+    ConnectionMode connectionMode = ConnectionMode::Bridge;
     bool iptv = false;
 };
 
@@ -167,10 +167,13 @@ protected:
         for (std::size_t row = 0; row < names.size(); ++row)
             base.tables.wanTable.setCell(0, static_cast<int>(row), names[row]);
     }
-    void addPVC(int16_t vci, int32_t mode, const std::string& login = "", const std::string& password = "") {
-        addPvc(run, dialog, 1, vci, mode, login, password);
+    void addPVC(int16_t vci, ConnectionMode mode, const std::string& login = "", const std::string& password = "") {
+        addPvc(run, base.tables.wanTable, computer, {1, vci, mode, login, password});
     }
-    void configure() { configureModem(context, mainView, setupView, progress, dialog); }
+    void configure() {
+        configureModem(link(), toolkit, base.profile, base.tables.wanTable, {mainView, setupView, progress}, computer);
+    }
+    ModemLink link() { return ModemLink(base.state, http); }
 
     Events events;
     TestContext base;
@@ -180,59 +183,98 @@ protected:
     JournalWindows windows{events};
     JournalRas ras{events};
     FakeProgress progress{events};
-    FakeInterfaceDialog dialog{events, base.state};
+    FakeInterfaceDialog dialog{events};
     FakeMainView mainView;
     FakeSetupView setupView;
-    AppContext context{base.state, base.profile, base.tables, http, toolkit, base.clock, processes, windows, ras};
-    ProvisioningRun run{context, progress};
+    DialUpSeams dialUp{ras, processes, windows, toolkit, base.clock,
+                       std::chrono::milliseconds(base.profile.folderWaitLimitMs)};
+    ComputerSetup computer{base.state, dialog, dialUp};
+    ProvisioningRun run{link(), toolkit, progress};
 };
+
+constexpr ConnectionMode kBridge = ConnectionMode::Bridge;
+constexpr ConnectionMode kRouter = ConnectionMode::Router;
 
 // ---- PVC sequences ----------------------------------------------------------------------
 
-// The set-up table's paths by step number, with the modem's names for the PVC.
-std::string stepPath(int step, int vci, const std::string& login, const std::string& password) {
-    const std::string v = std::to_string(vci);
-    switch (step) {
-        case 1:
-            return "/ntwkprtcl.cgi?atmVpi=1&atmVci=" + v +
-                   "&atmServiceCategory=UBR&atmPeakCellRate=0&atmSustainedCellRate=0&atmMaxBurstSize=0&quickSetup=0";
-        case 2: return "/ntwksum2.cgi?ntwkPrtcl=3&encapMode=0&serviceName=br_1_" + v;
-        case 3: return "/enblbridge.cgi?ntwkPrtcl=3&encapMode=0&vlanId=-1&serviceName=br_1_" + v;
-        case 4: return "/unnumppp.cgi?ntwkPrtcl=0&encapMode=0&serviceName=pppoe_1_" + v;
-        case 5:
-            return "/pppoe.cgi?useStaticIpAddress=0&wanIpAddress=0.0.0.0&pppLocalIpAddress=0.0.0.0"
-                   "&wanSubnetMask=255.255.255.255&enblNat=1&enblUPnP=1&pppIpExtension=0&pppmtu=1492";
-        case 6:
-            return "/ntwksum2.cgi?pppUserName=" + login + "&pppPassword=" + password +
-                   "&pppTimeOut=0&enblOnDemand=0&enblAuto=1&enblFirewall=1&enblService=1&serviceName=pppoe_1_" + v;
-        case 7: return "/pppoe.cgi?ntwkPrtcl=0&encapMode=0&vlanId=-1&serviceName=br_1_" + v;
-        case 8:
-            return "/enblservice.cgi?pppUserName=" + login + "&pppPassword=" + password +
-                   "&enblOnDemand=0&pppTimeOut=0&useStaticIpAddress=0&pppLocalIpAddress=255.255.255.255"
-                   "&pppIpExtension=0&enblFirewall=1&enblNat=1&pppAuthMethod=0&pppServerName=lorva";
-        case 9: return "/ntwksum2.cgi?enblIgmp=0&enblService=1&serviceName=br_1_" + v;
-        default: return kAdd;
+// The set-up requests of one PVC as the modem takes them, VCI standing for the circuit's
+// number and LOGIN and PASSWORD for the typed values as they go out.
+const Paths kBridgeSteps{
+    "/ntwkprtcl.cgi?atmVpi=1&atmVci=VCI&atmServiceCategory=UBR&atmPeakCellRate=0&atmSustainedCellRate=0"
+    "&atmMaxBurstSize=0&quickSetup=0",
+    "/ntwksum2.cgi?ntwkPrtcl=3&encapMode=0&serviceName=br_1_VCI",
+    "/wancfg.cmd?action=add"};
+const Paths kOwnBridgeSteps{
+    "/ntwkprtcl.cgi?atmVpi=1&atmVci=VCI&atmServiceCategory=UBR&atmPeakCellRate=0&atmSustainedCellRate=0"
+    "&atmMaxBurstSize=0&quickSetup=0",
+    "/ntwksum2.cgi?ntwkPrtcl=3&encapMode=0&serviceName=br_1_VCI",
+    "/enblbridge.cgi?ntwkPrtcl=3&encapMode=0&vlanId=-1&serviceName=br_1_VCI",
+    "/wancfg.cmd?action=add"};
+const Paths kRouterSteps{
+    "/ntwkprtcl.cgi?atmVpi=1&atmVci=VCI&atmServiceCategory=UBR&atmPeakCellRate=0&atmSustainedCellRate=0"
+    "&atmMaxBurstSize=0&quickSetup=0",
+    "/unnumppp.cgi?ntwkPrtcl=0&encapMode=0&serviceName=pppoe_1_VCI",
+    "/pppoe.cgi?useStaticIpAddress=0&wanIpAddress=0.0.0.0&pppLocalIpAddress=0.0.0.0&wanSubnetMask=255.255.255.255"
+    "&enblNat=1&enblUPnP=1&pppIpExtension=0&pppmtu=1492",
+    "/ntwksum2.cgi?pppUserName=LOGIN&pppPassword=PASSWORD&pppTimeOut=0&enblOnDemand=0&enblAuto=1&enblFirewall=1"
+    "&enblService=1&serviceName=pppoe_1_VCI",
+    "/wancfg.cmd?action=add"};
+const Paths kOwnRouterSteps{
+    "/ntwkprtcl.cgi?atmVpi=1&atmVci=VCI&atmServiceCategory=UBR&atmPeakCellRate=0&atmSustainedCellRate=0"
+    "&atmMaxBurstSize=0&quickSetup=0",
+    "/pppoe.cgi?ntwkPrtcl=0&encapMode=0&vlanId=-1&serviceName=br_1_VCI",
+    "/enblservice.cgi?pppUserName=LOGIN&pppPassword=PASSWORD&enblOnDemand=0&pppTimeOut=0&useStaticIpAddress=0"
+    "&pppLocalIpAddress=255.255.255.255&pppIpExtension=0&enblFirewall=1&enblNat=1&pppAuthMethod=0"
+    "&pppServerName=lorva",
+    "/ntwksum2.cgi?enblIgmp=0&enblService=1&serviceName=br_1_VCI",
+    "/wancfg.cmd?action=add"};
+
+// Which sequences each model gets, and whether its Internet PVC maps the USB port.
+struct ModelSequences {
+    const char* model;
+    const Paths* bridge;
+    const Paths* router;
+    bool mapsUsbPort;
+};
+
+const ModelSequences kModelSequences[] = {
+    {"ZXDSL 531BII", &kBridgeSteps, &kRouterSteps, false},
+    {"ZXDSL 831AII", &kBridgeSteps, &kRouterSteps, true},
+    {"ZXDSL 831CII", &kOwnBridgeSteps, &kOwnRouterSteps, false},
+    {"ZXDSL 831", &kBridgeSteps, &kRouterSteps, false},
+    {"ZXDSL 831C", &kBridgeSteps, &kRouterSteps, false},
+    {"", &kBridgeSteps, &kRouterSteps, false},
+};
+
+void replaceAll(std::string& text, const std::string& placeholder, const std::string& value) {
+    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
+        text.replace(at, placeholder.size(), value);
+}
+
+Paths filledIn(const Paths& steps, int vci, const std::string& login, const std::string& password) {
+    Paths paths = steps;
+    for (std::string& path : paths) {
+        replaceAll(path, "VCI", std::to_string(vci));
+        replaceAll(path, "LOGIN", login);
+        replaceAll(path, "PASSWORD", password);
     }
+    return paths;
 }
 
-std::vector<int> stepsFor(const std::string& model, int mode) {
-    const bool oddModel = model == "ZXDSL 831CII";
-    if (mode == 0) return oddModel ? std::vector<int>{1, 2, 3, 10} : std::vector<int>{1, 2, 10};
-    if (mode == 1) return oddModel ? std::vector<int>{1, 7, 8, 9, 10} : std::vector<int>{1, 4, 5, 6, 10};
-    return {1, 10};
-}
-
-Paths pvcPaths(const std::string& model, int mode, int vci, const std::string& login = "",
+Paths pvcPaths(const std::string& model, ConnectionMode mode, int vci, const std::string& login = "",
                const std::string& password = "") {
-    Paths paths;
-    for (const int step : stepsFor(model, mode)) paths.push_back(stepPath(step, vci, login, password));
-    if (vci == 50 && model == "ZXDSL 831AII") paths.push_back(kPortMapUsb);
+    const auto sequences = std::find_if(std::begin(kModelSequences), std::end(kModelSequences),
+                                        [&](const ModelSequences& entry) { return entry.model == model; });
+    Paths paths = filledIn(mode == kBridge ? *sequences->bridge : *sequences->router, vci, login, password);
+    if (vci == 50 && sequences->mapsUsbPort) paths.push_back(kPortMapUsb);
     return paths;
 }
 
 const char* const kModels[] = {"ZXDSL 531BII", "ZXDSL 831AII", "ZXDSL 831CII", "ZXDSL 831", "ZXDSL 831C"};
 
-class PvcSequence : public ProvisioningTest, public ::testing::WithParamInterface<std::tuple<const char*, int, int>> {};
+class PvcSequence
+    : public ProvisioningTest,
+      public ::testing::WithParamInterface<std::tuple<const char*, ConnectionMode, int>> {};
 
 TEST_P(PvcSequence, FollowsModeModelAndVci) {
     const auto [model, mode, vci] = GetParam();
@@ -242,7 +284,7 @@ TEST_P(PvcSequence, FollowsModeModelAndVci) {
     for (const auto& call : http.calls) EXPECT_EQ(call.readLimit, 1) << call.path;
     EXPECT_EQ(progress.statuses.front(), "PVC 1/" + std::to_string(vci));
     const bool internet = vci == 50;
-    const bool dialUp = internet && mode == 0;
+    const bool dialUp = internet && mode == kBridge;
     EXPECT_EQ(std::count(events.begin(), events.end(), "dialog"),
               internet && std::string(model) == "ZXDSL 831AII" ? 1 : 0);
     EXPECT_EQ(ras.writes.size(), dialUp ? 1u : 0u);
@@ -250,19 +292,19 @@ TEST_P(PvcSequence, FollowsModeModelAndVci) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCases, PvcSequence,
-                         ::testing::Combine(::testing::ValuesIn(kModels), ::testing::Values(0, 1, 2),
+                         ::testing::Combine(::testing::ValuesIn(kModels), ::testing::Values(kBridge, kRouter),
                                             ::testing::Values(50, 91, 92)),
                          [](const auto& info) {
                              std::string model = std::get<0>(info.param);
                              model.erase(0, 6);
-                             return model + "_mode" + std::to_string(std::get<1>(info.param)) + "_vci" +
+                             return model + (std::get<1>(info.param) == kBridge ? "_bridge" : "_router") + "_vci" +
                                     std::to_string(std::get<2>(info.param));
                          });
 
 struct LiteralCase {
     const char* name;
     const char* model;
-    int mode;
+    ConnectionMode mode;
     int vci;
     Paths paths;
 };
@@ -280,14 +322,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LiteralCase{"Bridge531",
                     "ZXDSL 531BII",
-                    0,
+                    kBridge,
                     50,
                     {"/ntwkprtcl.cgi?atmVpi=1&atmVci=50&atmServiceCategory=UBR&atmPeakCellRate=0&"
                      "atmSustainedCellRate=0&atmMaxBurstSize=0&quickSetup=0",
                      "/ntwksum2.cgi?ntwkPrtcl=3&encapMode=0&serviceName=br_1_50", "/wancfg.cmd?action=add"}},
         LiteralCase{"Router831WithTypedValuesEncoded",
                     "ZXDSL 831",
-                    1,
+                    kRouter,
                     50,
                     {"/ntwkprtcl.cgi?atmVpi=1&atmVci=50&atmServiceCategory=UBR&atmPeakCellRate=0&"
                      "atmSustainedCellRate=0&atmMaxBurstSize=0&quickSetup=0",
@@ -299,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "/wancfg.cmd?action=add"}},
         LiteralCase{"Router831CIINamesItBridged",
                     "ZXDSL 831CII",
-                    1,
+                    kRouter,
                     91,
                     {"/ntwkprtcl.cgi?atmVpi=1&atmVci=91&atmServiceCategory=UBR&atmPeakCellRate=0&"
                      "atmSustainedCellRate=0&atmMaxBurstSize=0&quickSetup=0",
@@ -311,19 +353,12 @@ INSTANTIATE_TEST_SUITE_P(
         LiteralCase{
             "Bridge831CII",
             "ZXDSL 831CII",
-            0,
+            kBridge,
             92,
             {"/ntwkprtcl.cgi?atmVpi=1&atmVci=92&atmServiceCategory=UBR&atmPeakCellRate=0&"
              "atmSustainedCellRate=0&atmMaxBurstSize=0&quickSetup=0",
              "/ntwksum2.cgi?ntwkPrtcl=3&encapMode=0&serviceName=br_1_92",
-             "/enblbridge.cgi?ntwkPrtcl=3&encapMode=0&vlanId=-1&serviceName=br_1_92", "/wancfg.cmd?action=add"}},
-        LiteralCase{"NegativeModeOnlyFirstAndLast",
-                    "ZXDSL 531BII",
-                    -1,
-                    50,
-                    {"/ntwkprtcl.cgi?atmVpi=1&atmVci=50&atmServiceCategory=UBR&atmPeakCellRate=0&"
-                     "atmSustainedCellRate=0&atmMaxBurstSize=0&quickSetup=0",
-                     "/wancfg.cmd?action=add"}}),
+             "/enblbridge.cgi?ntwkPrtcl=3&encapMode=0&vlanId=-1&serviceName=br_1_92", "/wancfg.cmd?action=add"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- removal pass -------------------------------------------------------------------------
@@ -338,9 +373,9 @@ class Removal : public ProvisioningTest, public ::testing::WithParamInterface<Re
 
 TEST_P(Removal, RemovesListedConnectionsFirst) {
     setWanRows(GetParam().rows);
-    addPVC(50, 0);
+    addPVC(50, kBridge);
     Paths expected(static_cast<std::size_t>(GetParam().removals), "/wancfg.cmd?action=remove&rmLst=1|50|1");
-    const Paths sequence = pvcPaths("ZXDSL 531BII", 0, 50);
+    const Paths sequence = pvcPaths("ZXDSL 531BII", kBridge, 50);
     expected.insert(expected.end(), sequence.begin(), sequence.end());
     EXPECT_EQ(http.paths(), expected);
 }
@@ -376,9 +411,9 @@ class ModelRemoval : public ProvisioningTest, public ::testing::WithParamInterfa
 TEST_P(ModelRemoval, FindsTheNameInTheModelsCells) {
     base.state.device = GetParam().model;
     setWanCells(base.tables.wanTable, GetParam().rows);
-    addPVC(91, 0);
+    addPVC(91, kBridge);
     Paths expected(static_cast<std::size_t>(GetParam().removals), "/wancfg.cmd?action=remove&rmLst=1|91|1");
-    const Paths sequence = pvcPaths(GetParam().model, 0, 91);
+    const Paths sequence = pvcPaths(GetParam().model, kBridge, 91);
     expected.insert(expected.end(), sequence.begin(), sequence.end());
     EXPECT_EQ(http.paths(), expected);
 }
@@ -402,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProvisioningTest, RemovalOfIptvPvcNamesItsOwnNumbers) {
     setWanRows({"Название", "br_1_50", "br_1_92"});
-    addPVC(92, 0);
+    addPVC(92, kBridge);
     EXPECT_EQ(http.paths().front(), "/wancfg.cmd?action=remove&rmLst=1|92|1");
     EXPECT_EQ(http.paths().size(), 4u);
 }
@@ -412,9 +447,9 @@ TEST_F(ProvisioningTest, RemovalOfIptvPvcNamesItsOwnNumbers) {
 TEST_F(ProvisioningTest, Bridge831AIIRunsSequenceDialogPortMapThenDialUp) {
     base.state.device = "ZXDSL 831AII";
     windows.existing = {"Сетевые подключения"};
-    dialog.choice = 1;
-    addPVC(50, 0);
-    const Paths bridge = pvcPaths("ZXDSL 531BII", 0, 50);
+    dialog.choice = ModemPort::Ethernet;
+    addPVC(50, kBridge);
+    const Paths bridge = pvcPaths("ZXDSL 531BII", kBridge, 50);
     EXPECT_EQ(events, (Events{"spvc PVC 1/50", "events", "GET " + bridge[0], "GET " + bridge[1], "GET " + bridge[2],
                               "events", "dialog", "events", "GET " + kPortMapEthernet, "spvc Создание RAS",
                               "ras ЛОРВА-ZTE", "start cmd /x/c ", "keys ЛОРВА-ZTE"}));
@@ -423,9 +458,9 @@ TEST_F(ProvisioningTest, Bridge831AIIRunsSequenceDialogPortMapThenDialUp) {
 
 TEST_F(ProvisioningTest, Router831AIIMapsUsbPortWithoutDialUp) {
     base.state.device = "ZXDSL 831AII";
-    dialog.choice = 0;
-    addPVC(50, 1, "ppp1@kvt", "x");
-    Paths expected = pvcPaths("ZXDSL 531BII", 1, 50, "ppp1@kvt", "x");
+    dialog.choice = ModemPort::Usb;
+    addPVC(50, kRouter, "ppp1@kvt", "x");
+    Paths expected = pvcPaths("ZXDSL 531BII", kRouter, 50, "ppp1@kvt", "x");
     expected.push_back(kPortMapUsb);
     EXPECT_EQ(http.paths(), expected);
     EXPECT_TRUE(ras.writes.empty());
@@ -436,7 +471,7 @@ TEST_F(ProvisioningTest, Router831AIIMapsUsbPortWithoutDialUp) {
 TEST_F(ProvisioningTest, KeystrokesOnceTheFolderAppears) {
     windows.existing = {"Network Connections"};
     windows.appearsAfterLookups = 7;
-    addPVC(50, 0);
+    addPVC(50, kBridge);
     ASSERT_EQ(ras.writes.size(), 1u);
     EXPECT_EQ(ras.writes[0].name, "ЛОРВА-ZTE");
     EXPECT_EQ(windows.keystrokes, (std::vector<std::string>{"ЛОРВА-ZTE"}));
@@ -445,7 +480,7 @@ TEST_F(ProvisioningTest, KeystrokesOnceTheFolderAppears) {
 
 TEST_F(ProvisioningTest, KeystrokesGoToTheFolderWindowThatWasFound) {
     windows.existing = {"Сетевые подключения — копия", "Network Connections"};
-    addPVC(50, 0);
+    addPVC(50, kBridge);
     EXPECT_EQ(windows.typedInto, (std::vector<WindowId>{FakeWindowLookup::kFirstWindowId + 1}));
 }
 
@@ -454,7 +489,7 @@ TEST_F(ProvisioningTest, KeystrokesGoToTheFolderWindowThatWasFound) {
 TEST_F(ProvisioningTest, NoWaitAndNoKeystrokesWhereNoWindowCanBeLookedUp) {
     windows.usable = false;
     windows.existing = {"Сетевые подключения"};
-    addPVC(50, 0);
+    addPVC(50, kBridge);
     ASSERT_GE(events.size(), 3u);
     EXPECT_EQ(Events(events.end() - 3, events.end()),
               (Events{"spvc Создание RAS", "ras ЛОРВА-ZTE", "start cmd /x/c "}));
@@ -464,7 +499,7 @@ TEST_F(ProvisioningTest, NoWaitAndNoKeystrokesWhereNoWindowCanBeLookedUp) {
 }
 
 TEST_F(ProvisioningTest, NoKeystrokesWhenTheFolderNeverAppears) {
-    addPVC(50, 0);
+    addPVC(50, kBridge);
     EXPECT_TRUE(windows.keystrokes.empty());
     // It slept through the limit instead of spinning, and then went on.
     EXPECT_EQ(base.clock.slept, std::chrono::milliseconds(base.profile.folderWaitLimitMs));
@@ -474,7 +509,7 @@ TEST_F(ProvisioningTest, NoKeystrokesWhenTheFolderNeverAppears) {
 TEST_F(ProvisioningTest, NoWaitWhenTheFolderCouldNotBeStarted) {
     processes.result = false;
     windows.existing = {"Сетевые подключения"};
-    addPVC(50, 0);
+    addPVC(50, kBridge);
     EXPECT_EQ(ras.writes.size(), 1u);
     EXPECT_EQ(base.clock.slept.count(), 0);
     EXPECT_TRUE(windows.keystrokes.empty());
@@ -532,14 +567,15 @@ TEST_F(ProvisioningTest, RefusedLoginShowsBoxAndSendsNothing) {
 TEST_F(ProvisioningTest, TrimmedLoginIsAcceptedWrittenBackAndSent) {
     setupView.login = " ppp1234567@kvt  ";
     setupView.password = "  pass word ";
-    setupView.mode = 1;
+    setupView.connectionMode = kRouter;
     http.answer(kWanView, "<table><tr><td>Service</td></tr></table>");
     configure();
     EXPECT_EQ(setupView.login, "ppp1234567@kvt");
     EXPECT_EQ(setupView.password, "pass word");
     EXPECT_TRUE(toolkit.boxes.empty());
     const Paths paths = http.paths();
-    EXPECT_NE(std::find(paths.begin(), paths.end(), stepPath(6, 50, "ppp1234567@kvt", "pass%20word")), paths.end());
+    EXPECT_NE(std::find(paths.begin(), paths.end(), filledIn(kRouterSteps, 50, "ppp1234567@kvt", "pass%20word")[3]),
+              paths.end());
 }
 
 // ---- configure workflow ---------------------------------------------------------------------
@@ -589,43 +625,43 @@ TEST_P(Configure, ProvisionsThenNoticeAndReport) {
 
 INSTANTIATE_TEST_SUITE_P(
     Iptv, Configure,
-    ::testing::Values(IptvCase{"NotTicked", "ZXDSL 531BII", {}, false, pvcPaths("ZXDSL 531BII", 0, 50)},
+    ::testing::Values(IptvCase{"NotTicked", "ZXDSL 531BII", {}, false, pvcPaths("ZXDSL 531BII", kBridge, 50)},
                       IptvCase{"BothPresentOnlyGroup",
                                "ZXDSL 531BII",
                                {"br_1_91", "br_1_92"},
                                true,
-                               concat({pvcPaths("ZXDSL 531BII", 0, 50), {kGroup}})},
+                               concat({pvcPaths("ZXDSL 531BII", kBridge, 50), {kGroup}})},
                       IptvCase{"OnlyOneReplacedWithRemovalFirst",
                                "ZXDSL 531BII",
                                {"br_1_92"},
                                true,
-                               concat({pvcPaths("ZXDSL 531BII", 0, 50),
-                                       pvcPaths("ZXDSL 531BII", 0, 91),
+                               concat({pvcPaths("ZXDSL 531BII", kBridge, 50),
+                                       pvcPaths("ZXDSL 531BII", kBridge, 91),
                                        kRemove92,
-                                       pvcPaths("ZXDSL 531BII", 0, 92),
+                                       pvcPaths("ZXDSL 531BII", kBridge, 92),
                                        {kGroup}})},
                       IptvCase{"RowsAfterEmptyRowStillCounted",
                                "ZXDSL 531BII",
                                {"br_1_91", "", "br_1_92"},
                                true,
-                               concat({pvcPaths("ZXDSL 531BII", 0, 50), {kGroup}})},
+                               concat({pvcPaths("ZXDSL 531BII", kBridge, 50), {kGroup}})},
                       IptvCase{"ThreeRowsAreReplaced",
                                "ZXDSL 531BII",
                                {"br_1_91", "br_1_92", "br_1_92"},
                                true,
-                               concat({pvcPaths("ZXDSL 531BII", 0, 50),
+                               concat({pvcPaths("ZXDSL 531BII", kBridge, 50),
                                        {"/wancfg.cmd?action=remove&rmLst=1|91|1"},
-                                       pvcPaths("ZXDSL 531BII", 0, 91),
+                                       pvcPaths("ZXDSL 531BII", kBridge, 91),
                                        kRemove92,
                                        kRemove92,
-                                       pvcPaths("ZXDSL 531BII", 0, 92),
+                                       pvcPaths("ZXDSL 531BII", kBridge, 92),
                                        {kGroup}})},
                       IptvCase{"GroupOnlyOn531",
                                "ZXDSL 831",
                                {},
                                true,
-                               concat({pvcPaths("ZXDSL 831", 0, 50), pvcPaths("ZXDSL 831", 0, 91),
-                                       pvcPaths("ZXDSL 831", 0, 92)})}),
+                               concat({pvcPaths("ZXDSL 831", kBridge, 50), pvcPaths("ZXDSL 831", kBridge, 91),
+                                       pvcPaths("ZXDSL 831", kBridge, 92)})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IptvCount, AllRowsExamined) {
@@ -672,7 +708,7 @@ TEST_F(ProvisioningTest, SecondConfigureOnThe831CIIRemovesTheOldInternetPvc) {
     http.answer(kWanView, page + "</table>\n");
     configure();
     EXPECT_EQ(http.paths(), concat({{kWanView, "/wancfg.cmd?action=remove&rmLst=1|50|1"},
-                                    pvcPaths("ZXDSL 831CII", 0, 50),
+                                    pvcPaths("ZXDSL 831CII", kBridge, 50),
                                     {kWanView}}));
 }
 
@@ -720,7 +756,7 @@ class LaterFailure : public ProvisioningTest, public ::testing::WithParamInterfa
 TEST_P(LaterFailure, ReportedWithoutNotice) {
     http.answer(kWanView, wanPage({}));
     http.unscriptedStatus = GetParam().status;
-    http.silent.insert(stepPath(2, 50, "", ""));
+    http.silent.insert(filledIn(kBridgeSteps, 50, "", "")[1]);
     setupView.iptv = true;
     configure();
     EXPECT_EQ(http.paths().size(), 1u + 3u + 3u + 3u + 1u);
@@ -750,7 +786,7 @@ class Wifi : public ProvisioningTest, public ::testing::WithParamInterface<WifiC
 
 TEST_P(Wifi, ChecksLengthThenModel) {
     base.state.device = GetParam().model;
-    saveWifiKey(context, mainView, progress, GetParam().key);
+    saveWifiKey(link(), toolkit, mainView, progress, GetParam().key);
     if (GetParam().box.empty()) {
         EXPECT_TRUE(toolkit.boxes.empty());
         EXPECT_EQ(http.paths().size(), 2u);
@@ -784,7 +820,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProvisioningTest, WifiKeyEncodedBehindShownProgress) {
-    saveWifiKey(context, mainView, progress, " a&b#c%d ");
+    saveWifiKey(link(), toolkit, mainView, progress, " a&b#c%d ");
     EXPECT_EQ(events, (Events{"open shown", "spvc Пароль Wi-Fi", "events",
                               "GET /wlsecurity_11g.wl?wlAuthMode=psk&wlWpaPsk=%20a%26b%23c%25d%20&wlWpaGtkRekey=0"
                               "&wlWep=disabled&wlWpa=tkip",
@@ -813,7 +849,7 @@ TEST_P(WifiAnswer, JudgedByTheKeyRequestAlone) {
         else
             http.answer(path, "<html></html>", status);
     }
-    saveWifiKey(context, mainView, progress, "12345678");
+    saveWifiKey(link(), toolkit, mainView, progress, "12345678");
     EXPECT_EQ(http.paths(), (Paths{keyPath, "/info.html"}));
     EXPECT_EQ(mainView.info, GetParam().info);
 }
@@ -831,7 +867,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProvisioningTest, WifiKeyNotTakenIsReported) {
     http.unscriptedStatus = 0;
-    saveWifiKey(context, mainView, progress, "12345678");
+    saveWifiKey(link(), toolkit, mainView, progress, "12345678");
     EXPECT_EQ(http.paths().size(), 2u);
     EXPECT_EQ(mainView.info, "!!! Модем не отвечает.");
     EXPECT_FALSE(progress.isOpen);
@@ -914,7 +950,7 @@ struct RuleCase {
 class PortRule : public ProvisioningTest, public ::testing::WithParamInterface<RuleCase> {};
 
 TEST_P(PortRule, SendsOneRequestBehindHiddenProgress) {
-    savePortForward(context, progress, GetParam().form);
+    savePortForward(link(), toolkit, progress, GetParam().form);
     EXPECT_EQ(events, (Events{"open hidden", "spvc " + GetParam().status, "events", "GET " + GetParam().path, "close",
                               "box done"}));
     ASSERT_EQ(http.calls.size(), 1u);
@@ -955,7 +991,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProvisioningTest, RefusedFormSendsNothingAndOpensNoWindow) {
-    savePortForward(context, progress, form("100", "20", "80", "80"));
+    savePortForward(link(), toolkit, progress, form("100", "20", "80", "80"));
     EXPECT_EQ(events, (Events{"box Начальный порт не может быть больше конечного"}));
     EXPECT_EQ(toolkit.boxes.at(0).title, "Ошибка");
     EXPECT_EQ(toolkit.boxes.at(0).icon, MsgIcon::Error);
@@ -971,7 +1007,7 @@ class PortAnswer : public ProvisioningTest, public ::testing::WithParamInterface
 
 TEST_P(PortAnswer, DoneOnlyWhenTheModemTookIt) {
     http.unscriptedStatus = GetParam().status;
-    savePortForward(context, progress, form("80", "80", "80", "80"));
+    savePortForward(link(), toolkit, progress, form("80", "80", "80", "80"));
     ASSERT_EQ(toolkit.boxes.size(), 1u);
     EXPECT_EQ(toolkit.boxes[0].text, GetParam().box);
     EXPECT_FALSE(progress.isOpen);

@@ -8,7 +8,7 @@
 #include "fakes.h"
 #include "modem/connections_report.h"
 #include "modem/line_report.h"
-#include "modem/page_table.h"
+#include "modem/page_reader.h"
 #include "modem/traffic_meter.h"
 #include "modem/wireless_report.h"
 
@@ -17,6 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::FakeMainView;
+using testing::FakeModem;
 using testing::TestContext;
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -147,10 +148,10 @@ class LineParametersPages : public ::testing::TestWithParam<LinePagesCase> {};
 
 // A silent modem leaves cell (0, 0) empty, so the fallback page shows up here as well.
 TEST_P(LineParametersPages, RequestsTheModelsPages) {
-    TestContext t;
+    FakeModem t;
     FakeMainView view;
     t.state.device = GetParam().model;
-    showLineParameters(t.context, view);
+    showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
     EXPECT_EQ(t.http.paths(), GetParam().pathsWhenSilent);
     EXPECT_EQ(view.info, buildLineReport(GetParam().model, PageTable{}));
 }
@@ -174,34 +175,34 @@ const Rows k831Page = {{"ADSL", "ADSL2+"},
                        {"Attn", "20.5", "10.5"}};
 
 TEST(LineParameters, The831FallsBackToTheHtmlPage) {
-    TestContext t;
+    FakeModem t;
     FakeMainView view;
     t.state.device = "ZXDSL 831";
     t.http.answer("/infodsl.htm", "");
     t.http.answer("/infodsl.html", htmlPage(k831Page));
-    showLineParameters(t.context, view);
+    showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
     EXPECT_EQ(t.http.paths(), (std::vector<std::string>{"/infodsl.htm", "/infodsl.html"}));
     EXPECT_EQ(view.info, lineReport("1 дней 02 часов 03 минут 04 секунд", "ADSL2+", "16000 / 1024",
                                     "12.0 / 15.0", "20.5 / 10.5"));
 }
 
 TEST(LineParameters, The831ReadsOnePageWhenItAnswers) {
-    TestContext t;
+    FakeModem t;
     FakeMainView view;
     t.state.device = "ZXDSL 831";
     t.http.answer("/infodsl.htm", htmlPage(k831Page));
-    showLineParameters(t.context, view);
+    showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
     EXPECT_EQ(t.http.paths(), std::vector<std::string>{"/infodsl.htm"});
     EXPECT_EQ(view.info, lineReport("1 дней 02 часов 03 минут 04 секунд", "ADSL2+", "16000 / 1024",
                                     "12.0 / 15.0", "20.5 / 10.5"));
 }
 
 TEST(LineParameters, RefusedPasswordOnThe831CausesNoSecondRead) {
-    TestContext t;
+    FakeModem t;
     FakeMainView view;
     t.state.device = "ZXDSL 831";
     t.http.answer("/infodsl.htm", "<html>401 Unauthorized</html>", 401);
-    showLineParameters(t.context, view);
+    showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
     EXPECT_EQ(t.http.paths(), std::vector<std::string>{"/infodsl.htm"});
     EXPECT_EQ(view.info, lineReport("", "", " / ", " / ", " / "));
 }
@@ -209,12 +210,20 @@ TEST(LineParameters, RefusedPasswordOnThe831CausesNoSecondRead) {
 // ---------------------------------------------------------------------------------------------
 // The polling notice comes before the first request of every report.
 
-using ShowReport = void (*)(AppContext&, MainView&);
+using ShowReport = void (*)(testing::FakeModem&, MainView&);
+
+void lineParameters(testing::FakeModem& t, MainView& view) {
+    showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
+}
+void connections(testing::FakeModem& t, MainView& view) { showConnections(t.link(), t.toolkit, view, t.tables.wanTable); }
+void wirelessClients(testing::FakeModem& t, MainView& view) {
+    showWirelessClients(t.link(), t.toolkit, view, t.tables.wlanTable);
+}
 
 class PollingNotice : public ::testing::TestWithParam<ShowReport> {};
 
 TEST_P(PollingNotice, IsShownAndPaintedBeforeTheRequest) {
-    TestContext t;
+    FakeModem t;
     FakeMainView view;
     t.state.device = "ZXDSL 531BII";
     std::vector<std::string> shownAtRequest;
@@ -224,14 +233,14 @@ TEST_P(PollingNotice, IsShownAndPaintedBeforeTheRequest) {
         shownAtRequest = view.infoHistory;
         eventsAtRequest = t.toolkit.processEventsCount;
     };
-    GetParam()(t.context, view);
+    GetParam()(t, view);
     EXPECT_EQ(shownAtRequest, std::vector<std::string>{kPolling});
     EXPECT_EQ(eventsAtRequest, 1);
     EXPECT_EQ(view.infoHistory.size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, PollingNotice,
-                         ::testing::Values(&showLineParameters, &showConnections, &showWirelessClients));
+                         ::testing::Values(&lineParameters, &connections, &wirelessClients));
 
 // ---------------------------------------------------------------------------------------------
 // Internet connections
@@ -310,23 +319,23 @@ TEST(ConnectionsReport, StopsAfterRowTwenty) {
 }
 
 TEST(ShowConnections, FallsBackToTheHtmPage) {
-    TestContext t;
+    FakeModem t;
     FakeMainView view;
     t.state.device = "ZXDSL 531BII";
     t.http.answer("/wancfg.cmd?action=view", "");
     t.http.answer("/wancfg.htm?action=view", htmlPage(kWanPage));
-    showConnections(t.context, view);
+    showConnections(t.link(), t.toolkit, view, t.tables.wanTable);
     EXPECT_EQ(t.http.paths(), (std::vector<std::string>{"/wancfg.cmd?action=view", "/wancfg.htm?action=view"}));
     EXPECT_EQ(view.info, buildConnectionsReport("ZXDSL 531BII", tableOfRows(kWanPage)));
     EXPECT_EQ(t.tables.wanTable.cell(0, 1), "pppoe_1_50");
 }
 
 TEST(ShowConnections, ReadsOnePageWhenItAnswers) {
-    TestContext t;
+    FakeModem t;
     FakeMainView view;
     t.state.device = "ZXDSL 831CII";
     t.http.answer("/wancfg.cmd?action=view", htmlPage(kWanPage));
-    showConnections(t.context, view);
+    showConnections(t.link(), t.toolkit, view, t.tables.wanTable);
     EXPECT_EQ(t.http.paths(), std::vector<std::string>{"/wancfg.cmd?action=view"});
     EXPECT_EQ(view.info, buildConnectionsReport("ZXDSL 831CII", tableOfRows(kWanPage)));
 }
@@ -358,20 +367,20 @@ TEST(WirelessReport, NoStationsGiveTheFrameAlone) {
 }
 
 TEST(ShowWirelessClients, ReadsTheClientsPageOfThe531BII) {
-    TestContext t;
+    FakeModem t;
     FakeMainView view;
     t.state.device = "ZXDSL 531BII";
     t.http.answer("/wlclientview.cmd", htmlPage({{"h"}, {"h"}, {"h"}, {"00:11:22:33:44:55", "7"}}));
-    showWirelessClients(t.context, view);
+    showWirelessClients(t.link(), t.toolkit, view, t.tables.wlanTable);
     EXPECT_EQ(t.http.paths(), std::vector<std::string>{"/wlclientview.cmd"});
     EXPECT_EQ(view.info, kWirelessFrame + "\r\n1.  00:11:22:33:44:55\t7\r\n" + kRuler34);
 }
 
 TEST(ShowWirelessClients, OtherModelsGetTheMessageWithoutARequest) {
-    TestContext t;
+    FakeModem t;
     FakeMainView view;
     t.state.device = "ZXDSL 831AII";
-    showWirelessClients(t.context, view);
+    showWirelessClients(t.link(), t.toolkit, view, t.tables.wlanTable);
     EXPECT_TRUE(t.http.calls.empty());
     EXPECT_EQ(view.infoHistory,
               (std::vector<std::string>{kPolling,
@@ -413,16 +422,16 @@ protected:
     }
     void tickAfter(std::chrono::milliseconds elapsed) {
         t.clock.advance(elapsed);
-        meter.tick(t.context, view);
+        meter.tick();
     }
     void start(const std::vector<Counters>& interfaces) {
         serve(interfaces);
-        meter.start(t.context, view);
+        meter.start();
     }
 
     TestContext t;
     FakeMainView view;
-    TrafficMeter meter;
+    TrafficMeter meter{t.state, t.http, t.toolkit, t.clock, t.tables, view};
 };
 
 TEST_F(TrafficMeterTest, BaselineThenFirstTick) {
@@ -572,7 +581,7 @@ TEST_F(TrafficMeterTest, TickArrivingDuringATickIsSkipped) {
     t.http.calls.clear();
     int nestedTicks = 0;
     t.http.onSend = [&](const HttpCall&) {
-        if (nestedTicks++ == 0) meter.tick(t.context, view);
+        if (nestedTicks++ == 0) meter.tick();
     };
     serve({{"ppp0", "128", "0"}});
     tickAfter(1000ms);
@@ -609,7 +618,7 @@ class TrafficCountersPage : public TrafficMeterTest, public ::testing::WithParam
 
 TEST_P(TrafficCountersPage, FollowsTheModelReadFromTheModem) {
     t.http.answer("/info.html", infoPage(GetParam().model));
-    meter.updateTraffic(t.context, view, true);
+    meter.updateTraffic(true);
     EXPECT_EQ(t.http.paths(), GetParam().paths);
     EXPECT_EQ(t.state.device, GetParam().model);
 }
@@ -622,7 +631,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CountersPageCase{"ZXDSL 831", {"/info.html"}}));
 
 TEST_F(TrafficMeterTest, StoppedMeterIgnoresTicksAndKeepsTheLastReport) {
-    meter.tick(t.context, view);
+    meter.tick();
     EXPECT_TRUE(t.http.calls.empty());
 
     start({{"ppp0", "0", "0"}});

@@ -197,7 +197,7 @@ TEST_P(PlantedSettingsFile, IsNotWrittenThroughAtClosing) {
     const Identity targetBefore = identityOf(path + ".target");
 
     AppState state = startState(ProviderProfile{});
-    const bool saved = saveSettings(path, state, {"ppp123@kvt", "secret", 1, "wifi-key"});
+    const bool saved = saveSettings(path, state, {"ppp123@kvt", "secret", ConnectionMode::Router, "wifi-key"});
     if (planted.refusal == nullptr) {
         EXPECT_TRUE(saved);
         EXPECT_NE(head(path).find("ppppasswd=secret"), std::string::npos);

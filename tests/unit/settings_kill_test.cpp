@@ -25,7 +25,7 @@ struct Content {
 };
 
 // Large enough that a write takes many system calls, so a kill lands inside one.
-Content largeContent(char fill, int mode) {
+Content largeContent(char fill, ConnectionMode mode) {
     Content content{startState(ProviderProfile{}), {}};
     content.state.deviceip = "127.0.0.1:8080";
     content.state.device = "ZXDSL 531BII";
@@ -43,8 +43,8 @@ TEST(SettingsKill, FileHoldsOneWholeVersionAfterEveryKill) {
     const std::string path = dir.file("qirvel.txt");
     const std::string original = "deviceip=127.0.0.1\r\nuname=admin\r\nupasswd=vusto\r\n";
     dir.write("qirvel.txt", original);
-    const Content first = largeContent('a', 0);
-    const Content second = largeContent('x', 1);
+    const Content first = largeContent('a', ConnectionMode::Bridge);
+    const Content second = largeContent('x', ConnectionMode::Router);
     const std::string firstText = first.text();
     const std::string secondText = second.text();
 

@@ -15,6 +15,13 @@ namespace {
 
 AppState freshState() { return startState(ProviderProfile{}); }
 
+// The file's digits as the state keeps them.
+ConnectionMode modeOf(int digit) { return digit == 1 ? ConnectionMode::Router : ConnectionMode::Bridge; }
+std::optional<ModemPort> rememberedPort(int digit) {
+    if (digit == -1) return std::nullopt;
+    return digit == 1 ? ModemPort::Ethernet : ModemPort::Usb;
+}
+
 TEST(SettingsFile, RoundTripRestoresEverything) {
     TempDir dir;
     AppState written = freshState();
@@ -22,9 +29,9 @@ TEST(SettingsFile, RoundTripRestoresEverything) {
     written.uname = "root";
     written.upasswd = "s=cret";
     written.device = "ZXDSL 831AII";
-    written.ifconfig = 1;
-    written.ifcfg = 1;
-    const SubscriberControls controls{"ppp123@kvt", "pa ss", 1, "wifi key=1"};
+    written.ifconfig = ModemPort::Ethernet;
+    written.ifcfg = ModemPort::Ethernet;
+    const SubscriberControls controls{"ppp123@kvt", "pa ss", ConnectionMode::Router, "wifi key=1"};
     ASSERT_TRUE(saveSettings(dir.file("qirvel.txt"), written, controls));
 
     AppState read = freshState();
@@ -34,22 +41,22 @@ TEST(SettingsFile, RoundTripRestoresEverything) {
     EXPECT_EQ(read.upasswd, "s=cret");
     EXPECT_EQ(read.ppplogin, "ppp123@kvt");
     EXPECT_EQ(read.ppppasswd, "pa ss");
-    EXPECT_EQ(read.mode, 1);
+    EXPECT_EQ(read.mode, ConnectionMode::Router);
     EXPECT_EQ(read.wlanpasswd, "wifi key=1");
     EXPECT_EQ(read.device, "ZXDSL 831AII");
-    EXPECT_EQ(read.ifconfig, 1);
+    EXPECT_EQ(read.ifconfig, ModemPort::Ethernet);
 }
 
 TEST(SettingsFile, WrittenTextIsExact) {
     AppState state = freshState();
     state.device = "ZXDSL 831";
-    state.ifconfig = 0;
-    state.ifcfg = 1;  // the current choice is what line 9 carries
-    EXPECT_EQ(settingsText(state, {"l", "p", 0, "w"}),
+    state.ifconfig = ModemPort::Usb;
+    state.ifcfg = ModemPort::Ethernet;  // the current choice is what line 9 carries
+    EXPECT_EQ(settingsText(state, {"l", "p", ConnectionMode::Bridge, "w"}),
               "deviceip=192.168.1.1\r\nuname=admin\r\nupasswd=vusto\r\nppplogin=l\r\nppppasswd=p\r\n"
               "mode=0\r\nwlanpasswd=w\r\ndevice=ZXDSL 831\r\nifconfig= 1 \r\n");
-    state.ifconfig = -1;
-    EXPECT_EQ(settingsText(state, {"", "", 0, ""}).find("ifconfig"), std::string::npos);
+    state.ifconfig.reset();
+    EXPECT_EQ(settingsText(state, {}).find("ifconfig"), std::string::npos);
 }
 
 TEST(SettingsFile, FileIsOwnerOnlyAndReplacedWhole) {
@@ -71,7 +78,7 @@ TEST(SettingsFile, MissingFileKeepsStartValuesSilently) {
     EXPECT_EQ(state.deviceip, "192.168.1.1");
     EXPECT_EQ(state.uname, "admin");
     EXPECT_EQ(state.upasswd, "vusto");
-    EXPECT_EQ(state.ifconfig, -1);
+    EXPECT_EQ(state.ifconfig, std::nullopt);
 }
 
 struct LineCase {
@@ -95,8 +102,8 @@ TEST_P(SettingsLines, ReadAsTheFileFormatSays) {
     EXPECT_EQ(state.deviceip, GetParam().deviceip);
     EXPECT_EQ(state.wlanpasswd, GetParam().wlanpasswd);
     EXPECT_EQ(state.ppplogin, GetParam().ppplogin);
-    EXPECT_EQ(state.mode, GetParam().mode);
-    EXPECT_EQ(state.ifconfig, GetParam().ifconfig);
+    EXPECT_EQ(state.mode, modeOf(GetParam().mode));
+    EXPECT_EQ(state.ifconfig, rememberedPort(GetParam().ifconfig));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"IfconfigPlain", "ifconfig=1\r\n", "192.168.1.1", "", "before", 0, 1},
         LineCase{"LastLineWins", "mode=1\r\nmode=0\r\ndeviceip=a\r\ndeviceip=b\r\n", "b", "", "before", 0, -1},
         LineCase{"NonNumberIgnored", "mode=1\r\nmode=router\r\nifconfig=x\r\n", "192.168.1.1", "", "before", 1, -1},
+        // Values the list or the dialog cannot show are not guessed at.
+        LineCase{"ModeOutOfRangeIgnored", "mode=1\r\nmode=2\r\n", "192.168.1.1", "", "before", 1, -1},
+        LineCase{"PortOutOfRangeIgnored", "ifconfig=1\r\nifconfig=2\r\n", "192.168.1.1", "", "before", 0, 1},
+        LineCase{"MinusOneForgetsThePort", "ifconfig=1\r\nifconfig=-1\r\n", "192.168.1.1", "", "before", 0, -1},
         LineCase{"SkippedLines", "\r\n=\r\nnoequals\r\nother=1\r\nmode=1\r\n", "192.168.1.1", "", "before", 1, -1},
         LineCase{"LfOnlyLines", "mode=1\nwlanpasswd=k\n", "192.168.1.1", "k", "before", 1, -1},
         LineCase{"BinaryBytesKept", "wlanpasswd=\x01\xff\x7f\r\n", "192.168.1.1",
@@ -126,7 +137,7 @@ TEST(SettingsFile, LongLinesUpToTheSizeLimitAreRead) {
     AppState state = freshState();
     EXPECT_EQ(readSettings(dir.file("qirvel.txt"), state), "");
     EXPECT_EQ(state.wlanpasswd.size(), 40000u);
-    EXPECT_EQ(state.mode, 1);
+    EXPECT_EQ(state.mode, ConnectionMode::Router);
 }
 
 struct PathCase {
@@ -180,7 +191,7 @@ TEST(SettingsFile, FirstSaveCreatesTheConfigDirectoryOwnerOnly) {
     ASSERT_EQ(path, dir.file("config/qirvel/qirvel.txt"));
     AppState state = freshState();
     state.device = "ZXDSL 831";
-    ASSERT_TRUE(saveSettings(path, state, {"login", "", 0, ""}));
+    ASSERT_TRUE(saveSettings(path, state, {"login", "", ConnectionMode::Bridge, ""}));
 
     struct stat info {};
     ASSERT_EQ(::stat(dir.file("config/qirvel").c_str(), &info), 0);
@@ -248,9 +259,10 @@ TEST(SettingsFile, ValuesEndBeforeTheirFirstLineBreakOrNul) {
             state.uname = "admin" + separator + injected;
             state.upasswd = "vusto" + separator + injected;
             state.device = "ZXDSL 531BII" + separator + injected;
-            state.ifconfig = 1;
-            state.ifcfg = 1;
-            const SubscriberControls controls{"ppp" + separator + injected, "pass" + separator + injected, 1,
+            state.ifconfig = ModemPort::Ethernet;
+            state.ifcfg = ModemPort::Ethernet;
+            const SubscriberControls controls{"ppp" + separator + injected, "pass" + separator + injected,
+                                              ConnectionMode::Router,
                                               "wifi" + separator + injected};
             EXPECT_EQ(settingsText(state, controls),
                       "deviceip=127.0.0.1\r\nuname=admin\r\nupasswd=vusto\r\nppplogin=ppp\r\nppppasswd=pass\r\n"

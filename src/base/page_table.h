@@ -1,14 +1,11 @@
-// A status page scraped into a fixed 21 x 21 grid of cell texts, and the reader that fills it.
+// A status page scraped into a fixed 21 x 21 grid of cell texts: what every reader of the
+// modem's pages looks at.
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <string>
-#include <string_view>
 
 namespace qirvel {
-
-class ModemLink;
 
 class PageTable {
 public:
@@ -18,6 +15,10 @@ public:
     const std::string& cell(int c, int r) const;
     void setCell(int c, int r, std::string text);
     void clear();
+
+    // The cell that a refused password is marked in.
+    static constexpr const char* kRefusedMark = "401";
+    bool markedRefused() const { return cell(0, 0) == kRefusedMark; }
 
 private:
     std::array<std::string, kSize * kSize> cells_;
@@ -31,12 +32,5 @@ struct PageTables {
     PageTable wanTable;
     PageTable trafficTable;
 };
-
-// Empties the table and scrapes an answer into it; returns the length of the answer after
-// its LFs became CR LF (0 only for an empty answer).
-std::size_t scrapePage(std::string_view answer, PageTable& table);
-
-// Fetches a page (whole answer) and scrapes it.
-std::size_t readPageTable(const ModemLink& link, const std::string& path, PageTable& table);
 
 }  // namespace qirvel

@@ -1,5 +1,5 @@
 // The table reader: a flat, literal scrape of "<tr" pieces and "<td" cells into a PageTable.
-#include "modem/page_table.h"
+#include "modem/page_reader.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,10 +13,6 @@ namespace qirvel {
 namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
-
-bool inGrid(int c, int r) { return c >= 0 && c < PageTable::kSize && r >= 0 && r < PageTable::kSize; }
-
-std::size_t cellIndex(int c, int r) { return static_cast<std::size_t>(r) * PageTable::kSize + c; }
 
 // One left-to-right pass that never rescans what it wrote, so a chain of passes behaves
 // exactly like successive whole-text replacements, in linear time. A text without the
@@ -101,35 +97,7 @@ private:
     std::size_t nextClose_;
 };
 
-char foldCase(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch; }
-
-// Case-insensitive search without a lower-cased copy of the page.
-bool containsUnauthorized(std::string_view page) {
-    static constexpr std::string_view kWord = "unauthorized";
-    const auto matchesAt = [&](std::size_t at) {
-        return std::equal(kWord.begin(), kWord.end(), page.begin() + at,
-                          [](char want, char got) { return want == foldCase(got); });
-    };
-    for (std::size_t at = 0; at + kWord.size() <= page.size(); ++at) {
-        if (foldCase(page[at]) == 'u' && matchesAt(at)) return true;
-    }
-    return false;
-}
-
 }  // namespace
-
-const std::string& PageTable::cell(int c, int r) const {
-    static const std::string kEmpty;
-    return inGrid(c, r) ? cells_[cellIndex(c, r)] : kEmpty;
-}
-
-void PageTable::setCell(int c, int r, std::string text) {
-    if (inGrid(c, r)) cells_[cellIndex(c, r)] = std::move(text);
-}
-
-void PageTable::clear() {
-    for (auto& text : cells_) text.clear();
-}
 
 std::size_t scrapePage(std::string_view answer, PageTable& table) {
     table.clear();
@@ -141,16 +109,25 @@ std::size_t scrapePage(std::string_view answer, PageTable& table) {
     }
     // Neither the word nor the length needs the normalised page: the word holds no line
     // break, and each LF grows the page by exactly one CR.
-    if (containsUnauthorized(answer)) table.setCell(0, 0, "401");
+    if (containsNoCase(answer, "unauthorized")) table.setCell(0, 0, PageTable::kRefusedMark);
     return answer.size() + static_cast<std::size_t>(std::count(answer.begin(), answer.end(), '\n'));
 }
 
-std::size_t readPageTable(const ModemLink& link, const std::string& path, PageTable& table) {
+PageRead readPageTable(const ModemLink& link, const std::string& path, PageTable& table) {
     const HttpAnswer answer = link.exchange(path, 0);
     const std::size_t length = scrapePage(answer.body, table);
-    // A refusal must never pass for an answer, even when the modem's 401 page lacks the word.
-    if (answer.status == 401) table.setCell(0, 0, "401");
-    return length;
+    // A refusal must never pass for an answer, even when the modem's 401 page lacks the word
+    // or is empty.
+    if (answer.status == 401) table.setCell(0, 0, PageTable::kRefusedMark);
+    if (table.markedRefused()) return {PageReply::Refused, length};
+    return {length == 0 ? PageReply::NoAnswer : PageReply::Answered, length};
+}
+
+PageRead readPageOrFallback(const ModemLink& link, const std::string& page, const std::string& fallback,
+                            PageTable& table) {
+    const PageRead read = readPageTable(link, page, table);
+    if (!table.cell(0, 0).empty()) return read;
+    return readPageTable(link, fallback, table);
 }
 
 }  // namespace qirvel

@@ -1,0 +1,36 @@
+// Reading a status page of the modem into a PageTable.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "base/page_table.h"
+
+namespace qirvel {
+
+class ModemLink;
+
+// Empties the table and scrapes an answer into it; returns the length of the answer after
+// its LFs became CR LF (0 only for an empty answer). A page that says "Unauthorized" in any
+// letter case is marked refused in cell (0, 0).
+std::size_t scrapePage(std::string_view answer, PageTable& table);
+
+// What a page read told: nothing came back, the modem refused the admin password (status 401
+// or a page saying so, however short), or it answered with a page.
+enum class PageReply { NoAnswer, Refused, Answered };
+
+struct PageRead {
+    PageReply reply;
+    std::size_t length;  // as scrapePage counts it
+};
+
+// Fetches a page (whole answer) and scrapes it.
+PageRead readPageTable(const ModemLink& link, const std::string& path, PageTable& table);
+
+// Reads the page; when it left cell (0, 0) empty (nothing came, or a page without a first
+// cell), reads the fallback page in its place.
+PageRead readPageOrFallback(const ModemLink& link, const std::string& page, const std::string& fallback,
+                            PageTable& table);
+
+}  // namespace qirvel
