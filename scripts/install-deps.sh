@@ -10,6 +10,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   fonts-liberation2 qt6-translations-l10n
   clang libclang-rt-14-dev
+  dbus python3-dbusmock
 )
 
 missing=()

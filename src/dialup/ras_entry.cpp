@@ -213,7 +213,7 @@ int32_t writeRasEntry(RasApi& ras, const std::string& entryName, const RasEntryR
     return ras.setEntryProperties(toPhoneBookCodePage(entryName), *image, handedSize);
 }
 
-int32_t createRasEntry(RasApi& ras) {
+RasEntryRecord providerRasEntry() {
     RasEntryRecord record;
     record.szDeviceType = "pppoe";
     // Default gateway, modem lights, software compression, secure local files, PAP, SPAP,
@@ -221,7 +221,9 @@ int32_t createRasEntry(RasApi& ras) {
     record.dwfOptions = 0x3D0D0310;
     record.dwfNetProtocols = 4;    // IP
     record.dwFramingProtocol = 1;  // PPP
-    return writeRasEntry(ras, kRasEntryName, record);
+    return record;
 }
+
+int32_t createRasEntry(RasApi& ras) { return writeRasEntry(ras, kRasEntryName, providerRasEntry()); }
 
 }  // namespace qirvel

@@ -85,6 +85,9 @@ std::optional<RasEntryRecord> readRasEntryImage(const std::vector<uint8_t>& imag
 // holds no known layout, else what the phone book answers to the write.
 int32_t writeRasEntry(RasApi& ras, const std::string& entryName, const RasEntryRecord& record);
 
+// The provider's PPPoE entry: PPP framing, IP, the options it dials with, nothing else set.
+RasEntryRecord providerRasEntry();
+
 // Writes the provider's PPPoE entry kRasEntryName; the status is for callers that care.
 int32_t createRasEntry(RasApi& ras);
 

@@ -1,0 +1,52 @@
+// The system's network manager as the dial-up step needs it: one PPPoE connection, by name.
+#pragma once
+
+#include <string>
+
+namespace qirvel {
+
+// A PPPoE connection described by what it allows, not by any manager's settings format.
+struct PppoeConnection {
+    // The name the user sees and the key the manager is searched by: a second put of the same
+    // name replaces the first connection instead of adding another.
+    std::string name;
+    std::string userName;
+    // The PPP authentication methods the peer may pick; EAP is never offered.
+    bool allowPap = false;
+    bool allowChap = false;
+    bool allowMsChap = false;
+    bool allowMsChapV2 = false;
+    // IPv4 is always configured by the peer; this says whether the connection takes the
+    // default route while it is up.
+    bool ipv4DefaultRoute = true;
+    // IPv6 configured by the peer as well; without it the connection carries IPv4 only.
+    bool ipv6 = false;
+    // The password is never handed to the manager. True: asked every time the connection is
+    // dialled; false: asked once and then kept in the user's own secret store.
+    bool askPasswordWhenDialling = true;
+    // Dialled by the manager on its own whenever it sees fit; false leaves dialling to the user.
+    bool connectAutomatically = false;
+
+    bool operator==(const PppoeConnection&) const = default;
+};
+
+struct PutConnectionResult {
+    enum class Outcome { Created, Replaced, Failed };
+    Outcome outcome = Outcome::Failed;
+    // When Failed: what went wrong, in the words of the bus or the manager (not for the user
+    // as it stands, but for a message that quotes it).
+    std::string error;
+};
+
+class NetworkManager {
+public:
+    virtual ~NetworkManager() = default;
+    // The manager answers now. When it does not, the entry has to be kept some other way.
+    virtual bool available() = 0;
+    // Creates the connection, or replaces every setting of the existing connection of that
+    // name; never makes a second one and never touches connections of other names. Returns
+    // within a bounded time, whatever the manager does.
+    virtual PutConnectionResult putPppoeConnection(const PppoeConnection& connection) = 0;
+};
+
+}  // namespace qirvel

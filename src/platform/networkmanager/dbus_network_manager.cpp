@@ -1,0 +1,218 @@
+// NetworkManager's settings service over QtDBus: one PPPoE connection found by its id, then
+// replaced or added.
+#include "platform/networkmanager/dbus_network_manager.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QUuid>
+#include <QVariant>
+
+#include <atomic>
+#include <cstdlib>
+#include <optional>
+
+namespace qirvel {
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.NetworkManager");
+const QString kManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
+const QString kSettingsPath = QStringLiteral("/org/freedesktop/NetworkManager/Settings");
+const QString kSettingsInterface = QStringLiteral("org.freedesktop.NetworkManager.Settings");
+const QString kConnectionInterface = QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection");
+const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
+// NMSettingSecretFlags.
+constexpr uint kSecretAgentOwned = 0x1;
+constexpr uint kSecretNotSaved = 0x2;
+
+// a{sa{sv}}: setting name → property name → value.
+using ConnectionSettings = QMap<QString, QVariantMap>;
+
+void registerTypes() {
+    static const bool registered = [] {
+        qDBusRegisterMetaType<ConnectionSettings>();
+        return true;
+    }();
+    (void)registered;
+}
+
+QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+std::string describe(const QDBusError& error) {
+    return (error.name() + QStringLiteral(": ") + error.message()).toStdString();
+}
+
+// Errors that say the manager or the bus itself is gone or stuck, as opposed to one object
+// refusing one request.
+bool isTransportError(const QDBusError& error) {
+    switch (error.type()) {
+    case QDBusError::NoReply:
+    case QDBusError::Timeout:
+    case QDBusError::TimedOut:
+    case QDBusError::Disconnected:
+    case QDBusError::ServiceUnknown:
+    case QDBusError::NoServer:
+    case QDBusError::NoNetwork:
+        return true;
+    default:
+        return error.name() == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
+    }
+}
+
+// Every setting of a PPPoE connection that NetworkManager would otherwise fill with defaults
+// of its own choosing is written out, so that replacing an old connection leaves nothing of it.
+// No 802-3-ethernet setting: PPPoE does without one, and without it the connection may run
+// over any Ethernet device, as the entry names none.
+ConnectionSettings settingsFor(const PppoeConnection& connection, const QString& uuid) {
+    ConnectionSettings settings;
+    settings[QStringLiteral("connection")] = {
+        {QStringLiteral("id"), text(connection.name)},
+        {QStringLiteral("uuid"), uuid},
+        {QStringLiteral("type"), QStringLiteral("pppoe")},
+        {QStringLiteral("autoconnect"), connection.connectAutomatically},
+    };
+    settings[QStringLiteral("pppoe")] = {
+        {QStringLiteral("username"), text(connection.userName)},
+        {QStringLiteral("password-flags"), connection.askPasswordWhenDialling ? kSecretNotSaved : kSecretAgentOwned},
+    };
+    settings[QStringLiteral("ppp")] = {
+        {QStringLiteral("refuse-eap"), true},
+        {QStringLiteral("refuse-pap"), !connection.allowPap},
+        {QStringLiteral("refuse-chap"), !connection.allowChap},
+        {QStringLiteral("refuse-mschap"), !connection.allowMsChap},
+        {QStringLiteral("refuse-mschapv2"), !connection.allowMsChapV2},
+    };
+    settings[QStringLiteral("ipv4")] = {
+        {QStringLiteral("method"), QStringLiteral("auto")},
+        {QStringLiteral("never-default"), !connection.ipv4DefaultRoute},
+    };
+    // "ignore" rather than "disabled": older managers know only the former, and on a PPP link
+    // both leave IPv6 alone.
+    settings[QStringLiteral("ipv6")] = {
+        {QStringLiteral("method"), connection.ipv6 ? QStringLiteral("auto") : QStringLiteral("ignore")},
+    };
+    return settings;
+}
+
+QString newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+std::atomic<unsigned> connectionCounter{0};
+
+}  // namespace
+
+std::string systemBusAddress() {
+    const char* address = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
+    if (address != nullptr && *address != '\0') return address;
+    return "unix:path=/var/run/dbus/system_bus_socket";
+}
+
+// One private connection to the bus. Private, so that the address is read when this adapter
+// is made and not cached for the whole process as the shared system-bus connection is.
+class DbusNetworkManager::Session {
+public:
+    explicit Session(const NetworkManagerBus& bus)
+        : bus_(bus),
+          name_(QStringLiteral("qirvel-networkmanager-%1").arg(++connectionCounter)),
+          connection_(QDBusConnection::connectToBus(text(bus.address), name_)) {}
+    ~Session() { QDBusConnection::disconnectFromBus(name_); }
+
+    bool isConnected() const { return connection_.isConnected(); }
+    std::string connectError() const {
+        return "no connection to the system bus at " + bus_.address + ": " + describe(connection_.lastError());
+    }
+
+    QDBusMessage call(const QString& path, const QString& interface, const QString& method,
+                      const QVariantList& arguments, std::chrono::milliseconds timeout,
+                      bool mayAskUser = false) {
+        QDBusMessage message = QDBusMessage::createMethodCall(kService, path, interface, method);
+        message.setArguments(arguments);
+        // A manager that is not running stays so: this program never starts one.
+        message.setAutoStartService(false);
+        message.setInteractiveAuthorizationAllowed(mayAskUser);
+        return connection_.call(message, QDBus::Block, static_cast<int>(timeout.count()));
+    }
+
+private:
+    NetworkManagerBus bus_;
+    QString name_;
+    QDBusConnection connection_;
+};
+
+DbusNetworkManager::DbusNetworkManager(NetworkManagerBus bus) : bus_(std::move(bus)) { registerTypes(); }
+
+DbusNetworkManager::~DbusNetworkManager() = default;
+
+DbusNetworkManager::Session& DbusNetworkManager::session() {
+    if (!session_ || !session_->isConnected()) {
+        session_.reset();
+        session_ = std::make_unique<Session>(bus_);
+    }
+    return *session_;
+}
+
+bool DbusNetworkManager::available() {
+    Session& bus = session();
+    if (!bus.isConnected()) return false;
+    const QDBusMessage reply = bus.call(kManagerPath, kPropertiesInterface, QStringLiteral("Get"),
+                                        {kService, QStringLiteral("Version")}, bus_.readTimeout);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+PutConnectionResult DbusNetworkManager::putPppoeConnection(const PppoeConnection& connection) {
+    auto failed = [](std::string error) {
+        return PutConnectionResult{PutConnectionResult::Outcome::Failed, std::move(error)};
+    };
+    Session& bus = session();
+    if (!bus.isConnected()) return failed(bus.connectError());
+
+    const QDBusReply<QList<QDBusObjectPath>> listed =
+        bus.call(kSettingsPath, kSettingsInterface, QStringLiteral("ListConnections"), {}, bus_.readTimeout);
+    if (!listed.isValid()) return failed(describe(listed.error()));
+
+    std::optional<QDBusObjectPath> existing;
+    QString existingUuid;
+    const QString wantedId = text(connection.name);
+    for (const QDBusObjectPath& path : listed.value()) {
+        const QDBusReply<ConnectionSettings> read =
+            bus.call(path.path(), kConnectionInterface, QStringLiteral("GetSettings"), {}, bus_.readTimeout);
+        if (!read.isValid()) {
+            // A connection this user may not read is not one to replace; a manager that stopped
+            // answering leaves no way to be sure there is no such connection.
+            if (isTransportError(read.error())) return failed(describe(read.error()));
+            continue;
+        }
+        const QVariantMap general = read.value().value(QStringLiteral("connection"));
+        if (general.value(QStringLiteral("id")).toString() != wantedId) continue;
+        existing = path;
+        existingUuid = general.value(QStringLiteral("uuid")).toString();
+        break;
+    }
+
+    if (existing) {
+        // The connection stays the same one under its uuid, which NetworkManager and other
+        // programs know it by; only its settings change.
+        const QString uuid = existingUuid.isEmpty() ? newUuid() : existingUuid;
+        const QDBusMessage reply = bus.call(existing->path(), kConnectionInterface, QStringLiteral("Update"),
+                                            {QVariant::fromValue(settingsFor(connection, uuid))}, bus_.writeTimeout,
+                                            true);
+        if (reply.type() != QDBusMessage::ReplyMessage) return failed(describe(QDBusError(reply)));
+        return {PutConnectionResult::Outcome::Replaced, {}};
+    }
+
+    const QDBusMessage reply = bus.call(kSettingsPath, kSettingsInterface, QStringLiteral("AddConnection"),
+                                        {QVariant::fromValue(settingsFor(connection, newUuid()))}, bus_.writeTimeout,
+                                        true);
+    if (reply.type() != QDBusMessage::ReplyMessage) return failed(describe(QDBusError(reply)));
+    return {PutConnectionResult::Outcome::Created, {}};
+}
+
+}  // namespace qirvel
