@@ -19,8 +19,8 @@
 
 #include "base/app_context.h"
 #include "base/views.h"
-#include "modem/configure.h"
 #include "dialup/dial_up.h"
+#include "modem/configure.h"
 #include "modem/modem_choice.h"
 #include "modem/modem_link.h"
 #include "modem/pvc.h"
@@ -99,9 +99,7 @@ public:
         std::fprintf(stderr, "unexpected message box: %s\n", text.c_str());
         std::exit(1);
     }
-    std::string inputBox(const std::string&, const std::string&, const std::string& preset) override {
-        return preset;
-    }
+    std::string inputBox(const std::string&, const std::string&, const std::string& preset) override { return preset; }
     void processEvents() override {}
     void endProgram() override {}
 };

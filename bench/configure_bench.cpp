@@ -81,8 +81,8 @@ Figures measure(const ProviderProfile& profile, CurlTransport& curl, RasApi& pho
         FilledSetup setup("ppp123456@kvt", "secret", ConnectionMode::Bridge, true);
         HiddenProgress progress;
         EthernetChoice interfaceDialog;
-        const DialUpSeams dialUp{phoneBook, processes, windows, toolkit, clock,
-                                 std::chrono::milliseconds(profile.folderWaitLimitMs)};
+        const DialUpSeams dialUp{phoneBook, processes, windows,
+                                 toolkit,   clock,     std::chrono::milliseconds(profile.folderWaitLimitMs)};
         ComputerSetup computer(state, interfaceDialog, dialUp);
 
         forgetConnections(curl, profile);
@@ -109,9 +109,10 @@ Figures measure(const ProviderProfile& profile, CurlTransport& curl, RasApi& pho
 }
 
 void print(const char* phoneBook, const Figures& figures) {
-    std::printf("configure (%s): %d runs, %zu requests, workflow %.1f ms (%.1f ms of it in its requests), "
-                "single requests %.1f ms\n",
-                phoneBook, kRuns, figures.requests, figures.workflowMs, figures.inRequestsMs, figures.singlesMs);
+    std::printf(
+        "configure (%s): %d runs, %zu requests, workflow %.1f ms (%.1f ms of it in its requests), "
+        "single requests %.1f ms\n",
+        phoneBook, kRuns, figures.requests, figures.workflowMs, figures.inRequestsMs, figures.singlesMs);
 }
 
 }  // namespace

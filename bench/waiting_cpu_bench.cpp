@@ -48,8 +48,11 @@ int main(int argc, char** argv) {
     NoPhoneBook ras;
 
     bool found = true;
-    print("folder wait", measure([&] { found = waitForNetworkFolder(windows, toolkit, clock, std::chrono::milliseconds(profile.folderWaitLimitMs))
-                                         .has_value(); }));
+    print("folder wait", measure([&] {
+              found =
+                  waitForNetworkFolder(windows, toolkit, clock, std::chrono::milliseconds(profile.folderWaitLimitMs))
+                      .has_value();
+          }));
     if (found) {
         std::fprintf(stderr, "the folder wait found a window that does not exist\n");
         return 1;

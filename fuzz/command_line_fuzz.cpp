@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/app_context.h"
 #include "app/command_line.h"
+#include "base/app_context.h"
 #include "base/views.h"
 
 namespace {
@@ -31,8 +31,7 @@ class EndingToolkit : public qirvel::Toolkit {
 public:
     explicit EndingToolkit(LoopbackOnlyTransport& transport) : transport_(transport) {}
     // The command line runs without a user: a box would block a maintenance script.
-    qirvel::MsgAnswer messageBox(const std::string&, const std::string&, qirvel::MsgIcon,
-                                 qirvel::MsgButtons) override {
+    qirvel::MsgAnswer messageBox(const std::string&, const std::string&, qirvel::MsgIcon, qirvel::MsgButtons) override {
         std::abort();
     }
     std::string inputBox(const std::string&, const std::string&, const std::string&) override { std::abort(); }

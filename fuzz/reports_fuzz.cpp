@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const qirvel::PageTable table = tableFromBytes(bytes);
 
-    for (const char* model :
-         {"ZXDSL 531BII", "ZXDSL 831AII", "ZXDSL 831C", "ZXDSL 831", "ZXDSL 831CII", "other"}) {
+    for (const char* model : {"ZXDSL 531BII", "ZXDSL 831AII", "ZXDSL 831C", "ZXDSL 831", "ZXDSL 831CII", "other"}) {
         qirvel::buildLineReport(model, table);
     }
     qirvel::buildConnectionsReport("ZXDSL 831CII", table);

@@ -52,8 +52,8 @@ bool holdsLineBreak(const std::string& value) { return value.find_first_of("\r\n
 // The writer ends each line with CR LF, so only values without either can be expected back
 // byte for byte.
 bool plainValues(const qirvel::AppState& state) {
-    for (const std::string* value : {&state.deviceip, &state.uname, &state.upasswd, &state.ppplogin,
-                                     &state.ppppasswd, &state.wlanpasswd, &state.device})
+    for (const std::string* value : {&state.deviceip, &state.uname, &state.upasswd, &state.ppplogin, &state.ppppasswd,
+                                     &state.wlanpasswd, &state.device})
         if (holdsLineBreak(*value)) return false;
     return true;
 }

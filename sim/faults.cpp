@@ -64,10 +64,8 @@ bool faultPreemptsRequest(FaultKind kind) {
         case FaultKind::Garbage:
         case FaultKind::Unauthorized:
         case FaultKind::UnauthorizedEmpty:
-        case FaultKind::Missing:
-            return true;
-        default:
-            return false;
+        case FaultKind::Missing: return true;
+        default: return false;
     }
 }
 

@@ -180,20 +180,22 @@ HttpServer::HttpServer(const ListenAddress& address, Handler handler) : handler_
     if (listenSocket_ < 0) throw std::runtime_error("cannot create a socket");
     const int yes = 1;
     ::setsockopt(listenSocket_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    if (::bind(listenSocket_, reinterpret_cast<const sockaddr*>(&address.socketAddress),
-               address.socketAddressLength) != 0 ||
+    if (::bind(listenSocket_, reinterpret_cast<const sockaddr*>(&address.socketAddress), address.socketAddressLength) !=
+            0 ||
         ::listen(listenSocket_, 64) != 0)
         throw std::runtime_error("cannot listen on " + address.shownHost + ":" + std::to_string(address.port));
     sockaddr_storage bound{};
     socklen_t length = sizeof bound;
     ::getsockname(listenSocket_, reinterpret_cast<sockaddr*>(&bound), &length);
     port_ = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
-                                               : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+                                              : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
 }
 
 HttpServer::~HttpServer() { ::close(listenSocket_); }
 
-void HttpServer::start() { std::thread([this] { acceptLoop(); }).detach(); }
+void HttpServer::start() {
+    std::thread([this] { acceptLoop(); }).detach();
+}
 
 void HttpServer::acceptLoop() {
     for (;;) {

@@ -40,8 +40,9 @@ int run(const SimOptions& options) {
     RequestLog log(options.logPath);
     FaultTable faults;
     for (const auto& [path, fault] : options.faults) faults.set(path, fault);
-    ModemSite site({options.user, options.password, options.softwareRow, options.bytesPerSecond, options.disconnectPage},
-                   ModemState(options.model, options.emptyWan, Clock::now()), faults, log);
+    ModemSite site(
+        {options.user, options.password, options.softwareRow, options.bytesPerSecond, options.disconnectPage},
+        ModemState(options.model, options.emptyWan, Clock::now()), faults, log);
     HttpServer server(options.listen, [&site](const HttpRequest& request) { return site.handle(request); });
     std::printf("listening %s:%d\n", options.listen.shownHost.c_str(), server.port());
     std::fflush(stdout);

@@ -25,20 +25,13 @@ struct ModelPath {
 // name the line report does not know reads no line page at all.
 constexpr ModelPath kModelPaths[] = {
     //                          531BII 831AII 831CII 831   831C  other
-    {"/rebootinfo.cgi",      {{no,    no,    yes,   yes,  no,   no}}},
-    {"/clear.html",          {{yes,   yes,   no,    no,   yes,  yes}}},
-    {"/infodsl.html",        {{yes,   no,    no,    yes,  yes,  no}}},
-    {"/infodsl.htm",         {{no,    no,    no,    yes,  no,   no}}},
-    {"/statsadsl.html",      {{no,    yes,   yes,   no,   no,   no}}},
-    {"/statsifc.html",       {{no,    yes,   no,    no,   no,   no}}},
-    {"/infotracount.html",   {{yes,   no,    no,    no,   no,   no}}},
-    {"/wlclientview.cmd",    {{yes,   no,    no,    no,   no,   no}}},
-    {"/wlsecurity_11g.wl",   {{yes,   no,    no,    no,   no,   no}}},
-    {"/groupconfg.cgi",      {{yes,   no,    no,    no,   no,   no}}},
-    {"/portmapcfg.cmd",      {{no,    yes,   no,    no,   no,   no}}},
-    {"/enblbridge.cgi",      {{no,    no,    yes,   no,   no,   no}}},
-    {"/enblservice.cgi",     {{no,    no,    yes,   no,   no,   no}}},
-    {"/unnumppp.cgi",        {{yes,   yes,   no,    yes,  yes,  yes}}},
+    {"/rebootinfo.cgi", {{no, no, yes, yes, no, no}}},   {"/clear.html", {{yes, yes, no, no, yes, yes}}},
+    {"/infodsl.html", {{yes, no, no, yes, yes, no}}},    {"/infodsl.htm", {{no, no, no, yes, no, no}}},
+    {"/statsadsl.html", {{no, yes, yes, no, no, no}}},   {"/statsifc.html", {{no, yes, no, no, no, no}}},
+    {"/infotracount.html", {{yes, no, no, no, no, no}}}, {"/wlclientview.cmd", {{yes, no, no, no, no, no}}},
+    {"/wlsecurity_11g.wl", {{yes, no, no, no, no, no}}}, {"/groupconfg.cgi", {{yes, no, no, no, no, no}}},
+    {"/portmapcfg.cmd", {{no, yes, no, no, no, no}}},    {"/enblbridge.cgi", {{no, no, yes, no, no, no}}},
+    {"/enblservice.cgi", {{no, no, yes, no, no, no}}},   {"/unnumppp.cgi", {{yes, yes, no, yes, yes, yes}}},
 };
 
 std::size_t modelColumn(std::string_view model) {

@@ -164,7 +164,9 @@ const std::map<std::string, Route, std::less<>>& routes() {
         {"/statsadsl.html", linePage},
         {"/wancfg.cmd", wanRoute},
         {"/wancfg.htm", wanRoute},
-        {"/wlclientview.cmd", pageOf([](const RouteCall& c) { return wirelessClientsPage({c.state, c.now}); })},
+        {"/wlclientview.cmd", pageOf([](const RouteCall& c) {
+             return wirelessClientsPage({c.state, c.now});
+         })},
         {"/statsifc.html", countersPage},
         {"/infotracount.html", countersPage},
         {"/disconnect.cgi", relogin},
@@ -179,8 +181,8 @@ const std::map<std::string, Route, std::less<>>& routes() {
         {"/pppoe.cgi", fillConnection},
         {"/enblservice.cgi", fillConnection},
         {"/groupconfg.cgi", command([](const RouteCall& c) {
-             c.state.setTvGroup({paramOrEmpty(c.params, "webgroupName"),
-                                 memberList(paramOrEmpty(c.params, "ChoiceLocalBox"))});
+             c.state.setTvGroup(
+                 {paramOrEmpty(c.params, "webgroupName"), memberList(paramOrEmpty(c.params, "ChoiceLocalBox"))});
          })},
         {"/portmapcfg.cmd", command(storeUsbPortmap)},
         {"/wlsecurity_11g.wl", command(storeWifiKey)},

@@ -108,8 +108,8 @@ SimOptions parseOptions(const std::vector<std::string>& arguments) {
             const auto& text = value();
             const auto address = parseLoopbackAddress(text);
             if (!address)
-                throw std::invalid_argument("--listen takes a loopback ADDR:PORT (127.0.0.0/8, ::1, localhost), not \"" +
-                                            text + "\"");
+                throw std::invalid_argument(
+                    "--listen takes a loopback ADDR:PORT (127.0.0.0/8, ::1, localhost), not \"" + text + "\"");
             options.listen = *address;
             listenGiven = true;
         } else if (option == "--model") options.model = value();
@@ -124,8 +124,7 @@ SimOptions parseOptions(const std::vector<std::string>& arguments) {
             if (options.disconnectPage != "/disconnect.cgi" && options.disconnectPage != "/disconnect.html")
                 throw std::invalid_argument("--disconnect-page takes /disconnect.cgi or /disconnect.html, not \"" +
                                             options.disconnectPage + "\"");
-        }
-        else throw std::invalid_argument("unknown option \"" + option + "\"");
+        } else throw std::invalid_argument("unknown option \"" + option + "\"");
     }
     if (!listenGiven && !options.help) throw std::invalid_argument("--listen ADDR:PORT is required");
     return options;

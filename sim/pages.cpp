@@ -75,46 +75,46 @@ LineFigures lineFigures(const PageMoment& moment) {
 // ZXDSL 531BII and ZXDSL 831AII: the pair of speeds in one row, single SNR and attenuation.
 std::string compactLinePage(const LineFigures& f) {
     return page("ADSL Statistics", {
-        {"Modulation", f.modulation},
-        {"Line Uptime", f.uptime},
-        {"Downstream Rate (Kbps)", f.rateDown, "Upstream Rate (Kbps)", f.rateUp},
-        {"Line Status", "Showtime"},
-        {"SNR Margin (dB)", f.snrDown, "Attenuation (dB)", f.attenuationDown},
-        {"Output Power (dBm)", "19.8", "Upstream Power (dBm)", "12.1"},
-    });
+                                       {"Modulation", f.modulation},
+                                       {"Line Uptime", f.uptime},
+                                       {"Downstream Rate (Kbps)", f.rateDown, "Upstream Rate (Kbps)", f.rateUp},
+                                       {"Line Status", "Showtime"},
+                                       {"SNR Margin (dB)", f.snrDown, "Attenuation (dB)", f.attenuationDown},
+                                       {"Output Power (dBm)", "19.8", "Upstream Power (dBm)", "12.1"},
+                                   });
 }
 
 // ZXDSL 831 and ZXDSL 831C: a downstream/upstream column pair per figure.
 std::string columnLinePage(const LineFigures& f) {
     return page("ADSL Line Information", {
-        {"Modulation", f.modulation},
-        {"Line Status", "Showtime", "Uptime", f.uptime},
-        {"Parameter", "Downstream", "Upstream"},
-        {"Channel", "Interleave", "Interleave"},
-        {"Rate (Kbps)", f.rateDown, f.rateUp},
-        {"Attainable Rate (Kbps)", "10240", "1180"},
-        {"SNR Margin (dB)", f.snrDown, f.snrUp},
-        {"Attenuation (dB)", f.attenuationDown, f.attenuationUp},
-        {"Output Power (dBm)", "19.8", "12.1"},
-    });
+                                             {"Modulation", f.modulation},
+                                             {"Line Status", "Showtime", "Uptime", f.uptime},
+                                             {"Parameter", "Downstream", "Upstream"},
+                                             {"Channel", "Interleave", "Interleave"},
+                                             {"Rate (Kbps)", f.rateDown, f.rateUp},
+                                             {"Attainable Rate (Kbps)", "10240", "1180"},
+                                             {"SNR Margin (dB)", f.snrDown, f.snrUp},
+                                             {"Attenuation (dB)", f.attenuationDown, f.attenuationUp},
+                                             {"Output Power (dBm)", "19.8", "12.1"},
+                                         });
 }
 
 // ZXDSL 831CII: column pairs, with the rate at the bottom of a longer table.
 std::string longColumnLinePage(const LineFigures& f) {
     return page("ADSL Statistics", {
-        {"Modulation", f.modulation},
-        {"Line Status", "Showtime", "Uptime", f.uptime},
-        {"Parameter", "Downstream", "Upstream"},
-        {"Line Coding", "Trellis On", "Trellis On"},
-        {"Channel", "Interleave", "Interleave"},
-        {"Attainable Rate (Kbps)", "10240", "1180"},
-        {"Output Power (dBm)", "19.8", "12.1"},
-        {"SNR Margin (dB)", f.snrDown, f.snrUp},
-        {"Attenuation (dB)", f.attenuationDown, f.attenuationUp},
-        {"CRC Errors", "0", "0"},
-        {"FEC Errors", "12", "0"},
-        {"Rate (Kbps)", f.rateDown, f.rateUp},
-    });
+                                       {"Modulation", f.modulation},
+                                       {"Line Status", "Showtime", "Uptime", f.uptime},
+                                       {"Parameter", "Downstream", "Upstream"},
+                                       {"Line Coding", "Trellis On", "Trellis On"},
+                                       {"Channel", "Interleave", "Interleave"},
+                                       {"Attainable Rate (Kbps)", "10240", "1180"},
+                                       {"Output Power (dBm)", "19.8", "12.1"},
+                                       {"SNR Margin (dB)", f.snrDown, f.snrUp},
+                                       {"Attenuation (dB)", f.attenuationDown, f.attenuationUp},
+                                       {"CRC Errors", "0", "0"},
+                                       {"FEC Errors", "12", "0"},
+                                       {"Rate (Kbps)", f.rateDown, f.rateUp},
+                                   });
 }
 
 std::string pvcText(const WanConnection& connection) {
@@ -134,14 +134,27 @@ std::string interfaceName(const WanConnection& connection) {
 
 Cells wanRow(const WanConnection& connection, int relogins) {
     const std::string protocol = connection.bridged ? "Bridge" : "PPPoE";
-    return {connection.name, pvcText(connection), "UBR", protocol, "Disabled", wanAddress(connection, relogins),
+    return {connection.name,
+            pvcText(connection),
+            "UBR",
+            protocol,
+            "Disabled",
+            wanAddress(connection, relogins),
             connection.bridged ? "Up Bridged" : "Up PPPoE"};
 }
 
 // ZXDSL 831CII lists the PVC first and the service name in the middle.
 Cells wanRowPvcFirst(const WanConnection& connection, int relogins) {
-    return {pvcText(connection), "-1", "1", "UBR", connection.name, interfaceName(connection),
-            connection.bridged ? "Bridge" : "PPPoE", "Disabled", "Disabled", "Connected",
+    return {pvcText(connection),
+            "-1",
+            "1",
+            "UBR",
+            connection.name,
+            interfaceName(connection),
+            connection.bridged ? "Bridge" : "PPPoE",
+            "Disabled",
+            "Disabled",
+            "Connected",
             wanAddress(connection, relogins)};
 }
 
@@ -159,9 +172,9 @@ InterfaceCounters counters(std::string name, int index, std::int64_t receivedPer
 }
 
 Cells counterRow(const InterfaceCounters& c) {
-    return {c.name,
-            std::to_string(c.receivedBytes), std::to_string(c.receivedBytes / 1000), "0", "0",
-            std::to_string(c.sentBytes), std::to_string(c.sentBytes / 1000), "0", "0"};
+    return {c.name, std::to_string(c.receivedBytes), std::to_string(c.receivedBytes / 1000), "0",
+            "0",    std::to_string(c.sentBytes),     std::to_string(c.sentBytes / 1000),     "0",
+            "0"};
 }
 
 }  // namespace
@@ -173,13 +186,14 @@ std::string formatDaysClock(Clock::duration elapsed) {
 }
 
 std::string infoPage(const std::string& model, bool softwareRow) {
-    return page("Device Information", {
-        {"Board ID", "ZXSIM-A1"},
-        {"Serial Number", "ZT0SIM000127"},
-        {softwareRow ? "Software Version:" : "Firmware Version", model + "V2.1.0_SIM"},
-        {"Bootloader Version", "1.0.38-sim"},
-        {"Wireless Driver Version", "4.150.10.5"},
-    });
+    return page("Device Information",
+                {
+                    {"Board ID", "ZXSIM-A1"},
+                    {"Serial Number", "ZT0SIM000127"},
+                    {softwareRow ? "Software Version:" : "Firmware Version", model + "V2.1.0_SIM"},
+                    {"Bootloader Version", "1.0.38-sim"},
+                    {"Wireless Driver Version", "4.150.10.5"},
+                });
 }
 
 std::string lineStatisticsPage(std::string_view path, const PageMoment& moment) {
@@ -194,10 +208,9 @@ std::string wanConnectionsPage(const ModemState& state) {
     const bool pvcFirst = isModel(state, {"ZXDSL 831CII"});
     std::vector<Cells> rows;
     if (pvcFirst)
-        rows.push_back({"VPI/VCI", "VLAN ID", "Con. ID", "Category", "Service", "Interface", "Protocol", "IGMP",
-                        "QoS", "State", "WAN IP"});
-    else
-        rows.push_back({"Service", "VPI/VCI", "Category", "Protocol", "IGMP", "IP Address", "Status"});
+        rows.push_back({"VPI/VCI", "VLAN ID", "Con. ID", "Category", "Service", "Interface", "Protocol", "IGMP", "QoS",
+                        "State", "WAN IP"});
+    else rows.push_back({"Service", "VPI/VCI", "Category", "Protocol", "IGMP", "IP Address", "Status"});
     for (const auto& connection : state.connections())
         rows.push_back(pvcFirst ? wanRowPvcFirst(connection, state.relogins()) : wanRow(connection, state.relogins()));
     return page("WAN Connections", rows);
@@ -209,13 +222,13 @@ std::string wirelessClientsPage(const PageMoment& moment) {
         return {std::move(mac), formatHoursClock(connectedBefore + sinceBoot), "Yes", "ZXDSL_SIM", "wl0"};
     };
     return page("Wireless Stations", {
-        {"Wireless Stations"},
-        {"Stations that are associated and authenticated with the access point"},
-        {"MAC", "Time", "Authorized", "SSID", "Interface"},
-        station("00:1F:3C:5A:7B:01", 765),
-        station("00:1F:3C:5A:7B:02", 3723),
-        station("00:1F:3C:5A:7B:03", 42),
-    });
+                                         {"Wireless Stations"},
+                                         {"Stations that are associated and authenticated with the access point"},
+                                         {"MAC", "Time", "Authorized", "SSID", "Interface"},
+                                         station("00:1F:3C:5A:7B:01", 765),
+                                         station("00:1F:3C:5A:7B:02", 3723),
+                                         station("00:1F:3C:5A:7B:03", 42),
+                                     });
 }
 
 std::string interfaceCountersPage(const PageMoment& moment, std::int64_t bytesPerSecond) {
@@ -226,15 +239,14 @@ std::string interfaceCountersPage(const PageMoment& moment, std::int64_t bytesPe
         {"", "Bytes", "Pkts", "Errs", "Drops", "Bytes", "Pkts", "Errs", "Drops"},
     };
     int index = 0;
-    for (const auto& [name, received, sent] :
-         std::initializer_list<std::tuple<const char*, int, int>>{
+    for (const auto& [name, received, sent] : std::initializer_list<std::tuple<const char*, int, int>>{
              {"br0", 1000, 250}, {"eth0", 600, 150}, {"usb0", 300, 80}, {"wlan0", 100, 20}}) {
         rows.push_back(counterRow(counters(name, index++, received, sent, bytesAtRate)));
     }
     int wanNumber = 1;
     for (const auto& connection : moment.state.connections()) {
-        rows.push_back(counterRow(
-            counters(interfaceName(connection), index++, 800 / wanNumber, 200 / wanNumber, bytesAtRate)));
+        rows.push_back(
+            counterRow(counters(interfaceName(connection), index++, 800 / wanNumber, 200 / wanNumber, bytesAtRate)));
         ++wanNumber;
     }
     return page("Interface Statistics", rows);

@@ -46,8 +46,7 @@ std::string maskedTarget(const std::string& target) {
         const auto equals = field.find('=');
         if (equals != std::string_view::npos && equals + 1 < field.size() && isSecretField(field.substr(0, equals)))
             out.append(field.substr(0, equals + 1)).append("***");
-        else
-            out.append(field);
+        else out.append(field);
         if (end == std::string_view::npos) return out;
         query.remove_prefix(end + 1);
     }

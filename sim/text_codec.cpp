@@ -72,8 +72,7 @@ QueryParams parseQuery(std::string_view query) {
         query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
         if (pair.empty()) continue;
         const auto equals = pair.find('=');
-        if (equals == std::string_view::npos)
-            params.emplace_back(percentDecode(pair, true), std::string());
+        if (equals == std::string_view::npos) params.emplace_back(percentDecode(pair, true), std::string());
         else
             params.emplace_back(percentDecode(pair.substr(0, equals), true),
                                 percentDecode(pair.substr(equals + 1), true));
@@ -88,8 +87,7 @@ std::optional<std::string> queryValue(const QueryParams& params, std::string_vie
 }
 
 std::optional<std::string> base64Decode(std::string_view text) {
-    static constexpr std::string_view alphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     unsigned accumulator = 0;
     int bits = 0;

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "base/app_context.h"
 #include "app/command_line.h"
+#include "base/app_context.h"
 #include "base/provider_profile.h"
 #include "base/settings_file.h"
 #include "modem/modem_link.h"
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     // Qt takes its own options out of argv; the command line is read as it was given.
     const std::string commandLine = argumentText(argc, argv);
     QApplication application(argc, argv);
-    QApplication::setApplicationName(kApplicationTitle);
+    QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QApplication::setApplicationVersion(applicationVersionText());
     QApplication::setWindowIcon(svgIcon(QStringLiteral(":/icons/zte_logo.svg"), QSize(64, 64)));
     installToolkitTranslation(application);

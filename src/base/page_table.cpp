@@ -10,7 +10,9 @@ namespace {
 
 bool inGrid(int c, int r) { return c >= 0 && c < PageTable::kSize && r >= 0 && r < PageTable::kSize; }
 
-std::size_t cellIndex(int c, int r) { return static_cast<std::size_t>(r) * PageTable::kSize + static_cast<std::size_t>(c); }
+std::size_t cellIndex(int c, int r) {
+    return static_cast<std::size_t>(r) * PageTable::kSize + static_cast<std::size_t>(c);
+}
 
 }  // namespace
 

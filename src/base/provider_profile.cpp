@@ -7,6 +7,7 @@
 
 #include "base/key_value_file.h"
 #include "base/text.h"
+#include "platform/trusted_files.h"
 
 namespace qirvel {
 

@@ -1,15 +1,16 @@
 // The settings file: read once at start, written when the main window closes.
 #include "base/settings_file.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <filesystem>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 
 #include "base/key_value_file.h"
 #include "base/text.h"
+#include "platform/trusted_files.h"
 
 namespace qirvel {
 
@@ -27,12 +28,11 @@ std::optional<ConnectionMode> modeFromNumber(std::string_view value) {
 }
 
 // -1 says that no port was remembered.
-std::optional<std::optional<ModemPort>> rememberedPortFromNumber(std::string_view value) {
+void storeRememberedPort(AppState& state, std::string_view value) {
     const auto number = parseInt16(value);
-    if (number == -1) return std::optional<ModemPort>();
-    if (number == 0) return std::optional<ModemPort>(ModemPort::Usb);
-    if (number == 1) return std::optional<ModemPort>(ModemPort::Ethernet);
-    return std::nullopt;
+    if (number == -1) state.ifconfig.reset();
+    if (number == 0) state.ifconfig = ModemPort::Usb;
+    if (number == 1) state.ifconfig = ModemPort::Ethernet;
 }
 
 void storeEntry(AppState& state, const std::string& key, std::string_view value) {
@@ -46,7 +46,7 @@ void storeEntry(AppState& state, const std::string& key, std::string_view value)
     else if (key == "mode") {
         if (const auto mode = modeFromNumber(value)) state.mode = *mode;
     } else if (key == "ifconfig") {
-        if (const auto remembered = rememberedPortFromNumber(value)) state.ifconfig = *remembered;
+        storeRememberedPort(state, value);
     }
 }
 
@@ -62,8 +62,8 @@ std::string configHome() {
     std::string home;
     if (const char* variable = std::getenv("HOME"); variable != nullptr && variable[0] == '/') {
         home = variable;
-    } else if (const passwd* entry = ::getpwuid(::geteuid()); entry != nullptr && entry->pw_dir != nullptr &&
-                                                                entry->pw_dir[0] == '/') {
+    } else if (const passwd* entry = ::getpwuid(::geteuid());
+               entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/') {
         home = entry->pw_dir;
     } else {
         return {};

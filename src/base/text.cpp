@@ -52,8 +52,7 @@ std::size_t offsetOfCodePoint(std::string_view text, std::size_t index) {
     std::size_t offset = 0;
     for (std::size_t seen = 0; offset < text.size() && seen < index; ++seen) {
         ++offset;
-        while (offset < text.size() && isContinuationByte(static_cast<unsigned char>(text[offset])))
-            ++offset;
+        while (offset < text.size() && isContinuationByte(static_cast<unsigned char>(text[offset]))) ++offset;
     }
     return offset;
 }
@@ -83,8 +82,8 @@ std::string percentEncode(std::string_view value) {
     std::string out;
     out.reserve(value.size() * 3);
     for (unsigned char ch : value) {
-        const bool breaksQuery = ch <= 0x20 || ch >= 0x7F || ch == '&' || ch == '#' || ch == '%' ||
-                                 ch == '+' || ch == '=';
+        const bool breaksQuery =
+            ch <= 0x20 || ch >= 0x7F || ch == '&' || ch == '#' || ch == '%' || ch == '+' || ch == '=';
         if (!breaksQuery) {
             out += static_cast<char>(ch);
         } else {
@@ -110,8 +109,7 @@ std::optional<long long> parseWholeNumber(std::string_view text) {
 
 std::optional<int16_t> parseInt16(std::string_view text) {
     const auto value = parseWholeNumber(text);
-    if (!value || *value < std::numeric_limits<int16_t>::min() ||
-        *value > std::numeric_limits<int16_t>::max())
+    if (!value || *value < std::numeric_limits<int16_t>::min() || *value > std::numeric_limits<int16_t>::max())
         return std::nullopt;
     return static_cast<int16_t>(*value);
 }

@@ -10,9 +10,7 @@ constexpr char kConsolePrefix[] = "cmd /x/k ";
 
 }  // namespace
 
-ShellCommand ipConfigCommand() {
-    return {CommandKind::IpConfig, {}, std::string(kConsolePrefix) + "ipconfig"};
-}
+ShellCommand ipConfigCommand() { return {CommandKind::IpConfig, {}, std::string(kConsolePrefix) + "ipconfig"}; }
 
 ShellCommand pingCommand(const std::string& address) {
     return {CommandKind::Ping, {address}, kConsolePrefix + ("ping " + address)};
@@ -26,6 +24,5 @@ ShellCommand telnetCommand(const std::string& host, int port) {
 ShellCommand traceRouteCommand(const std::string& site) {
     return {CommandKind::TraceRoute, {site}, kConsolePrefix + ("tracert -d " + site)};
 }
-
 
 }  // namespace qirvel

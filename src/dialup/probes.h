@@ -16,5 +16,4 @@ ShellCommand pingCommand(const std::string& address);
 ShellCommand telnetCommand(const std::string& host, int port);
 ShellCommand traceRouteCommand(const std::string& site);
 
-
 }  // namespace qirvel

@@ -24,8 +24,8 @@ constexpr int16_t kIptvVcis[] = {91, 92};
 
 // The guest credentials in the text are the provider's, as the check uses them.
 std::string wrongLoginText(const ProviderProfile& profile) {
-    return "Вы ввели неверный логин. Для гостевого доступа используейте логин '" + profile.guestLogin +
-           "' и пароль '" + profile.guestPassword +
+    return "Вы ввели неверный логин. Для гостевого доступа используейте логин '" + profile.guestLogin + "' и пароль '" +
+           profile.guestPassword +
            "'.\r\nВаш логин должен начинаться на 'ppp' или 'PRVK' и заканчиваться на '@kvt' или '@prvk'.";
 }
 
@@ -48,7 +48,8 @@ bool reportUnreadWanTable(Toolkit& toolkit, MainView& mainView, PageReply reply)
 // An existing pair is left alone; a single one, or an unusual number, is replaced.
 void provisionIptv(ProvisioningRun& run, const PageTable& wanTable, ComputerSide& computer, int iptvRows) {
     if (iptvRows != 2) {
-        for (const int16_t vci : kIptvVcis) addPvc(run, wanTable, computer, {kVpi, vci, ConnectionMode::Bridge, "", ""});
+        for (const int16_t vci : kIptvVcis)
+            addPvc(run, wanTable, computer, {kVpi, vci, ConnectionMode::Bridge, "", ""});
     }
     createIptvGroup(run);
 }

@@ -21,7 +21,6 @@ std::string fieldText(const PageTable& table, const LineField& field) {
     return text;
 }
 
-
 }  // namespace
 
 std::string formatUptime(std::string_view text) {

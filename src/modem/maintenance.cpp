@@ -41,7 +41,9 @@ DisconnectAnswers disconnect(const ModemLink& link) {
     return {std::move(first), std::move(second)};
 }
 
-HttpAnswer requestReboot(const ModemLink& link) { return link.exchange(std::string(traitsOf(link.model()).rebootPath), 0); }
+HttpAnswer requestReboot(const ModemLink& link) {
+    return link.exchange(std::string(traitsOf(link.model()).rebootPath), 0);
+}
 
 }  // namespace
 

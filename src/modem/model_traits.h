@@ -38,17 +38,17 @@ enum class ConnectionRows {
 };
 
 struct ModelTraits {
-    std::string_view name;           // empty for every model the table does not know
-    bool listed = false;             // offered in the model selection list, in table order
-    bool hasWifi = false;            // Wi-Fi key, wireless clients and the speed meter
+    std::string_view name;  // empty for every model the table does not know
+    bool listed = false;    // offered in the model selection list, in table order
+    bool hasWifi = false;   // Wi-Fi key, wireless clients and the speed meter
     IptvOffer iptv = IptvOffer::Offered;
-    bool takesIptvGroup = false;     // the IPTV interface group request
-    bool choosesPort = false;        // the interface dialog, the address by port, the USB port group
-    bool ownPvcRequests = false;     // set-up requests and router service names of its own
+    bool takesIptvGroup = false;  // the IPTV interface group request
+    bool choosesPort = false;     // the interface dialog, the address by port, the USB port group
+    bool ownPvcRequests = false;  // set-up requests and router service names of its own
     ConnectionRows connectionRows = ConnectionRows::NameFirst;
     std::string_view rebootPath = "/clear.html";
-    std::string_view countersPage;   // interface byte counters; empty: none
-    std::string_view linePage;       // line statistics; empty: none
+    std::string_view countersPage;      // interface byte counters; empty: none
+    std::string_view linePage;          // line statistics; empty: none
     std::string_view lineFallbackPage;  // read in its place when the page left cell (0, 0) empty
     LineLayout lineLayout{};
 

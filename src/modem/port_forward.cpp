@@ -7,8 +7,8 @@
 
 #include "base/host_names.h"
 #include "base/text.h"
-#include "modem/modem_failure.h"
 #include "base/views.h"
+#include "modem/modem_failure.h"
 #include "modem/provisioning_run.h"
 #include "platform/toolkit.h"
 
@@ -41,7 +41,6 @@ ModemReply sendRule(const ModemLink& link, Toolkit& toolkit, ProgressHost& progr
 }
 
 }  // namespace
-
 
 std::string serviceName(std::string_view host, std::string_view externalStartText) {
     const std::size_t lastDot = host.rfind('.');

@@ -45,7 +45,7 @@ void sendRouterSteps(ProvisioningRun& run, const std::string& pppoeName, const s
 
 // A model with requests of its own names its router connection like a bridged one.
 void sendOwnRouterSteps(ProvisioningRun& run, const std::string& bridgeName, const std::string& login,
-                             const std::string& password) {
+                        const std::string& password) {
     run.send("/pppoe.cgi?ntwkPrtcl=0&encapMode=0&vlanId=-1&serviceName=" + bridgeName);
     run.send("/enblservice.cgi?pppUserName=" + login + "&pppPassword=" + password +
              "&enblOnDemand=0&pppTimeOut=0&useStaticIpAddress=0&pppLocalIpAddress=255.255.255.255&pppIpExtension=0"

@@ -9,11 +9,11 @@
 #include "base/app_state.h"
 #include "base/page_table.h"
 #include "base/views.h"
-#include "modem/model_traits.h"
-#include "platform/clock.h"
 #include "modem/model_detection.h"
+#include "modem/model_traits.h"
 #include "modem/page_reader.h"
 #include "modem/report_text.h"
+#include "platform/clock.h"
 
 namespace qirvel {
 
@@ -44,8 +44,8 @@ std::optional<double> parseCounter(std::string_view text) {
 std::string formatRate(std::optional<double> rate) {
     if (!rate || !std::isfinite(*rate)) return kUnavailable;
     char digits[400];  // room for any finite double written out in full
-    const auto written = std::to_chars(std::begin(digits), std::end(digits), std::round(*rate),
-                                       std::chars_format::fixed, 0);
+    const auto written =
+        std::to_chars(std::begin(digits), std::end(digits), std::round(*rate), std::chars_format::fixed, 0);
     return std::string(digits, written.ptr);
 }
 
@@ -64,8 +64,8 @@ std::string buildTrafficReport(const std::vector<InterfaceRate>& rates) {
     return joinLines(lines) + std::string(kCrLf);
 }
 
-TrafficMeter::TrafficMeter(AppState& state, HttpTransport& http, Toolkit& toolkit, Clock& clock,
-                           PageTables& tables, MainView& view)
+TrafficMeter::TrafficMeter(AppState& state, HttpTransport& http, Toolkit& toolkit, Clock& clock, PageTables& tables,
+                           MainView& view)
     : state_(state), link_(state, http), toolkit_(toolkit), clock_(clock), tables_(tables), view_(view) {}
 
 void TrafficMeter::start() {

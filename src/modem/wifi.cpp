@@ -3,12 +3,11 @@
 
 #include "base/text.h"
 #include "base/views.h"
-#include "base/views.h"
 #include "modem/model_traits.h"
 #include "modem/modem_failure.h"
 #include "modem/modem_link.h"
-#include "platform/toolkit.h"
 #include "modem/provisioning_run.h"
+#include "platform/toolkit.h"
 
 namespace qirvel {
 

@@ -5,12 +5,8 @@
 
 namespace qirvel {
 
-std::chrono::steady_clock::time_point SteadyClock::now() const {
-    return std::chrono::steady_clock::now();
-}
+std::chrono::steady_clock::time_point SteadyClock::now() const { return std::chrono::steady_clock::now(); }
 
-void SteadyClock::sleepFor(std::chrono::milliseconds duration) {
-    std::this_thread::sleep_for(duration);
-}
+void SteadyClock::sleepFor(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 
 }  // namespace qirvel

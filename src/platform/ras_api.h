@@ -21,8 +21,8 @@ public:
     // Size query: answers kRasErrorBufferTooSmall and the entry image size the system expects.
     virtual int32_t queryEntrySize(uint32_t& size) = 0;
     // Creates or replaces the entry of that name from an image; image.size() may exceed size.
-    virtual int32_t setEntryProperties(const std::string& entryName,
-                                       const std::vector<uint8_t>& image, uint32_t size) = 0;
+    virtual int32_t setEntryProperties(const std::string& entryName, const std::vector<uint8_t>& image,
+                                       uint32_t size) = 0;
 };
 
 }  // namespace qirvel

@@ -17,8 +17,7 @@ public:
     virtual MsgAnswer messageBox(const std::string& text, const std::string& title, MsgIcon icon,
                                  MsgButtons buttons) = 0;
     // Modal; the typed text, or the empty text on cancel.
-    virtual std::string inputBox(const std::string& prompt, const std::string& title,
-                                 const std::string& preset) = 0;
+    virtual std::string inputBox(const std::string& prompt, const std::string& title, const std::string& preset) = 0;
     virtual void processEvents() = 0;
     // Ends the process at once: no window closing handler runs. A test double may return.
     virtual void endProgram() = 0;

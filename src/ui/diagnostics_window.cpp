@@ -8,9 +8,9 @@
 #include <QPushButton>
 
 #include "base/app_context.h"
+#include "base/host_names.h"
 #include "base/text.h"
 #include "dialup/network_folder.h"
-#include "base/host_names.h"
 #include "dialup/probes.h"
 #include "modem/modem_link.h"
 #include "modem/port_forward.h"
@@ -96,8 +96,8 @@ void DiagnosticsWindow::buildProbeFrames() {
     QGroupBox* hosts = makeFrame(this, "Frame5", QStringLiteral("Доступность узлов"), false, 120, 2280, 5775, 975);
     connect(makeButton(hosts, "Command2", QStringLiteral("ping DNS"), 1440, 360, 1335, 375), &QPushButton::clicked,
             this, &DiagnosticsWindow::onPingDns);
-    connect(makeButton(hosts, "Command6", QStringLiteral("tracert"), 2880, 360, 1335, 375), &QPushButton::clicked,
-            this, &DiagnosticsWindow::onTraceRoute);
+    connect(makeButton(hosts, "Command6", QStringLiteral("tracert"), 2880, 360, 1335, 375), &QPushButton::clicked, this,
+            &DiagnosticsWindow::onTraceRoute);
 }
 
 void DiagnosticsWindow::buildPortForwardFrame() {
@@ -172,9 +172,12 @@ void DiagnosticsWindow::onNetworkConnections() {
 // The save lets events run while it waits for the modem; a second click then must not send
 // the rule again.
 void DiagnosticsWindow::onSave() {
-    const PortForwardForm form{externalStartEdit_->text().toStdString(), externalEndEdit_->text().toStdString(),
-                               localStartEdit_->text().toStdString(),    localEndEdit_->text().toStdString(),
-                               protocolList_->currentIndex(),            hostEdit_->text().toStdString()};
+    const PortForwardForm form{externalStartEdit_->text().toStdString(),
+                               externalEndEdit_->text().toStdString(),
+                               localStartEdit_->text().toStdString(),
+                               localEndEdit_->text().toStdString(),
+                               protocolList_->currentIndex(),
+                               hostEdit_->text().toStdString()};
     runGuarded(context_.guard, this, {saveButton_}, [&] {
         savePortForward(ModemLink(context_.state, context_.http), context_.toolkit, progressHost_, form);
     });

@@ -66,8 +66,7 @@ QFont bold975(QFont font) {
 
 }  // namespace
 
-void setupWindow(QWidget* window, const QString& title, int widthTwips, int heightTwips,
-                 Background background) {
+void setupWindow(QWidget* window, const QString& title, int widthTwips, int heightTwips, Background background) {
     window->setWindowTitle(title);
     window->setFixedSize(twipsSize(widthTwips, heightTwips));
     QFont font = window->font();
@@ -94,8 +93,8 @@ void centreOnScreen(QWidget* window) {
     window->move(frame.topLeft());
 }
 
-QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, bool boldCaption, int left,
-                     int top, int width, int height) {
+QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, bool boldCaption, int left, int top,
+                     int width, int height) {
     auto* frame = new CaptionFrame(caption, parent);
     frame->setObjectName(name);
     if (boldCaption) frame->setCaptionFont(bold975(frame->font()));
@@ -103,8 +102,7 @@ QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, 
     return frame;
 }
 
-QLineEdit* makeTextBox(QWidget* parent, const char* name, int left, int top, int width, int height,
-                       int maxCharacters) {
+QLineEdit* makeTextBox(QWidget* parent, const char* name, int left, int top, int width, int height, int maxCharacters) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     makeSingleLineBox(box, maxCharacters);
@@ -120,8 +118,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int le
     return label;
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
-                  int height) {
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);

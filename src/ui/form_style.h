@@ -17,14 +17,13 @@ enum class Background { Grey, System };
 
 // A window of fixed client size in twips, the base font of the designs and, unless the design
 // keeps the system colour, the light grey background.
-void setupWindow(QWidget* window, const QString& title, int widthTwips, int heightTwips,
-                 Background background);
+void setupWindow(QWidget* window, const QString& title, int widthTwips, int heightTwips, Background background);
 
 void centreOnScreen(QWidget* window);
 
 // A frame whose caption may be bold 9.75 pt without its contents inheriting the font.
-QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, bool boldCaption, int left,
-                     int top, int width, int height);
+QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, bool boldCaption, int left, int top,
+                     int width, int height);
 
 // Labels show their text as plain text: some of them show what a modem page said, and markup
 // there must not be read as rich text.
@@ -38,8 +37,7 @@ QLineEdit* makeTextBox(QWidget* parent, const char* name, int left, int top, int
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top);
 
 // A label of the design's size; long texts wrap. fitToBoxes makes its text fit.
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
-                  int height);
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height);
 
 // The font made smaller, down to a floor, until the text fits the box: the faces at hand are
 // wider than the one the designs were measured with, and a cut-off text says nothing.

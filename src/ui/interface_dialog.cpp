@@ -52,9 +52,8 @@ InterfaceDialog::InterfaceDialog(ModemPort current, QWidget* parent)
     placeTwips(proceed, 1440, 1440, 1215, 375);
 
     options_->button(current == ModemPort::Ethernet ? kEthernetElement : kUsbElement)->setChecked(true);
-    connect(options_, &QButtonGroup::idClicked, this, [this](int element) {
-        choice_ = element == kEthernetElement ? ModemPort::Ethernet : ModemPort::Usb;
-    });
+    connect(options_, &QButtonGroup::idClicked, this,
+            [this](int element) { choice_ = element == kEthernetElement ? ModemPort::Ethernet : ModemPort::Usb; });
     connect(proceed, &QPushButton::clicked, this, &QDialog::close);
     fitToBoxes(this);
 }

@@ -15,9 +15,9 @@
 
 #include "base/app_context.h"
 #include "base/settings_file.h"
+#include "modem/configure.h"
 #include "modem/connections_report.h"
 #include "modem/line_report.h"
-#include "modem/configure.h"
 #include "modem/maintenance.h"
 #include "modem/model_traits.h"
 #include "modem/wifi.h"
@@ -25,9 +25,9 @@
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/widget_text.h"
 #include "ui/diagnostics_window.h"
-#include "ui/interface_dialog.h"
 #include "ui/form_style.h"
 #include "ui/guarded_operation.h"
+#include "ui/interface_dialog.h"
 #include "ui/picture_button.h"
 #include "ui/secret_box.h"
 #include "ui/twips.h"
@@ -63,8 +63,7 @@ std::string welcomeText(const ProviderProfile& profile) {
            "\r\n"
            "Свой логин и пароль 'для доступа к интернет' вы можете найти на карточке, выданной при заключении "
            "договора. Стандартный " +
-           profile.guestLogin + " дает вохможность только к сайту " +
-           profile.homeSite +
+           profile.guestLogin + " дает вохможность только к сайту " + profile.homeSite +
            "\r\n"
            "\r\n"
            "В разделе 'БЕЗОПАСНОСТЬ Wi-Fi' Вы можете задать пароль для доступа к вашей сети по Wi-Fi (!!! требуется "
@@ -130,30 +129,35 @@ void MainWindow::buildSetupFrame() {
     placeTwips(new PictureBox("Picture2", QStringLiteral(":/icons/gear.svg"), frame), 3480, 840, 405, 435);
     placeTwips(new PictureBox("Picture3", QStringLiteral(":/icons/tools.svg"), frame), 4800, 240, 480, 480);
 
-    auto* configure = new PictureButton("Command5", QStringLiteral(":/icons/save.svg"), QStringLiteral("Сохранить"), frame);
+    auto* configure =
+        new PictureButton("Command5", QStringLiteral(":/icons/save.svg"), QStringLiteral("Сохранить"), frame);
     placeTwips(configure, 3960, 1560, 1455, 495);
     connect(configure, &QPushButton::clicked, this, &MainWindow::onConfigure);
     actionControls_.push_back(configure);
 }
 
 void MainWindow::buildWifiFrame() {
-    wifiFrame_ = makeFrame(this, "Frame2", QStringLiteral("Защита Wi-Fi сети (не обязательно)"), true, 120, 5160, 5535, 2175);
+    wifiFrame_ =
+        makeFrame(this, "Frame2", QStringLiteral("Защита Wi-Fi сети (не обязательно)"), true, 120, 5160, 5535, 2175);
     wifiFrame_->setEnabled(false);
 
     makeLabel(wifiFrame_, "Label3", QStringLiteral("Пароль Wi-Fi"), 360, 360);
     wifiKeyEdit_ = makeTextBox(wifiFrame_, "wifipass", 1560, 315, 1935, 285, kWifiKeyCharacters);
     makeLabel(wifiFrame_, "Label5", QStringLiteral("Тип: WPA-PSK\nМетод: TKIP"), 4200, 240);
-    makeLabel(wifiFrame_, "Label4", QStringLiteral("Длина пароля должна быть от 8 до 63 символов\n\n"), 360, 600, 3705, 195)
+    makeLabel(wifiFrame_, "Label4", QStringLiteral("Длина пароля должна быть от 8 до 63 символов\n\n"), 360, 600, 3705,
+              195)
         ->setWordWrap(false);
-    QLabel* warning = makeLabel(wifiFrame_, "Label6",
-                                QStringLiteral("Внося изменения в безопасность Wi-Fi сети, Вы должны четко представлять "
-                                               "принципы работы.Техническая поддержка не консультирует по вопросам "
-                                               "защиты беспроводных сетей."),
-                                240, 900, 5055, 615);
+    QLabel* warning =
+        makeLabel(wifiFrame_, "Label6",
+                  QStringLiteral("Внося изменения в безопасность Wi-Fi сети, Вы должны четко представлять "
+                                 "принципы работы.Техническая поддержка не консультирует по вопросам "
+                                 "защиты беспроводных сетей."),
+                  240, 900, 5055, 615);
     warning->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setTextColour(warning, QColor(0xFF, 0x00, 0x00));
 
-    auto* save = new PictureButton("Command6", QStringLiteral(":/icons/save.svg"), QStringLiteral("Сохранить"), wifiFrame_);
+    auto* save =
+        new PictureButton("Command6", QStringLiteral(":/icons/save.svg"), QStringLiteral("Сохранить"), wifiFrame_);
     placeTwips(save, 3960, 1560, 1455, 495);
     connect(save, &QPushButton::clicked, this, &MainWindow::onWifiSave);
     actionControls_.push_back(save);
@@ -175,7 +179,8 @@ void MainWindow::buildActionColumn() {
         {"Command2", ":/icons/power.svg", "Перезагрузить Модем", 6600, &MainWindow::onReboot},
     };
     for (const Action& action : actions) {
-        auto* button = new PictureButton(action.name, QString::fromUtf8(action.icon), QString::fromUtf8(action.lettering), this);
+        auto* button =
+            new PictureButton(action.name, QString::fromUtf8(action.icon), QString::fromUtf8(action.lettering), this);
         placeTwips(button, 6000, action.top, 1845, 705);
         connect(button, &QPushButton::clicked, this, action.slot);
         actionControls_.push_back(button);
@@ -183,7 +188,8 @@ void MainWindow::buildActionColumn() {
     }
     wirelessClientsButton_->hide();
 
-    speedToggle_ = new PictureButton("Check1", QStringLiteral(":/icons/clock.svg"), QStringLiteral("Замер Скорости"), this);
+    speedToggle_ =
+        new PictureButton("Check1", QStringLiteral(":/icons/clock.svg"), QStringLiteral("Замер Скорости"), this);
     speedToggle_->setCheckable(true);
     placeTwips(speedToggle_, 6000, 2880, 1845, 705);
     speedToggle_->hide();
@@ -229,10 +235,8 @@ void MainWindow::load() {
 // stand in the order of the modes: bridge, router.
 void MainWindow::selectMode(ConnectionMode mode) {
     const int index = mode == ConnectionMode::Router ? 1 : 0;
-    if (modeList_->currentIndex() == index)
-        onModeChanged(index);
-    else
-        modeList_->setCurrentIndex(index);
+    if (modeList_->currentIndex() == index) onModeChanged(index);
+    else modeList_->setCurrentIndex(index);
 }
 
 void MainWindow::onModeChanged(int index) {
@@ -273,10 +277,8 @@ ModemPort MainWindow::chooseInterface(ModemPort current) {
 void MainWindow::notice(bool show) {
     rebootNotice_->setVisible(show);
     noticeArrow_->setVisible(show);
-    if (show)
-        arrowTimer_->start();
-    else
-        arrowTimer_->stop();
+    if (show) arrowTimer_->start();
+    else arrowTimer_->stop();
 }
 
 void MainWindow::setModelLabel(const std::string& text) {
@@ -376,9 +378,8 @@ void MainWindow::onConfigure() {
 }
 
 void MainWindow::onWifiSave() {
-    runAction([this] {
-        saveWifiKey(link(), context_.toolkit, *this, progressHost_, wifiKeyEdit_->text().toStdString());
-    });
+    runAction(
+        [this] { saveWifiKey(link(), context_.toolkit, *this, progressHost_, wifiKeyEdit_->text().toStdString()); });
 }
 
 void MainWindow::onReboot() {
@@ -409,8 +410,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     const BoxOwner owner(this);
     // Closing cannot be refused, but the user learns that the values were not kept.
     if (!saved)
-        context_.toolkit.messageBox("Не удалось сохранить настройки в файл " + settingsPath_, "Ошибка",
-                                    MsgIcon::Error, MsgButtons::Ok);
+        context_.toolkit.messageBox("Не удалось сохранить настройки в файл " + settingsPath_, "Ошибка", MsgIcon::Error,
+                                    MsgButtons::Ok);
     event->accept();
 }
 

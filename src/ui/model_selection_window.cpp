@@ -12,9 +12,9 @@
 #include "modem/modem_link.h"
 #include "platform/qt/qt_toolkit.h"
 #include "ui/application_info.h"
-#include "ui/main_window.h"
 #include "ui/expert_settings_dialog.h"
 #include "ui/form_style.h"
+#include "ui/main_window.h"
 #include "ui/picture_button.h"
 #include "ui/twips.h"
 
@@ -34,7 +34,8 @@ ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string sett
     setAttribute(Qt::WA_DeleteOnClose);
     setupWindow(this, QStringLiteral("Выбор модема"), kWidth, 3900, Background::Grey);
 
-    QGroupBox* frame = makeFrame(this, "Frame1", QStringLiteral("Выберите Ваш модем из списка"), false, 240, 120, 4455, 2535);
+    QGroupBox* frame =
+        makeFrame(this, "Frame1", QStringLiteral("Выберите Ваш модем из списка"), false, 240, 120, 4455, 2535);
     modelList_ = new QListWidget(frame);
     modelList_->setObjectName(QStringLiteral("devsel"));
     for (const std::string_view model : listedModels())
@@ -55,7 +56,8 @@ ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string sett
     placeTwips(expertButton, 2250, 2820, 495, 495);
     connect(expertButton, &QPushButton::clicked, this, &ModelSelectionWindow::expertSettings);
 
-    auto* nextButton = new PictureButton("Command2", QStringLiteral(":/icons/double_arrow.svg"), QStringLiteral("Далее"), this);
+    auto* nextButton =
+        new PictureButton("Command2", QStringLiteral(":/icons/double_arrow.svg"), QStringLiteral("Далее"), this);
     placeTwips(nextButton, 3240, 2760, 1455, 615);
     connect(nextButton, &QPushButton::clicked, this, &ModelSelectionWindow::next);
 
@@ -69,10 +71,8 @@ ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string sett
     version->setAlignment(Qt::AlignCenter);
 
     const std::string& device = context_.state.device;
-    if (device.empty())
-        modelList_->setCurrentRow(0);
-    else
-        selectByText(device);
+    if (device.empty()) modelList_->setCurrentRow(0);
+    else selectByText(device);
     centreOnScreen(this);
 }
 

@@ -29,8 +29,7 @@ constexpr int kLetteringFlags = Qt::AlignCenter | Qt::TextWordWrap;
 
 }  // namespace
 
-PictureButton::PictureButton(const char* name, const QString& iconPath, const QString& lettering,
-                             QWidget* parent)
+PictureButton::PictureButton(const char* name, const QString& iconPath, const QString& lettering, QWidget* parent)
     : QPushButton(lettering, parent) {
     ensurePictures();
     icon_.load(iconPath);

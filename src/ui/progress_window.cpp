@@ -26,8 +26,8 @@ QFont designFont(QFont font, double points, bool bold) {
     return font;
 }
 
-QLabel* makeCentredLabel(QWidget* parent, const char* name, const QString& text, const QFont& font, int left,
-                         int top, int width, int height) {
+QLabel* makeCentredLabel(QWidget* parent, const char* name, const QString& text, const QFont& font, int left, int top,
+                         int width, int height) {
     QLabel* label = makeLabel(parent, name, text, left, top, width, height);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setFont(font);
@@ -51,7 +51,7 @@ ProgressWindow::ProgressWindow(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::F
     makeCentredLabel(this, "Label1", QStringLiteral("Подождите, идет настройка оборудования ..."),
                      designFont(font(), kWaitPoints, false), 840, 240, 3645, 660);
     status_ = makeCentredLabel(this, "spvc", QStringLiteral("....."), designFont(font(), kStatusPoints, true), 840,
-                             1080, 3645, 495);
+                               1080, 3645, 495);
     fitToBoxes(this);
     centreOnScreen(this);
 }

@@ -13,9 +13,8 @@ void makeSecretBox(QLineEdit* box) {
     auto* reveal = box->addAction(svgIcon(QStringLiteral(":/icons/eye.svg"), {16, 16}), QLineEdit::TrailingPosition);
     reveal->setObjectName(box->objectName() + QStringLiteral("Reveal"));
     reveal->setCheckable(true);
-    QObject::connect(reveal, &QAction::toggled, box, [box](bool shown) {
-        box->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    });
+    QObject::connect(reveal, &QAction::toggled, box,
+                     [box](bool shown) { box->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
 }
 
 }  // namespace qirvel

@@ -33,18 +33,12 @@ PppoeConnection providerConnection(const std::string& login = "ivanov@lorva") {
 // What NetworkManager has to receive for providerConnection(), uuid aside.
 Fields providerFields(const std::string& login = "ivanov@lorva") {
     return {
-        {"connection.autoconnect", "b false"},
-        {"connection.id", "s ЛОРВА-ZTE"},
-        {"connection.type", "s pppoe"},
-        {"ipv4.method", "s auto"},
-        {"ipv4.never-default", "b false"},
-        {"ipv6.method", "s ignore"},
-        {"ppp.refuse-chap", "b false"},
-        {"ppp.refuse-eap", "b true"},
-        {"ppp.refuse-mschap", "b false"},
-        {"ppp.refuse-mschapv2", "b false"},
-        {"ppp.refuse-pap", "b false"},
-        {"pppoe.password-flags", "u 2"},
+        {"connection.autoconnect", "b false"}, {"connection.id", "s ЛОРВА-ZTE"},
+        {"connection.type", "s pppoe"},        {"ipv4.method", "s auto"},
+        {"ipv4.never-default", "b false"},     {"ipv6.method", "s ignore"},
+        {"ppp.refuse-chap", "b false"},        {"ppp.refuse-eap", "b true"},
+        {"ppp.refuse-mschap", "b false"},      {"ppp.refuse-mschapv2", "b false"},
+        {"ppp.refuse-pap", "b false"},         {"pppoe.password-flags", "u 2"},
         {"pppoe.username", "s " + login},
     };
 }
@@ -56,7 +50,9 @@ Fields withoutUuid(const NmSettings& settings) {
     return fields;
 }
 
-QString uuidOf(const NmSettings& settings) { return settings.value(QStringLiteral("connection")).value(QStringLiteral("uuid")).toString(); }
+QString uuidOf(const NmSettings& settings) {
+    return settings.value(QStringLiteral("connection")).value(QStringLiteral("uuid")).toString();
+}
 
 NmSettings otherConnection(const QString& id, const QString& type, const QString& uuid) {
     NmSettings settings;
@@ -173,12 +169,13 @@ TEST_F(NetworkManagerDbusTest, ReplacesEverySettingOfAConnectionOfThatNameMadeEl
 TEST_F(NetworkManagerDbusTest, LeavesConnectionsOfOtherNamesAlone) {
     startMock();
     // Names that come close: another case, a longer name, and an ordinary wired connection.
-    const QString wired = mock->addConnection(otherConnection(
-        QStringLiteral("Проводное подключение 1"), QStringLiteral("802-3-ethernet"), QStringLiteral("11111111-1111-4111-8111-111111111111")));
+    const QString wired =
+        mock->addConnection(otherConnection(QStringLiteral("Проводное подключение 1"), QStringLiteral("802-3-ethernet"),
+                                            QStringLiteral("11111111-1111-4111-8111-111111111111")));
     const QString lowerCase = mock->addConnection(otherConnection(
         QStringLiteral("лорва-zte"), QStringLiteral("pppoe"), QStringLiteral("22222222-2222-4222-8222-222222222222")));
-    const QString longer = mock->addConnection(otherConnection(
-        QStringLiteral("ЛОРВА-ZTE 2"), QStringLiteral("pppoe"), QStringLiteral("33333333-3333-4333-8333-333333333333")));
+    const QString longer = mock->addConnection(otherConnection(QStringLiteral("ЛОРВА-ZTE 2"), QStringLiteral("pppoe"),
+                                                               QStringLiteral("33333333-3333-4333-8333-333333333333")));
     const QStringList others{wired, lowerCase, longer};
     std::vector<Fields> before;
     for (const QString& path : others) before.push_back(flatten(mock->settingsOf(path)));
@@ -191,15 +188,16 @@ TEST_F(NetworkManagerDbusTest, LeavesConnectionsOfOtherNamesAlone) {
     for (int i = 0; i < others.size(); ++i) {
         // Read, and nothing else: no Update, no Delete.
         for (const QString& method : mock->methodsCalled(others[i]))
-            EXPECT_TRUE(method == QStringLiteral("GetSettings")) << method.toStdString() << " on " << others[i].toStdString();
+            EXPECT_TRUE(method == QStringLiteral("GetSettings"))
+                << method.toStdString() << " on " << others[i].toStdString();
         EXPECT_EQ(flatten(mock->settingsOf(others[i])), before[i]);
     }
 }
 
 TEST_F(NetworkManagerDbusTest, AConnectionThatCannotBeReadIsPassedOver) {
     startMock();
-    const QString hidden = mock->addConnection(otherConnection(
-        QStringLiteral("Чужое"), QStringLiteral("pppoe"), QStringLiteral("44444444-4444-4444-8444-444444444444")));
+    const QString hidden = mock->addConnection(otherConnection(QStringLiteral("Чужое"), QStringLiteral("pppoe"),
+                                                               QStringLiteral("44444444-4444-4444-8444-444444444444")));
     mock->makeFail(hidden, kConnectionInterface, QStringLiteral("GetSettings"), QString(), QStringLiteral("a{sa{sv}}"),
                    QStringLiteral("org.freedesktop.NetworkManager.Settings.PermissionDenied"),
                    QStringLiteral("Insufficient privileges."));
@@ -242,8 +240,8 @@ TEST_F(NetworkManagerDbusTest, ARefusedAddIsAClearError) {
 
 TEST_F(NetworkManagerDbusTest, ARefusedUpdateIsAClearErrorAndAddsNothing) {
     startMock();
-    const QString path = mock->addConnection(otherConnection(
-        QStringLiteral("ЛОРВА-ZTE"), QStringLiteral("pppoe"), QStringLiteral("55555555-5555-4555-8555-555555555555")));
+    const QString path = mock->addConnection(otherConnection(QStringLiteral("ЛОРВА-ZTE"), QStringLiteral("pppoe"),
+                                                             QStringLiteral("55555555-5555-4555-8555-555555555555")));
     mock->makeFail(path, kConnectionInterface, QStringLiteral("Update"), QStringLiteral("a{sa{sv}}"), QString(),
                    QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection.InvalidProperty"),
                    QStringLiteral("pppoe.username: property is missing"));
@@ -251,15 +249,17 @@ TEST_F(NetworkManagerDbusTest, ARefusedUpdateIsAClearErrorAndAddsNothing) {
     DbusNetworkManager manager(onPrivateBus());
     const PutConnectionResult result = manager.putPppoeConnection(providerConnection());
     EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_EQ(result.error,
-              "org.freedesktop.NetworkManager.Settings.Connection.InvalidProperty: pppoe.username: property is missing");
+    EXPECT_EQ(
+        result.error,
+        "org.freedesktop.NetworkManager.Settings.Connection.InvalidProperty: pppoe.username: property is missing");
     EXPECT_TRUE(mock->settingsSent(kSettings, QStringLiteral("AddConnection")).isEmpty());
     EXPECT_EQ(mock->connectionPaths(), QStringList{path});
 }
 
 TEST_F(NetworkManagerDbusTest, AManagerThatDoesNotAnswerEndsWithinTheTimeOut) {
     startMock();
-    mock->makeSlow(kSettings, kSettingsInterface, QStringLiteral("ListConnections"), QString(), QStringLiteral("ao"), 3s);
+    mock->makeSlow(kSettings, kSettingsInterface, QStringLiteral("ListConnections"), QString(), QStringLiteral("ao"),
+                   3s);
 
     DbusNetworkManager manager(onPrivateBus(300ms));
     const auto started = std::chrono::steady_clock::now();
@@ -273,8 +273,8 @@ TEST_F(NetworkManagerDbusTest, AManagerThatDoesNotAnswerEndsWithinTheTimeOut) {
 TEST_F(NetworkManagerDbusTest, AManagerThatStopsAnsweringMidwayAddsNoSecondConnection) {
     startMock();
     // The connection that does not answer could be the one of that name.
-    const QString silent = mock->addConnection(otherConnection(
-        QStringLiteral("ЛОРВА-ZTE"), QStringLiteral("pppoe"), QStringLiteral("66666666-6666-4666-8666-666666666666")));
+    const QString silent = mock->addConnection(otherConnection(QStringLiteral("ЛОРВА-ZTE"), QStringLiteral("pppoe"),
+                                                               QStringLiteral("66666666-6666-4666-8666-666666666666")));
     mock->makeSlow(silent, kConnectionInterface, QStringLiteral("GetSettings"), QString(), QStringLiteral("a{sa{sv}}"),
                    3s);
 

@@ -43,9 +43,9 @@ const HostileFile kFiles[] = {
      }},
     {"LongLines",
      [] {
-         return std::string(100000, 'k') + "=v\r\nupasswd=" + std::string(100000, 'u') + "\r\nppplogin=" +
-                std::string(100000, 'l') + "\r\nwlanpasswd=" + std::string(100000, 'w') + "\r\nmode=" +
-                std::string(100000, '1') + "\r\nifconfig= " + std::string(100000, '0') + "1 \r\n" +
+         return std::string(100000, 'k') + "=v\r\nupasswd=" + std::string(100000, 'u') +
+                "\r\nppplogin=" + std::string(100000, 'l') + "\r\nwlanpasswd=" + std::string(100000, 'w') +
+                "\r\nmode=" + std::string(100000, '1') + "\r\nifconfig= " + std::string(100000, '0') + "1 \r\n" +
                 std::string(100000, '=') + "\r\n" + std::string(100000, 'x');
      }},
 };
@@ -82,8 +82,9 @@ TEST(HostileAddress, SettingsAddressThatIsNotAnAddressSendsNothing) {
     ProgramRun run;
     const std::string port = std::to_string(run.sim.port());
     const std::string addresses[] = {
-        "127.0.0.1:" + port + "/evil?x", "127.0.0.1:" + port + "#x", "admin:vusto@127.0.0.1:" + port,
-        "127.0.0.1 " + port,             "127.0.0.1:" + port + "\x01", "[::1]:" + port + "]",
+        "127.0.0.1:" + port + "/evil?x",  "127.0.0.1:" + port + "#x",
+        "admin:vusto@127.0.0.1:" + port,  "127.0.0.1 " + port,
+        "127.0.0.1:" + port + "\x01",     "[::1]:" + port + "]",
         "127.0.0.1:" + port + ":" + port, "127.0.0.1:-" + port,
     };
     for (const std::string& address : addresses) {
@@ -104,12 +105,9 @@ TEST(HostileCommandLine, ProgramEndsCleanly) {
     std::string manySeparators;
     for (int i = 0; i < 20000; ++i) manySeparators += "--";
     const std::string lines[] = {
-        "--dev:" + std::string(100000, 'x') + "--exit",
-        "--dev:\xff\xfe\x01ZXDSL 531BII\x7f--exit",
-        "--dev:ZXDSL 531BII:extra:more--exit",
-        manySeparators + "exit",
-        "--" + binaryBytes(4096, 9) + "--exit",
-        "--EXIT--dev:ZXDSL 831--Exit--exit",
+        "--dev:" + std::string(100000, 'x') + "--exit", "--dev:\xff\xfe\x01ZXDSL 531BII\x7f--exit",
+        "--dev:ZXDSL 531BII:extra:more--exit",          manySeparators + "exit",
+        "--" + binaryBytes(4096, 9) + "--exit",         "--EXIT--dev:ZXDSL 831--Exit--exit",
     };
     for (const std::string& line : lines) {
         SCOPED_TRACE(line.substr(0, 40));

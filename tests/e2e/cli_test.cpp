@@ -34,12 +34,11 @@ TEST_P(CommandLineRun, SendsExactlyTheseRequestsAndKeepsTheSettings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tokens, CommandLineRun,
-    ::testing::Values(CliCase{"DevRebootExit", "--dev:ZXDSL 831--reboot--exit", {"GET /rebootinfo.cgi HTTP/1.0"}},
-                      CliCase{"ReloginExit", "--relogin--exit",
-                              {"GET /disconnect.cgi HTTP/1.0", "GET /disconnect.html HTTP/1.0"}},
-                      CliCase{"ResetExit", "--resetdsl--exit",
-                              {"GET /adslcfg.cgi?adslDisable=0&adslFlag=134217855 HTTP/1.0"}},
-                      CliCase{"ExitFirst", "--exit--reboot", {}}),
+    ::testing::Values(
+        CliCase{"DevRebootExit", "--dev:ZXDSL 831--reboot--exit", {"GET /rebootinfo.cgi HTTP/1.0"}},
+        CliCase{"ReloginExit", "--relogin--exit", {"GET /disconnect.cgi HTTP/1.0", "GET /disconnect.html HTTP/1.0"}},
+        CliCase{"ResetExit", "--resetdsl--exit", {"GET /adslcfg.cgi?adslDisable=0&adslFlag=134217855 HTTP/1.0"}},
+        CliCase{"ExitFirst", "--exit--reboot", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineRun, UnreadableProfileStopsBeforeAnyRequest) {

@@ -18,8 +18,9 @@ struct CliFault {
 };
 
 const CliFault kFaults[] = {
-    {"refuse", 0},  {"hang", 0},         {"drip", 5000}, {"truncate", 0}, {"huge", 0},
-    {"garbage", 0}, {"unauthorized", 0}, {"unauthorized-empty", 0}, {"slow", 150}, {"missing", 0},
+    {"refuse", 0}, {"hang", 0},    {"drip", 5000},      {"truncate", 0},
+    {"huge", 0},   {"garbage", 0}, {"unauthorized", 0}, {"unauthorized-empty", 0},
+    {"slow", 150}, {"missing", 0},
 };
 
 void PrintTo(const CliFault& fault, std::ostream* out) { *out << fault.kind; }
@@ -42,9 +43,10 @@ TEST_P(FaultedCommandLine, EveryTokenRunsAndTheProgramEndsInTime) {
     ASSERT_FALSE(result.timedOut) << result.output;
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_LT(result.elapsed, 15s);
-    EXPECT_EQ(sandbox.modemRequests(), (std::vector<std::string>{"GET /disconnect.cgi HTTP/1.0", "GET /disconnect.html HTTP/1.0",
-                                                   "GET /rebootinfo.cgi HTTP/1.0",
-                                                   "GET /adslcfg.cgi?adslDisable=0&adslFlag=134217855 HTTP/1.0"}));
+    EXPECT_EQ(sandbox.modemRequests(),
+              (std::vector<std::string>{"GET /disconnect.cgi HTTP/1.0", "GET /disconnect.html HTTP/1.0",
+                                        "GET /rebootinfo.cgi HTTP/1.0",
+                                        "GET /adslcfg.cgi?adslDisable=0&adslFlag=134217855 HTTP/1.0"}));
     EXPECT_EQ(temp.read("qirvel.txt"), settings);
     for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
         const std::string name = entry.path().filename().string();
@@ -52,12 +54,11 @@ TEST_P(FaultedCommandLine, EveryTokenRunsAndTheProgramEndsInTime) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFaults, FaultedCommandLine, ::testing::ValuesIn(kFaults),
-                         [](const auto& info) {
-                             std::string name = info.param.kind;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(AllFaults, FaultedCommandLine, ::testing::ValuesIn(kFaults), [](const auto& info) {
+    std::string name = info.param.kind;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+});
 
 }  // namespace
 }  // namespace qirvel::testing

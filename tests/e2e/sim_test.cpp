@@ -23,9 +23,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using qirvel::PageTable;
+using qirvel::testing::runSimulator;
 using qirvel::testing::SimProcess;
 using qirvel::testing::TempDir;
-using qirvel::testing::runSimulator;
 
 httplib::Client modemClient(const SimProcess& sim, const std::string& user = "admin",
                             const std::string& password = "vusto") {
@@ -69,8 +69,8 @@ std::string rawExchange(int port, const std::string& request, std::chrono::milli
         ::send(socket, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left <= 0ms) break;
             pollfd descriptor{socket, POLLIN, 0};
             if (::poll(&descriptor, 1, static_cast<int>(left.count())) <= 0) break;
@@ -106,8 +106,8 @@ TEST_P(SimRefusesListenAddress, WithExitCodeTwoAndWithoutListening) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NotLoopback, SimRefusesListenAddress,
-                         ::testing::Values("10.0.0.1:0", "0.0.0.0:0", "192.168.1.1:80", "example.com:0",
-                                           "127.0.0.1", "127.0.0.1:99999"));
+                         ::testing::Values("10.0.0.1:0", "0.0.0.0:0", "192.168.1.1:80", "example.com:0", "127.0.0.1",
+                                           "127.0.0.1:99999"));
 
 struct Credentials {
     const char* user;
@@ -162,8 +162,8 @@ TEST_P(SimInfoPage, NamesTheModelInItsOneFirmwareRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SimInfoPage,
-                         ::testing::Values("ZXDSL 531BII", "ZXDSL 831AII", "ZXDSL 831CII", "ZXDSL 831",
-                                           "ZXDSL 831C", "Some Other Box"));
+                         ::testing::Values("ZXDSL 531BII", "ZXDSL 831AII", "ZXDSL 831CII", "ZXDSL 831", "ZXDSL 831C",
+                                           "Some Other Box"));
 
 TEST(SimInfoPage, SoftwareRowReplacesTheFirmwareRow) {
     SimProcess sim({"--model", "ZXDSL 831", "--software-row"});
@@ -224,19 +224,19 @@ TEST_P(SimRequestLogSecrets, AreMaskedLikeTheAuthorizationHeader) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, SimRequestLogSecrets,
-    ::testing::Values(
-        SecretCase{"PppPassword", "/ntwksum2.cgi?pppUserName=ppp1%40kvt&pppPassword=s%26cr%20t&serviceName=pppoe_1_50",
-                   "/ntwksum2.cgi?pppUserName=ppp1%40kvt&pppPassword=***&serviceName=pppoe_1_50"},
-        SecretCase{"PppPasswordLast", "/enblservice.cgi?pppUserName=u&pppPassword=pw",
-                   "/enblservice.cgi?pppUserName=u&pppPassword=***"},
-        SecretCase{"WifiKey", "/wlsecurity_11g.wl?wlAuthMode=psk&wlWpaPsk=%20k3y+x&wlWpaGtkRekey=0",
-                   "/wlsecurity_11g.wl?wlAuthMode=psk&wlWpaPsk=***&wlWpaGtkRekey=0"},
-        SecretCase{"EncodedName", "/ntwksum2.cgi?ppp%50assword=pw&wlWpa%50sk=key",
-                   "/ntwksum2.cgi?ppp%50assword=***&wlWpa%50sk=***"},
-        SecretCase{"EmptyValueStaysEmpty", "/ntwksum2.cgi?pppPassword=&enblService=1",
-                   "/ntwksum2.cgi?pppPassword=&enblService=1"},
-        SecretCase{"OtherFieldsVerbatim", "/ntwksum2.cgi?xpppPassword=a&pppPasswordx=b&wlWpa=tkip",
-                   "/ntwksum2.cgi?xpppPassword=a&pppPasswordx=b&wlWpa=tkip"}),
+    ::testing::Values(SecretCase{"PppPassword",
+                                 "/ntwksum2.cgi?pppUserName=ppp1%40kvt&pppPassword=s%26cr%20t&serviceName=pppoe_1_50",
+                                 "/ntwksum2.cgi?pppUserName=ppp1%40kvt&pppPassword=***&serviceName=pppoe_1_50"},
+                      SecretCase{"PppPasswordLast", "/enblservice.cgi?pppUserName=u&pppPassword=pw",
+                                 "/enblservice.cgi?pppUserName=u&pppPassword=***"},
+                      SecretCase{"WifiKey", "/wlsecurity_11g.wl?wlAuthMode=psk&wlWpaPsk=%20k3y+x&wlWpaGtkRekey=0",
+                                 "/wlsecurity_11g.wl?wlAuthMode=psk&wlWpaPsk=***&wlWpaGtkRekey=0"},
+                      SecretCase{"EncodedName", "/ntwksum2.cgi?ppp%50assword=pw&wlWpa%50sk=key",
+                                 "/ntwksum2.cgi?ppp%50assword=***&wlWpa%50sk=***"},
+                      SecretCase{"EmptyValueStaysEmpty", "/ntwksum2.cgi?pppPassword=&enblService=1",
+                                 "/ntwksum2.cgi?pppPassword=&enblService=1"},
+                      SecretCase{"OtherFieldsVerbatim", "/ntwksum2.cgi?xpppPassword=a&pppPasswordx=b&wlWpa=tkip",
+                                 "/ntwksum2.cgi?xpppPassword=a&pppPasswordx=b&wlWpa=tkip"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimRequestLog, IsReadableByItsOwnerOnly) {
@@ -295,13 +295,12 @@ TEST_P(SimLineStatistics, StandInTheCellsTheModelIsReadFrom) {
 
 INSTANTIATE_TEST_SUITE_P(
     Models, SimLineStatistics,
-    ::testing::Values(
-        LineLayout{"ZXDSL 531BII", "/infodsl.html", {1, 0}, {1, 1}, {1, 2}, {3, 2}, {1, 4}, {3, 4}},
-        LineLayout{"ZXDSL 831AII", "/statsadsl.html", {1, 0}, {1, 1}, {1, 2}, {3, 2}, {1, 4}, {3, 4}},
-        LineLayout{"ZXDSL 831C", "/infodsl.html", {1, 0}, {3, 1}, {1, 4}, {2, 4}, {1, 6}, {1, 7}},
-        LineLayout{"ZXDSL 831", "/infodsl.htm", {1, 0}, {3, 1}, {1, 4}, {2, 4}, {1, 6}, {1, 7}},
-        LineLayout{"ZXDSL 831", "/infodsl.html", {1, 0}, {3, 1}, {1, 4}, {2, 4}, {1, 6}, {1, 7}},
-        LineLayout{"ZXDSL 831CII", "/statsadsl.html", {1, 0}, {3, 1}, {1, 11}, {2, 11}, {1, 7}, {1, 8}}));
+    ::testing::Values(LineLayout{"ZXDSL 531BII", "/infodsl.html", {1, 0}, {1, 1}, {1, 2}, {3, 2}, {1, 4}, {3, 4}},
+                      LineLayout{"ZXDSL 831AII", "/statsadsl.html", {1, 0}, {1, 1}, {1, 2}, {3, 2}, {1, 4}, {3, 4}},
+                      LineLayout{"ZXDSL 831C", "/infodsl.html", {1, 0}, {3, 1}, {1, 4}, {2, 4}, {1, 6}, {1, 7}},
+                      LineLayout{"ZXDSL 831", "/infodsl.htm", {1, 0}, {3, 1}, {1, 4}, {2, 4}, {1, 6}, {1, 7}},
+                      LineLayout{"ZXDSL 831", "/infodsl.html", {1, 0}, {3, 1}, {1, 4}, {2, 4}, {1, 6}, {1, 7}},
+                      LineLayout{"ZXDSL 831CII", "/statsadsl.html", {1, 0}, {3, 1}, {1, 11}, {2, 11}, {1, 7}, {1, 8}}));
 
 TEST(SimLineStatistics, UptimeRestartsWithAReboot) {
     SimProcess sim;
@@ -476,8 +475,9 @@ TEST(SimCommands, ReachTheStateDecoded) {
     get(sim, "/adslcfg.cgi?adslDisable=0&adslFlag=134217855");
     get(sim, "/groupconfg.cgi?ChoiceLocalBox=nas_1_91|nas_1_92|eth0.3|&Prio=3&Igmp=1&webgroupName=TV_GRP&ChangNo=0");
     get(sim, "/wlsecurity_11g.wl?wlAuthMode=psk&wlWpaPsk=%20a%26b%23c%25d%2B%D0%AF&wlWpaGtkRekey=0&wlWpa=tkip");
-    get(sim, "/scvrtsrv.cmd?action=add&srvName=2/80&eStart=80&eEnd=81&iStart=8080&iEnd=8081&proto=2"
-             "&srvAddr=192.168.1.2&srcAddr=0.0.0.0&srcMask=0.0.0.0");
+    get(sim,
+        "/scvrtsrv.cmd?action=add&srvName=2/80&eStart=80&eEnd=81&iStart=8080&iEnd=8081&proto=2"
+        "&srvAddr=192.168.1.2&srcAddr=0.0.0.0&srcMask=0.0.0.0");
     sim.fetch("/sim/model?name=ZXDSL%20831");
     get(sim, "/rebootinfo.cgi");
     sim.fetch("/sim/model?name=ZXDSL%20831AII");

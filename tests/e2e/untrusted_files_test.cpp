@@ -108,8 +108,9 @@ TEST(SettingsLocation, WithoutTempTheFileIsReadFromTheConfigDirectory) {
     run.temp.write("config/qirvel/qirvel.txt", "deviceip=" + remembered.address() + "\r\n");
 
     const ScopedEnv noTemp("TEMP", nullptr);
-    const RunResult result = runProgram({"--dev:ZXDSL 831--reboot--exit"},
-                                        {{"XDG_CONFIG_HOME", config}, {"QIRVEL_PROFILE", run.temp.file("profile.ini")}});
+    const RunResult result =
+        runProgram({"--dev:ZXDSL 831--reboot--exit"},
+                   {{"XDG_CONFIG_HOME", config}, {"QIRVEL_PROFILE", run.temp.file("profile.ini")}});
     ASSERT_FALSE(result.timedOut) << result.output;
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(remembered.requestLines(), std::vector<std::string>{"GET /rebootinfo.cgi HTTP/1.0"});

@@ -12,12 +12,12 @@
 #include <memory>
 
 #include "fakes.h"
+#include "gui/gui_support.h"
 #include "platform/curl/curl_transport.h"
 #include "processes.h"
-#include "ui/main_window.h"
 #include "ui/diagnostics_window.h"
+#include "ui/main_window.h"
 #include "ui/twips.h"
-#include "gui/gui_support.h"
 
 namespace qirvel {
 namespace {
@@ -103,15 +103,15 @@ TEST_F(DiagnosticsTest, OpensAsDesigned) {
     expectDesignValues(*form);
 
     const Place places[] = {
-        {"Frame3", {120, 120, 5775, 975}},    {"Command3", {2160, 360, 1335, 375}},
-        {"Frame4", {120, 1200, 5775, 975}},   {"Command4", {1440, 360, 1335, 375}},
-        {"Command5", {2880, 360, 1335, 375}}, {"Frame5", {120, 2280, 5775, 975}},
-        {"Command2", {1440, 360, 1335, 375}}, {"Command6", {2880, 360, 1335, 375}},
-        {"Command1", {120, 3360, 615, 615}},  {"Frame2", {840, 3240, 5055, 1335}},
-        {"eports", {120, 480, 615, 285}},     {"eporte", {840, 480, 615, 285}},
-        {"iports", {2040, 480, 615, 285}},    {"iporte", {2760, 480, 615, 285}},
-        {"host", {1080, 840, 1335, 285}},     {"prot", {2520, 840, 1215, 315}},
-        {"useparts", {3840, 480, 1095, 255}}, {"Command8", {3840, 720, 1095, 495}},
+        {"Frame3", {120, 120, 5775, 975}},     {"Command3", {2160, 360, 1335, 375}},
+        {"Frame4", {120, 1200, 5775, 975}},    {"Command4", {1440, 360, 1335, 375}},
+        {"Command5", {2880, 360, 1335, 375}},  {"Frame5", {120, 2280, 5775, 975}},
+        {"Command2", {1440, 360, 1335, 375}},  {"Command6", {2880, 360, 1335, 375}},
+        {"Command1", {120, 3360, 615, 615}},   {"Frame2", {840, 3240, 5055, 1335}},
+        {"eports", {120, 480, 615, 285}},      {"eporte", {840, 480, 615, 285}},
+        {"iports", {2040, 480, 615, 285}},     {"iporte", {2760, 480, 615, 285}},
+        {"host", {1080, 840, 1335, 285}},      {"prot", {2520, 840, 1215, 315}},
+        {"useparts", {3840, 480, 1095, 255}},  {"Command8", {3840, 720, 1095, 495}},
         {"Command7", {4680, 4680, 1215, 495}},
     };
     for (const Place& place : places) {
@@ -143,14 +143,12 @@ TEST_F(DiagnosticsTest, CaptionsAreTheDesignTexts) {
         const char* name;
         const char* text;
     };
-    const Caption frames[] = {{"Frame3", "Ethernet"},
-                              {"Frame4", "Почта"},
-                              {"Frame5", "Доступность узлов"},
-                              {"Frame2", "Port-Forward"}};
+    const Caption frames[] = {
+        {"Frame3", "Ethernet"}, {"Frame4", "Почта"}, {"Frame5", "Доступность узлов"}, {"Frame2", "Port-Forward"}};
     for (const Caption& frame : frames) EXPECT_EQ(control<QGroupBox>(form.get(), frame.name)->title(), frame.text);
-    const Caption buttons[] = {{"Command3", "ipconfig"}, {"Command4", "почта SMTP"}, {"Command5", "почта POP"},
-                               {"Command2", "ping DNS"}, {"Command6", "tracert"},    {"Command1", ""},
-                               {"Command8", "Сохранить"}, {"Command7", "Закрыть"},   {"useparts", "   частями"}};
+    const Caption buttons[] = {{"Command3", "ipconfig"},  {"Command4", "почта SMTP"}, {"Command5", "почта POP"},
+                               {"Command2", "ping DNS"},  {"Command6", "tracert"},    {"Command1", ""},
+                               {"Command8", "Сохранить"}, {"Command7", "Закрыть"},    {"useparts", "   частями"}};
     for (const Caption& button : buttons)
         EXPECT_EQ(control<QAbstractButton>(form.get(), button.name)->text(), button.text) << button.name;
     const Caption labels[] = {{"Label4", "Внешний порт"}, {"Label5", "Локальный порт"}, {"Label6", "IP Хоста"}};
@@ -282,12 +280,9 @@ TEST_F(DiagnosticsTest, ACommandThatCannotStartIsReported) {
         const char* button;
         const char* message;
     };
-    const Case cases[] = {{"Command3", kNoTerminal},
-                          {"Command2", kNoTerminal},
-                          {"Command4", kNoTerminal},
-                          {"Command5", kNoTerminal},
-                          {"Command6", kNoTerminal},
-                          {"Command1", "Не удалось открыть сетевые подключения."}};
+    const Case cases[] = {{"Command3", kNoTerminal}, {"Command2", kNoTerminal},
+                          {"Command4", kNoTerminal}, {"Command5", kNoTerminal},
+                          {"Command6", kNoTerminal}, {"Command1", "Не удалось открыть сетевые подключения."}};
     t.processes.result = false;
     auto form = window();
     for (const Case& c : cases) {
@@ -504,9 +499,10 @@ TEST(DiagnosticsSim, SavedRuleLandsInTheModem) {
     ASSERT_EQ(t.toolkit.boxes.size(), 1u);
     EXPECT_EQ(t.toolkit.boxes[0].text, "done");
     const std::string state = sim.fetch("/sim/state.json");
-    EXPECT_NE(state.find(R"("port_forwards":[{"srvName":"2/8080","eStart":"8080","eEnd":"8090","iStart":"80",)"
-                         R"("iEnd":"80","proto":"1","srvAddr":"192.168.1.2","srcAddr":"0.0.0.0","srcMask":"0.0.0.0"}])"),
-              std::string::npos)
+    EXPECT_NE(
+        state.find(R"("port_forwards":[{"srvName":"2/8080","eStart":"8080","eEnd":"8090","iStart":"80",)"
+                   R"("iEnd":"80","proto":"1","srvAddr":"192.168.1.2","srcAddr":"0.0.0.0","srcMask":"0.0.0.0"}])"),
+        std::string::npos)
         << state;
 }
 

@@ -1,8 +1,8 @@
 // The real windows over real HTTP against zxdsl-sim: reports, configure and the Wi-Fi key.
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -18,12 +18,12 @@
 
 #include "base/text.h"
 #include "fakes.h"
+#include "gui/gui_support.h"
 #include "modem/model_traits.h"
 #include "platform/curl/curl_transport.h"
 #include "processes.h"
 #include "ui/main_window.h"
 #include "ui/model_selection_window.h"
-#include "gui/gui_support.h"
 
 namespace qirvel {
 namespace {
@@ -76,7 +76,8 @@ const std::string kStartInternetPvc =
 class E2eWindowsTest : public ::testing::Test {
 protected:
     E2eWindowsTest() : E2eWindowsTest(std::vector<std::string>{}) {}
-    explicit E2eWindowsTest(std::vector<std::string> extraSimArguments) : sim(simArguments(std::move(extraSimArguments))) {
+    explicit E2eWindowsTest(std::vector<std::string> extraSimArguments)
+        : sim(simArguments(std::move(extraSimArguments))) {
         state.deviceip = sim.address();
         windows.existing = {"Сетевые подключения"};
     }

@@ -1,6 +1,5 @@
 // The real windows against a misbehaving simulated modem, with hostile text typed into them
 // and hostile settings files behind them.
-#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -22,15 +22,15 @@
 #include "base/settings_file.h"
 #include "base/text.h"
 #include "fakes.h"
+#include "gui/gui_support.h"
 #include "modem/model_traits.h"
 #include "modem/modem_failure.h"
 #include "platform/curl/curl_transport.h"
 #include "processes.h"
-#include "ui/main_window.h"
-#include "ui/progress_window.h"
-#include "ui/model_selection_window.h"
 #include "ui/diagnostics_window.h"
-#include "gui/gui_support.h"
+#include "ui/main_window.h"
+#include "ui/model_selection_window.h"
+#include "ui/progress_window.h"
 
 namespace qirvel {
 namespace {
@@ -113,9 +113,7 @@ public:
     ModemScene() { windows.existing = {"Сетевые подключения"}; }
     ModemScene(const ModemScene&) = delete;
     ModemScene& operator=(const ModemScene&) = delete;
-    ~ModemScene() {
-        deleteProgramWindows();
-    }
+    ~ModemScene() { deleteProgramWindows(); }
 
     // The settings a user saved earlier, read as the program reads them at start.
     void saveEarlierSettings(const std::string& model) {
@@ -236,9 +234,7 @@ public:
 
 const Action kActions[] = {
     {"LineParameters", "ZXDSL 531BII", Notice::Report, [](ActionScene& f) { f.click("Command1"); },
-     [](ActionScene& f) {
-         EXPECT_TRUE(contains(f.main->infoText(), "8128 / 1023")) << f.main->infoText();
-     }},
+     [](ActionScene& f) { EXPECT_TRUE(contains(f.main->infoText(), "8128 / 1023")) << f.main->infoText(); }},
     {"Connections", "ZXDSL 531BII", Notice::Report, [](ActionScene& f) { f.click("Command3"); },
      [](ActionScene& f) { EXPECT_TRUE(contains(f.main->infoText(), "br_0_35")) << f.main->infoText(); }},
     {"WirelessClients", "ZXDSL 531BII", Notice::Report, [](ActionScene& f) { f.click("Command4"); },
@@ -261,13 +257,9 @@ const Action kActions[] = {
          EXPECT_FALSE(control<QLabel>(f.main.data(), "Label7")->isHidden());
      }},
     {"ConfigureRouter", "ZXDSL 531BII", Notice::BoxAndInfo, [](ActionScene& f) { f.configure(1, false); },
-     [](ActionScene& f) {
-         EXPECT_TRUE(contains(f.simState(), "\"ppp_user\":\"" + kLogin + "\"")) << f.simState();
-     }},
+     [](ActionScene& f) { EXPECT_TRUE(contains(f.simState(), "\"ppp_user\":\"" + kLogin + "\"")) << f.simState(); }},
     {"WifiKey", "ZXDSL 531BII", Notice::Info, [](ActionScene& f) { f.click("Command6"); },
-     [](ActionScene& f) {
-         EXPECT_TRUE(contains(f.simState(), "\"wifi_key\":\"" + kWifiKey + "\"")) << f.simState();
-     }},
+     [](ActionScene& f) { EXPECT_TRUE(contains(f.simState(), "\"wifi_key\":\"" + kWifiKey + "\"")) << f.simState(); }},
     {"PortForward", "ZXDSL 531BII", Notice::Box, [](ActionScene& f) { f.portForward(); },
      [](ActionScene& f) {
          EXPECT_TRUE(f.boxShown("done"));
@@ -341,7 +333,7 @@ void ActionScene::runUnder(const Fault& fault, const Action& action) {
     closeMainWindow();
     const std::string saved = temp.read("qirvel.txt");
     for (const std::string& line : {"deviceip=" + sim.address(), "uname=admin"s, "upasswd=vusto"s, "ppplogin=" + kLogin,
-                                   "ppppasswd=" + kPassword, "wlanpasswd=" + kWifiKey})
+                                    "ppppasswd=" + kPassword, "wlanpasswd=" + kWifiKey})
         EXPECT_TRUE(contains(saved, line + "\r\n")) << line << "\n" << saved;
 }
 
@@ -355,12 +347,11 @@ TEST_P(FaultInjection, EveryActionEndsInTimeSaysWhatHappenedAndKeepsWhatWasTyped
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFaults, FaultInjection, ::testing::ValuesIn(kFaults),
-                         [](const auto& info) {
-                             std::string name = info.param.kind;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(AllFaults, FaultInjection, ::testing::ValuesIn(kFaults), [](const auto& info) {
+    std::string name = info.param.kind;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+});
 
 // A fault on one page only: the requests before it worked, so the failure is that page's.
 TEST_F(WindowsTest, ConfigureWhoseConnectionRequestsAreRefusedIsNotReportedAsDone) {
@@ -406,7 +397,8 @@ TEST_F(WindowsTest, ClosingDuringAStalledConfigureSavesWhatWasTyped) {
     EXPECT_TRUE(closeAsked);
     EXPECT_TRUE(main.isNull());
     const std::string saved = temp.read("qirvel.txt");
-    for (const char* line : {"ppplogin=ppp777@kvt\r\n", "ppppasswd=secret\r\n", "mode=1\r\n", "wlanpasswd=newwifikey\r\n"})
+    for (const char* line :
+         {"ppplogin=ppp777@kvt\r\n", "ppppasswd=secret\r\n", "mode=1\r\n", "wlanpasswd=newwifikey\r\n"})
         EXPECT_TRUE(contains(saved, line)) << line << "\n" << saved;
 }
 
@@ -425,7 +417,7 @@ protected:
 TEST_F(TypedInput, RouterLoginsArriveIntact) {
     const std::string logins[] = {
         "ppp a&b=c#d%25?e@kvt",  "ppp\"q\"'s'\\x@kvt", "pppЛогин Ёж@kvt",
-        "ppp\x01\x1f\x7f\t@kvt", "ppp%00%zz@kvt",       "ppp;<script>@kvt",
+        "ppp\x01\x1f\x7f\t@kvt", "ppp%00%zz@kvt",      "ppp;<script>@kvt",
     };
     for (const std::string& login : logins) {
         SCOPED_TRACE(login);
@@ -447,7 +439,11 @@ TEST_F(TypedInput, RouterLoginsArriveIntact) {
 
 TEST_F(TypedInput, WifiKeysArriveIntact) {
     const std::string keys[] = {
-        "k&y=1#2%3?4+5", "ключ с пробелами", "q\"u'o\\te`s", "ctl\x01\x02\x7f\t!!", std::string(63, '%'),
+        "k&y=1#2%3?4+5",
+        "ключ с пробелами",
+        "q\"u'o\\te`s",
+        "ctl\x01\x02\x7f\t!!",
+        std::string(63, '%'),
         [] {
             std::string key;
             for (int i = 0; i < 63; ++i) key += "ж";
@@ -511,7 +507,8 @@ TEST_F(TypedInput, PortForwardHostsArriveIntact) {
 }
 
 TEST_F(TypedInput, PortsThatAreNotWholeNumbersInRangeSendNothing) {
-    const char* const ports[] = {"0", "00000", "65536", "99999", "-1", "+80", " 80", "8 0", "1e3", "0x50", "８０", "abc"};
+    const char* const ports[] = {"0",   "00000", "65536", "99999", "-1",   "+80",
+                                 " 80", "8 0",   "1e3",   "0x50",  "８０", "abc"};
     state.deviceip = sim.address();
     int position = 0;
     for (const char* port : ports) {
@@ -533,8 +530,13 @@ TEST_F(TypedInput, PortsThatAreNotWholeNumbersInRangeSendNothing) {
 TEST_F(TypedInput, ExpertHostThatIsNotAnAddressSendsNothing) {
     const std::string port = std::to_string(sim.port());
     const std::string hosts[] = {
-        "127.0.0.1:" + port + "/evil?x", "a b", "127.0.0.1:" + port + "#x", "admin@127.0.0.1:" + port,
-        "127.0.0.1:" + port + "\r\nX: y",  "127.0.0.1:99999", "",
+        "127.0.0.1:" + port + "/evil?x",
+        "a b",
+        "127.0.0.1:" + port + "#x",
+        "admin@127.0.0.1:" + port,
+        "127.0.0.1:" + port + "\r\nX: y",
+        "127.0.0.1:99999",
+        "",
     };
     for (const std::string& host : hosts) {
         SCOPED_TRACE(host);
@@ -584,14 +586,15 @@ struct HostileFile {
 const HostileFile kHostileFiles[] = {
     {"BinaryBytes",
      [](const std::string& address) {
-         return binaryBytes(4096, 1) + "\r\ndeviceip=" + address + "\r\nuname=ad\x00min\xff"s + "\r\nppplogin=\xfe\xff" +
-                binaryBytes(300, 2) + "\r\nwlanpasswd=\x80\x81\x82\x83\x84\x85\x86\x87\r\nmode=\x01\r\n" +
-                binaryBytes(4096, 3);
+         return binaryBytes(4096, 1) + "\r\ndeviceip=" + address + "\r\nuname=ad\x00min\xff"s +
+                "\r\nppplogin=\xfe\xff" + binaryBytes(300, 2) +
+                "\r\nwlanpasswd=\x80\x81\x82\x83\x84\x85\x86\x87\r\nmode=\x01\r\n" + binaryBytes(4096, 3);
      }},
     {"TenMegabytes",
      [](const std::string& address) {
          std::string text;
-         while (text.size() < 10u << 20) text += "junk" + std::to_string(text.size()) + "=" + std::string(1000, 'j') + "\r\n";
+         while (text.size() < 10u << 20)
+             text += "junk" + std::to_string(text.size()) + "=" + std::string(1000, 'j') + "\r\n";
          return text + "deviceip=" + address + "\r\nppppasswd=" + std::string(1 << 20, 'p') + "\r\n";
      }},
     {"LongLines",
@@ -621,12 +624,11 @@ TEST_P(HostileSettings, WindowsOpenAndCloseRewritesASoundFile) {
         if (auto* opened = qobject_cast<MainWindow*>(window)) main = opened;
     ASSERT_TRUE(main);
     control<QPushButton>(main.data(), "Command7")->click();
-    const SubscriberControls shown{control<QLineEdit>(main.data(), "fppplogin")->text().toStdString(),
-                                   control<QLineEdit>(main.data(), "fppppasswd")->text().toStdString(),
-                                   control<QComboBox>(main.data(), "cMODE")->currentIndex() == 1
-                                       ? ConnectionMode::Router
-                                       : ConnectionMode::Bridge,
-                                   control<QLineEdit>(main.data(), "wifipass")->text().toStdString()};
+    const SubscriberControls shown{
+        control<QLineEdit>(main.data(), "fppplogin")->text().toStdString(),
+        control<QLineEdit>(main.data(), "fppppasswd")->text().toStdString(),
+        control<QComboBox>(main.data(), "cMODE")->currentIndex() == 1 ? ConnectionMode::Router : ConnectionMode::Bridge,
+        control<QLineEdit>(main.data(), "wifipass")->text().toStdString()};
     toolkit.boxes.clear();
     closeMainWindow();
 

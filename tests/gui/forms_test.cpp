@@ -19,16 +19,16 @@
 
 #include <memory>
 
-#include "fakes.h"
-#include "modem/model_traits.h"
 #include "app/command_line.h"
+#include "fakes.h"
+#include "gui/gui_support.h"
+#include "modem/model_traits.h"
 #include "processes.h"
+#include "ui/expert_settings_dialog.h"
+#include "ui/interface_dialog.h"
 #include "ui/main_window.h"
 #include "ui/model_selection_window.h"
-#include "ui/interface_dialog.h"
-#include "ui/expert_settings_dialog.h"
 #include "ui/twips.h"
-#include "gui/gui_support.h"
 
 namespace qirvel {
 namespace {
@@ -60,9 +60,7 @@ protected:
         t.profile.dnsServer = "203.0.113.53";
         t.profile.homeSite = "home.example";
     }
-    ~FormsTest() override {
-        deleteProgramWindows();
-    }
+    ~FormsTest() override { deleteProgramWindows(); }
 
     MainWindow* mainWindow() { return new MainWindow(t.context, temp.file("qirvel.txt")); }
     ModelSelectionWindow* selectionWindow() {
@@ -361,10 +359,8 @@ TEST_F(FormsTest, Prepare831AIIAsksForTheInterfaceWhenNoneIsRemembered) {
             dialog.show();
             if (c.step != Step::Continue) option(dialog, 1)->click();
             if (c.step == Step::PickEthernetThenUsb) option(dialog, 0)->click();
-            if (c.step == Step::PickEthernetThenCloseBox)
-                dialog.close();
-            else
-                control<QPushButton>(&dialog, "Command1")->click();
+            if (c.step == Step::PickEthernetThenCloseBox) dialog.close();
+            else control<QPushButton>(&dialog, "Command1")->click();
             EXPECT_FALSE(dialog.isVisible());
         });
 
@@ -434,10 +430,8 @@ TEST_F(FormsTest, ExpertSettingsAreStoredOnlyByTheCloseButton) {
             user->setText("root");
             password->clear();
             host->setText(" 127.0.0.5:8080 ");
-            if (c.byButton)
-                control<QPushButton>(&dialog, "Command7")->click();
-            else
-                dialog.close();
+            if (c.byButton) control<QPushButton>(&dialog, "Command7")->click();
+            else dialog.close();
             EXPECT_FALSE(dialog.isVisible());
         });
         control<QPushButton>(selection, "Command4")->click();
@@ -521,8 +515,12 @@ TEST_F(FormsTest, SelectByTextMatchesTheWholeTextOnly) {
         std::string selected;
     };
     const Case cases[] = {
-        {"ZXDSL 831", "ZXDSL 831"},       {"ZXDSL 831AII", "ZXDSL 831AII"}, {"ZXDSL 531BII", "ZXDSL 531BII"},
-        {"zxdsl 831", ""},                {"ZXDSL 83", ""},                 {"ZXDSL 831 ", ""},
+        {"ZXDSL 831", "ZXDSL 831"},
+        {"ZXDSL 831AII", "ZXDSL 831AII"},
+        {"ZXDSL 531BII", "ZXDSL 531BII"},
+        {"zxdsl 831", ""},
+        {"ZXDSL 83", ""},
+        {"ZXDSL 831 ", ""},
         {"", ""},
     };
     for (const Case& c : cases) {

@@ -16,12 +16,12 @@
 #include <set>
 
 #include "fakes.h"
+#include "gui/gui_support.h"
 #include "modem/model_traits.h"
 #include "processes.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 #include "ui/twips.h"
-#include "gui/gui_support.h"
 
 namespace qirvel {
 namespace {
@@ -35,10 +35,12 @@ const std::string kTvGroup =
     "&Mgt=0";
 
 std::string wanPage(const std::vector<std::string>& names) {
-    std::string page = "<table><tr><td>Service</td><td>VPI/VCI</td><td>Category</td><td>Protocol</td><td>IGMP</td>"
-                       "<td>IP Address</td><td>Status</td></tr>";
+    std::string page =
+        "<table><tr><td>Service</td><td>VPI/VCI</td><td>Category</td><td>Protocol</td><td>IGMP</td>"
+        "<td>IP Address</td><td>Status</td></tr>";
     for (const std::string& name : names)
-        page += "<tr><td>" + name + "</td><td>1/x</td><td>UBR</td><td>Bridge</td><td>Off</td><td>N/A</td>"
+        page += "<tr><td>" + name +
+                "</td><td>1/x</td><td>UBR</td><td>Bridge</td><td>Off</td><td>N/A</td>"
                 "<td>Up Bridged</td></tr>";
     return page + "</table>";
 }
@@ -278,13 +280,25 @@ TEST_F(ProvisioningFormsTest, WifiSaveChecksLengthThenModelThenSendsTheKeyEncode
         {"empty", QString(), "ZXDSL 531BII", lengthText, {}},
         {"seven", QStringLiteral("1234567"), "ZXDSL 531BII", lengthText, {}},
         {"length before model", QStringLiteral("12345"), "ZXDSL 831", lengthText, {}},
-        {"other model", QStringLiteral("12345678"), "ZXDSL 831",
-         "Ваш модем не поддерживает данную функцию!\r\n\r\nВаш модем: ZXDSL 831\r\nТребуется: ZXDSL 531BII", {}},
-        {"eight Cyrillic", QStringLiteral("пароль12"), "ZXDSL 531BII", "",
+        {"other model",
+         QStringLiteral("12345678"),
+         "ZXDSL 831",
+         "Ваш модем не поддерживает данную функцию!\r\n\r\nВаш модем: ZXDSL 831\r\nТребуется: ZXDSL 531BII",
+         {}},
+        {"eight Cyrillic",
+         QStringLiteral("пароль12"),
+         "ZXDSL 531BII",
+         "",
          {keyPath + "%D0%BF%D0%B0%D1%80%D0%BE%D0%BB%D1%8C12" + keySettings, "/info.html"}},
-        {"spaces and query characters", QStringLiteral(" a&b#c%d+ "), "ZXDSL 531BII", "",
+        {"spaces and query characters",
+         QStringLiteral(" a&b#c%d+ "),
+         "ZXDSL 531BII",
+         "",
          {keyPath + "%20a%26b%23c%25d%2B%20" + keySettings, "/info.html"}},
-        {"sixty-three", QString(63, QLatin1Char('k')), "ZXDSL 531BII", "",
+        {"sixty-three",
+         QString(63, QLatin1Char('k')),
+         "ZXDSL 531BII",
+         "",
          {keyPath + std::string(63, 'k') + keySettings, "/info.html"}},
     };
     modemTakesEverything();
@@ -339,8 +353,7 @@ TEST_F(ProvisioningFormsTest, NothingElseReachesTheModemWhileAConfigureRuns) {
     typeSetup(0, QStringLiteral("guest@kvt"), QStringLiteral("pqz"), false);
     bool lockedMeanwhile = true;
     t.toolkit.onProcessEvents = [&] {
-        lockedMeanwhile = lockedMeanwhile && main.busy() &&
-                          !control<QPushButton>(&main, "Command5")->isEnabled() &&
+        lockedMeanwhile = lockedMeanwhile && main.busy() && !control<QPushButton>(&main, "Command5")->isEnabled() &&
                           !control<QPushButton>(&main, "Command6")->isEnabled();
         click("Command5");
         click("Command6");

@@ -17,10 +17,10 @@
 #include <memory>
 
 #include "fakes.h"
+#include "gui/gui_support.h"
 #include "platform/qt/qt_toolkit.h"
 #include "processes.h"
 #include "ui/main_window.h"
-#include "gui/gui_support.h"
 
 namespace qirvel {
 namespace {

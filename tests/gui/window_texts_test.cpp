@@ -18,18 +18,18 @@
 #include <memory>
 
 #include "fakes.h"
+#include "gui/gui_support.h"
 #include "modem/model_traits.h"
 #include "platform/qt/widget_text.h"
 #include "processes.h"
-#include "ui/main_window.h"
-#include "ui/progress_window.h"
-#include "ui/model_selection_window.h"
 #include "ui/diagnostics_window.h"
-#include "ui/interface_dialog.h"
 #include "ui/expert_settings_dialog.h"
+#include "ui/interface_dialog.h"
+#include "ui/main_window.h"
+#include "ui/model_selection_window.h"
 #include "ui/picture_button.h"
+#include "ui/progress_window.h"
 #include "ui/twips.h"
-#include "gui/gui_support.h"
 
 namespace qirvel {
 namespace {
@@ -51,8 +51,7 @@ TEST(WidgetTextTest, ValidUtf8StaysAndOtherBytesReadAsWindows1251) {
         {"UTF-8 outside the basic plane", "key \xF0\x9F\x98\x80", QString::fromUcs4(U"key \U0001F600")},
         {"Windows-1251 SSID", "\xCC\xEE\xFF \xF1\xE5\xF2\xFC", QStringLiteral("Моя сеть")},
         {"Windows-1251 capitals and Ё", "\xC4\xCE\xCC \xA8\xCB\xCA\xC0", QStringLiteral("ДОМ ЁЛКА")},
-        {"our UTF-8 around a page's Windows-1251", "SSID:\tИмя \xC4\xEE\xEC\r\n",
-         QStringLiteral("SSID:\tИмя Дом\n")},
+        {"our UTF-8 around a page's Windows-1251", "SSID:\tИмя \xC4\xEE\xEC\r\n", QStringLiteral("SSID:\tИмя Дом\n")},
         {"cut UTF-8 sequence at the end", "abc\xD0", QStringLiteral("abcР")},
         {"overlong form", "\xC0\xAF", QStringLiteral("АЇ")},
         {"encoded surrogate", "\xED\xA0\x80", QStringLiteral("н\u00A0Ђ")},
@@ -94,16 +93,27 @@ const WindowCase kWindows[] = {
          return std::unique_ptr<QWidget>(std::move(form));
      }},
     {"selection",
-     [](TestContext& t, const std::string& path) { return std::unique_ptr<QWidget>(new ModelSelectionWindow(t.context, path)); }},
+     [](TestContext& t, const std::string& path) {
+         return std::unique_ptr<QWidget>(new ModelSelectionWindow(t.context, path));
+     }},
     {"progress",
      [](TestContext&, const std::string&) {
          auto form = std::make_unique<ProgressWindow>(nullptr);
          form->setStatus("Создание RAS");
          return std::unique_ptr<QWidget>(std::move(form));
      }},
-    {"diagnostics", [](TestContext& t, const std::string&) { return std::unique_ptr<QWidget>(new DiagnosticsWindow(t.context, nullptr)); }},
-    {"interface", [](TestContext& t, const std::string&) { return std::unique_ptr<QWidget>(new InterfaceDialog(t.state.ifcfg, nullptr)); }},
-    {"expert", [](TestContext& t, const std::string&) { return std::unique_ptr<QWidget>(new ExpertSettingsDialog(expertSettingsOf(t.state), nullptr)); }},
+    {"diagnostics",
+     [](TestContext& t, const std::string&) {
+         return std::unique_ptr<QWidget>(new DiagnosticsWindow(t.context, nullptr));
+     }},
+    {"interface",
+     [](TestContext& t, const std::string&) {
+         return std::unique_ptr<QWidget>(new InterfaceDialog(t.state.ifcfg, nullptr));
+     }},
+    {"expert",
+     [](TestContext& t, const std::string&) {
+         return std::unique_ptr<QWidget>(new ExpertSettingsDialog(expertSettingsOf(t.state), nullptr));
+     }},
 };
 
 class WindowTextsTest : public ::testing::TestWithParam<WindowCase> {
@@ -187,8 +197,9 @@ TEST_P(WindowTextsTest, EveryTextFitsItsBox) {
         // Blanks before a caption are no text to read; the box may cut them.
         const int caption = button->fontMetrics().horizontalAdvance(button->text().trimmed());
         if (qobject_cast<const QCheckBox*>(button)) {
-            EXPECT_LE(metric(button, QStyle::PM_IndicatorWidth) + metric(button, QStyle::PM_CheckBoxLabelSpacing) + caption,
-                      button->width());
+            EXPECT_LE(
+                metric(button, QStyle::PM_IndicatorWidth) + metric(button, QStyle::PM_CheckBoxLabelSpacing) + caption,
+                button->width());
         } else if (qobject_cast<const QRadioButton*>(button)) {
             EXPECT_LE(metric(button, QStyle::PM_ExclusiveIndicatorWidth) +
                           metric(button, QStyle::PM_RadioButtonLabelSpacing) + caption,

@@ -43,8 +43,7 @@ MsgAnswer ScriptedToolkit::messageBox(const std::string& text, const std::string
     return answer;
 }
 
-std::string ScriptedToolkit::inputBox(const std::string& prompt, const std::string& title,
-                                      const std::string& preset) {
+std::string ScriptedToolkit::inputBox(const std::string& prompt, const std::string& title, const std::string& preset) {
     inputsShown.push_back({prompt, title, preset});
     if (inputs.empty()) return preset;
     std::string text = inputs.front();
@@ -73,8 +72,8 @@ bool FakeWindowLookup::typeInto(WindowId window, const std::string& text) {
 
 void PrintTo(const ShownBox& box, std::ostream* out) {
     const char* icon = box.icon == MsgIcon::Error ? "error" : box.icon == MsgIcon::Exclamation ? "exclamation" : "no";
-    *out << "box \"" << box.title << "\" (" << icon << " icon, "
-         << (box.buttons == MsgButtons::YesNo ? "Yes/No" : "OK") << "): \"" << box.text << "\"";
+    *out << "box \"" << box.title << "\" (" << icon << " icon, " << (box.buttons == MsgButtons::YesNo ? "Yes/No" : "OK")
+         << "): \"" << box.text << "\"";
 }
 
 ProviderProfile loopbackTestProfile() {

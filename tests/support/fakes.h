@@ -5,15 +5,15 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "base/app_context.h"
+#include "base/views.h"
 #include "dialup/dial_up.h"
 #include "modem/modem_link.h"
-#include "base/views.h"
 
 namespace qirvel::testing {
 
@@ -50,10 +50,8 @@ void PrintTo(const ShownBox& box, std::ostream* out);
 // Message and input boxes take their answers from a queue (Yes / the preset by default).
 class ScriptedToolkit : public Toolkit {
 public:
-    MsgAnswer messageBox(const std::string& text, const std::string& title, MsgIcon icon,
-                         MsgButtons buttons) override;
-    std::string inputBox(const std::string& prompt, const std::string& title,
-                         const std::string& preset) override;
+    MsgAnswer messageBox(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) override;
+    std::string inputBox(const std::string& prompt, const std::string& title, const std::string& preset) override;
     void processEvents() override;
     void endProgram() override { ++endCount; }
 

@@ -63,8 +63,8 @@ SimProcess::SimProcess(std::vector<std::string> extraArguments) {
     char pattern[] = "/tmp/qirvel-sim-XXXXXX";
     directory_ = ::mkdtemp(pattern);
     logPath_ = directory_ + "/requests.jsonl";
-    std::vector<std::string> arguments = {QIRVEL_SIM_BIN, "--listen", "127.0.0.1:0", "--log", logPath_,
-                                          "--lifetime", "300"};
+    std::vector<std::string> arguments = {QIRVEL_SIM_BIN, "--listen",   "127.0.0.1:0", "--log",
+                                          logPath_,       "--lifetime", "300"};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     int readEnd = -1;
     pid_ = spawnWithPipe(arguments, {}, readEnd);
@@ -158,9 +158,9 @@ ProgramSandbox::ProgramSandbox(std::vector<std::string> simArguments, const std:
 }
 
 RunResult ProgramSandbox::run(const std::string& arguments, std::chrono::milliseconds limit) const {
-    return runProgram({arguments},
-                      {{"TEMP", temp.path()}, {"XDG_CONFIG_HOME", temp.path()}, {"QIRVEL_PROFILE", temp.file("profile.ini")}},
-                      limit);
+    return runProgram(
+        {arguments},
+        {{"TEMP", temp.path()}, {"XDG_CONFIG_HOME", temp.path()}, {"QIRVEL_PROFILE", temp.file("profile.ini")}}, limit);
 }
 
 std::vector<std::string> ProgramSandbox::modemRequests() const {
@@ -170,8 +170,8 @@ std::vector<std::string> ProgramSandbox::modemRequests() const {
     return lines;
 }
 
-RunResult runProgram(const std::vector<std::string>& arguments,
-                     const std::map<std::string, std::string>& environment, std::chrono::milliseconds limit) {
+RunResult runProgram(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment,
+                     std::chrono::milliseconds limit) {
     std::vector<std::string> argv = {QIRVEL_BIN};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     auto env = environment;

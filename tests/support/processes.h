@@ -62,8 +62,7 @@ struct RunResult;
 struct ProgramSandbox {
     explicit ProgramSandbox(std::vector<std::string> simArguments = {}, const std::string& profileLines = "");
 
-    RunResult run(const std::string& arguments,
-                  std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
+    RunResult run(const std::string& arguments, std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
     // The request lines the modem saw, without the simulator's own control requests.
     std::vector<std::string> modemRequests() const;
 
@@ -80,8 +79,7 @@ struct RunResult {
 
 // Runs the program with arguments, the environment additions given, QT_QPA_PLATFORM
 // offscreen, and kills it after the limit.
-RunResult runProgram(const std::vector<std::string>& arguments,
-                     const std::map<std::string, std::string>& environment,
+RunResult runProgram(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment,
                      std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 // Runs the simulator to its end (or kills it after the limit), for checks of its exit.

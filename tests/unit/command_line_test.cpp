@@ -10,8 +10,7 @@ namespace {
 // Records the selection window's part in the actions among the requests sent.
 class RecordingSelection : public SelectionView {
 public:
-    explicit RecordingSelection(std::vector<std::string>& events, AppState& state)
-        : events_(events), state_(state) {}
+    explicit RecordingSelection(std::vector<std::string>& events, AppState& state) : events_(events), state_(state) {}
     void selectByText(const std::string& text) override {
         events_.push_back("select " + text);
         selected_ = text;
@@ -50,11 +49,12 @@ TEST_P(CommandLine, RunsTheActionsInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Tokens, CommandLine,
     ::testing::Values(
-        CommandCase{"DevRebootExit", "--dev:ZXDSL 831--reboot--exit",
-                    {"select ZXDSL 831", "next", "/rebootinfo.cgi", "end"}},
+        CommandCase{
+            "DevRebootExit", "--dev:ZXDSL 831--reboot--exit", {"select ZXDSL 831", "next", "/rebootinfo.cgi", "end"}},
         CommandCase{"RebootOtherModel", "--dev:ZXDSL 831C--reboot", {"select ZXDSL 831C", "next", "/clear.html"}},
         CommandCase{"BareWordIsAToken", "reboot", {"/clear.html"}},
-        CommandCase{"BlankBeforeSeparatorTrimmed", "--relogin --reboot",
+        CommandCase{"BlankBeforeSeparatorTrimmed",
+                    "--relogin --reboot",
                     {"/disconnect.cgi", "/disconnect.html", "/clear.html"}},
         CommandCase{"KeysAreCaseSensitive", "--RELOGIN--update:1", {}},
         CommandCase{"ExitStopsReading", "--exit--reboot", {"end"}},

@@ -141,13 +141,21 @@ TEST_P(EntryLayout, PutsEveryFieldOfTheLayoutInPlaceAndNothingBeyond) {
     ASSERT_EQ(image->size(), layout.size + 2);
     EXPECT_EQ(numberAt(*image, 0), layout.size);
     EXPECT_EQ(numberAt(*image, 156), 0u);  // no alternate numbers
-    const std::pair<uint32_t, uint32_t> everyLayout[] = {
-        {4, kProviderOptions}, {8, 7}, {12, 8}, {160, 0x0100007F}, {164, 0x0200007F}, {168, 0x0300007F},
-        {172, 0x0400007F}, {176, 0x0500007F}, {180, 1492}, {184, 4}, {188, 1}};
+    const std::pair<uint32_t, uint32_t> everyLayout[] = {{4, kProviderOptions},
+                                                         {8, 7},
+                                                         {12, 8},
+                                                         {160, 0x0100007F},
+                                                         {164, 0x0200007F},
+                                                         {168, 0x0300007F},
+                                                         {172, 0x0400007F},
+                                                         {176, 0x0500007F},
+                                                         {180, 1492},
+                                                         {184, 4},
+                                                         {188, 1}};
     for (const auto& [offset, value] : everyLayout) EXPECT_EQ(numberAt(*image, offset), value) << offset;
     const std::pair<uint32_t, std::string> everyLayoutText[] = {
-        {16, "495"}, {27, "5551234"}, {192, "script.scp"}, {452, "auto.dll"}, {712, "AutoDial"},
-        {972, "pppoe"}, {989, "WAN Miniport"}};
+        {16, "495"},       {27, "5551234"}, {192, "script.scp"},  {452, "auto.dll"},
+        {712, "AutoDial"}, {972, "pppoe"},  {989, "WAN Miniport"}};
     for (const auto& [offset, text] : everyLayoutText) EXPECT_EQ(textAt(*image, offset), text) << offset;
     for (const auto& [offset, value] : layout.numbers) EXPECT_EQ(numberAt(*image, offset), value) << offset;
     for (const auto& [offset, text] : layout.texts) EXPECT_EQ(textAt(*image, offset), text) << offset;
@@ -158,20 +166,36 @@ TEST_P(EntryLayout, PutsEveryFieldOfTheLayoutInPlaceAndNothingBeyond) {
 // lower; each later layout adds its group, and nothing after szDnsSuffix is ever written.
 INSTANTIATE_TEST_SUITE_P(
     Sizes, EntryLayout,
-    ::testing::Values(
-        LayoutCase{1672, 1664, {{1660, 0x21}},
-                   {{1022, "pad"}, {1055, "x25address"}, {1256, "facilities"}, {1457, "userdata"}}},
-        LayoutCase{1768, 1760, {{1756, 0x21}},
-                   {{1118, "pad"}, {1151, "x25address"}, {1352, "facilities"}, {1553, "userdata"}}},
-        LayoutCase{1796, 1796,
-                   {{1756, 0x21}, {1768, 0x31}, {1772, 0x32}, {1776, 0x33}, {1780, 0x34}, {1784, 0x35},
-                    {1788, 0x36}, {1792, 0x37}},
-                   {}},
-        LayoutCase{2088, 2088,
-                   {{1792, 0x37}, {1796, 0x41}, {1800, 0x42}, {1804, 0x43}, {1808, 0x04030201},
-                    {1820, 0x100F0E0D}, {2084, 0x44}},
-                   {{1824, "custom.dll"}}},
-        LayoutCase{2884, 2352, {{2084, 0x44}, {2088, 0x51}, {2092, 0x52}}, {{2096, "lorva.example"}}}));
+    ::testing::Values(LayoutCase{1672,
+                                 1664,
+                                 {{1660, 0x21}},
+                                 {{1022, "pad"}, {1055, "x25address"}, {1256, "facilities"}, {1457, "userdata"}}},
+                      LayoutCase{1768,
+                                 1760,
+                                 {{1756, 0x21}},
+                                 {{1118, "pad"}, {1151, "x25address"}, {1352, "facilities"}, {1553, "userdata"}}},
+                      LayoutCase{1796,
+                                 1796,
+                                 {{1756, 0x21},
+                                  {1768, 0x31},
+                                  {1772, 0x32},
+                                  {1776, 0x33},
+                                  {1780, 0x34},
+                                  {1784, 0x35},
+                                  {1788, 0x36},
+                                  {1792, 0x37}},
+                                 {}},
+                      LayoutCase{2088,
+                                 2088,
+                                 {{1792, 0x37},
+                                  {1796, 0x41},
+                                  {1800, 0x42},
+                                  {1804, 0x43},
+                                  {1808, 0x04030201},
+                                  {1820, 0x100F0E0D},
+                                  {2084, 0x44}},
+                                 {{1824, "custom.dll"}}},
+                      LayoutCase{2884, 2352, {{2084, 0x44}, {2088, 0x51}, {2092, 0x52}}, {{2096, "lorva.example"}}}));
 
 // A size between published layouts would put the larger layout's fields past the buffer.
 class UnholdableSize : public ::testing::TestWithParam<uint32_t> {};
@@ -185,8 +209,8 @@ TEST_P(UnholdableSize, WritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BetweenLayouts, UnholdableSize,
-                         ::testing::Values(0u, 4u, 1000u, 1671u, 1673u, 1759u, 1770u, 1795u, 1800u, 2087u, 2100u,
-                                           2351u, 100000u, 0xFFFFFFFFu));
+                         ::testing::Values(0u, 4u, 1000u, 1671u, 1673u, 1759u, 1770u, 1795u, 1800u, 2087u, 2100u, 2351u,
+                                           100000u, 0xFFFFFFFFu));
 
 TEST(WriteRasEntry, SizeQueryThatDoesNotAskForABufferEndsIt) {
     for (const int32_t answer : {0, 621, 632}) {
@@ -201,7 +225,10 @@ TEST(WriteRasEntry, AlternateNumbersFollowTheStructureAndCountInTheSize) {
     FakeRasApi ras;
     ras.entrySize = 1768;
     RasEntryRecord record;
-    record.alternateNumbers = std::string("5550001\0" "5550002\0", 16);
+    record.alternateNumbers = std::string(
+        "5550001\0"
+        "5550002\0",
+        16);
     ASSERT_EQ(writeRasEntry(ras, kRasEntryName, record), 0);
     const auto& write = ras.writes.at(0);
     EXPECT_EQ(numberAt(write.image, 156), 1768u);
@@ -309,9 +336,10 @@ TEST(PosixRasPhoneBook, RefusesWhatTheFileCouldNotHoldAndLeavesItUntouched) {
     PosixRasPhoneBook book(dir.file("rasphone.pbk"), 2088);
     RasEntryRecord injected;
     injected.szLocalPhoneNumber = "1\n[Evil]";
-    const std::pair<std::string, int32_t> names[] = {
-        {"", kRasErrorInvalidName}, {"a]b", kRasErrorInvalidName}, {"[x", kRasErrorInvalidName},
-        {"a\nb", kRasErrorInvalidName}};
+    const std::pair<std::string, int32_t> names[] = {{"", kRasErrorInvalidName},
+                                                     {"a]b", kRasErrorInvalidName},
+                                                     {"[x", kRasErrorInvalidName},
+                                                     {"a\nb", kRasErrorInvalidName}};
     for (const auto& [name, code] : names) EXPECT_EQ(writeRasEntry(book, name, {}), code) << name;
     EXPECT_EQ(writeRasEntry(book, "Office", injected), kRasErrorInvalidParameter);
     EXPECT_EQ(book.setEntryProperties("Office", std::vector<uint8_t>(2090, 0), 2088), kRasErrorInvalidSize);
@@ -446,16 +474,23 @@ TEST_P(Probe, WindowsLineAndLocalArgumentList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Diagnostics, Probe,
-    ::testing::Values(
-        ProbeCase{ipConfigCommand(), CommandKind::IpConfig, "cmd /x/k ipconfig", {"ip", "address"}},
-        ProbeCase{pingCommand("198.51.100.53"), CommandKind::Ping, "cmd /x/k ping 198.51.100.53",
-                  {"ping", "-c", "4", "198.51.100.53"}},
-        ProbeCase{telnetCommand("mail.lorva.example", kSmtpPort), CommandKind::Telnet,
-                  "cmd /x/k telnet mail.lorva.example 25", {"telnet", "mail.lorva.example", "25"}},
-        ProbeCase{telnetCommand("mail.lorva.example", kPopPort), CommandKind::Telnet,
-                  "cmd /x/k telnet mail.lorva.example 110", {"telnet", "mail.lorva.example", "110"}},
-        ProbeCase{traceRouteCommand("www.lorva.example"), CommandKind::TraceRoute,
-                  "cmd /x/k tracert -d www.lorva.example", {"traceroute", "-n", "www.lorva.example"}}));
+    ::testing::Values(ProbeCase{ipConfigCommand(), CommandKind::IpConfig, "cmd /x/k ipconfig", {"ip", "address"}},
+                      ProbeCase{pingCommand("198.51.100.53"),
+                                CommandKind::Ping,
+                                "cmd /x/k ping 198.51.100.53",
+                                {"ping", "-c", "4", "198.51.100.53"}},
+                      ProbeCase{telnetCommand("mail.lorva.example", kSmtpPort),
+                                CommandKind::Telnet,
+                                "cmd /x/k telnet mail.lorva.example 25",
+                                {"telnet", "mail.lorva.example", "25"}},
+                      ProbeCase{telnetCommand("mail.lorva.example", kPopPort),
+                                CommandKind::Telnet,
+                                "cmd /x/k telnet mail.lorva.example 110",
+                                {"telnet", "mail.lorva.example", "110"}},
+                      ProbeCase{traceRouteCommand("www.lorva.example"),
+                                CommandKind::TraceRoute,
+                                "cmd /x/k tracert -d www.lorva.example",
+                                {"traceroute", "-n", "www.lorva.example"}}));
 
 TEST(PosixArgv, TerminalsThatSplitAStringGetTheirArgumentListOption) {
     const LocalTools gnome{Terminal{"gnome-terminal", "--"}, true, false};
@@ -531,7 +566,8 @@ std::string waitForFile(const TempDir& dir, const std::string& name) {
 
 void writeRecorder(const TempDir& dir, const std::string& program) {
     const std::string args = dir.file(program + ".args");
-    dir.write(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + args + ".part' && /bin/mv '" + args + ".part' '" + args + "'\n");
+    dir.write(program,
+              "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + args + ".part' && /bin/mv '" + args + ".part' '" + args + "'\n");
     ::chmod(dir.file(program).c_str(), 0755);
 }
 
@@ -623,13 +659,14 @@ TEST_P(ProgramsOnPath, OnlyAbsoluteEntriesCount) {
     EXPECT_EQ(X11WindowLookup().canLookUp(), GetParam().found);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PathValues, ProgramsOnPath,
-    ::testing::Values(PathCase{"Dot", ".", false}, PathCase{"Empty", "", false}, PathCase{"Colon", ":", false},
-                      PathCase{"RelativeDir", "relative/dir", false}, PathCase{"Bin", "bin", false},
-                      PathCase{"DotSlashBin", "./bin", false}, PathCase{"Absolute", "ABS", true},
-                      PathCase{"RelativeBeforeAbsolute", ".:relative/dir::bin:ABS", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PathValues, ProgramsOnPath,
+                         ::testing::Values(PathCase{"Dot", ".", false}, PathCase{"Empty", "", false},
+                                           PathCase{"Colon", ":", false},
+                                           PathCase{"RelativeDir", "relative/dir", false},
+                                           PathCase{"Bin", "bin", false}, PathCase{"DotSlashBin", "./bin", false},
+                                           PathCase{"Absolute", "ABS", true},
+                                           PathCase{"RelativeBeforeAbsolute", ".:relative/dir::bin:ABS", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- X11 window lookup, with an xdotool stand-in ---------------------------------------------
 
@@ -647,8 +684,8 @@ class X11Desktop : public ::testing::Test {
 protected:
     X11Desktop() {
         const std::string answer = "'" + dir.file("on-") + "'\"$1\"";
-        dir.write("xdotool", "#!/bin/sh\necho \"$*\" >> '" + dir.file("xdotool.log") + "'\n[ -f " + answer + " ] && . " +
-                                 answer + "\ncase \"$1\" in search|getactivewindow) exit 1 ;; esac\n");
+        dir.write("xdotool", "#!/bin/sh\necho \"$*\" >> '" + dir.file("xdotool.log") + "'\n[ -f " + answer +
+                                 " ] && . " + answer + "\ncase \"$1\" in search|getactivewindow) exit 1 ;; esac\n");
         ::chmod(dir.file("xdotool").c_str(), 0755);
         ::symlink("/usr/bin/timeout", dir.file("timeout").c_str());
     }
@@ -700,8 +737,8 @@ TEST_F(X11Desktop, HungSearchIsCutOffAndCountsAsNotFound) {
 
 struct TypingCase {
     const char* name;
-    std::string activation;   // the windowactivate stand-in
-    std::string activeWindow; // the getactivewindow stand-in
+    std::string activation;    // the windowactivate stand-in
+    std::string activeWindow;  // the getactivewindow stand-in
     bool typed;
     std::vector<std::string> calls;
 };
@@ -730,12 +767,11 @@ TEST_P(X11Typing, TypesOnlyIntoTheFolderOnceItIsActive) {
 
 INSTANTIATE_TEST_SUITE_P(
     Focus, X11Typing,
-    ::testing::Values(
-        TypingCase{"FolderActive", "true", "echo 4194305", true, {kActivate, "getactivewindow", kTyping}},
-        TypingCase{"FocusStaysElsewhere", "true", "echo 4194306", false, {kActivate, "getactivewindow"}},
-        TypingCase{"NoActiveWindow", "true", "exit 1", false, {kActivate, "getactivewindow"}},
-        TypingCase{"ActivationRefused", "exit 1", "echo 4194305", false, {kActivate}},
-        TypingCase{"ActivationHangs", "exec /bin/sleep 30", "echo 4194305", false, {kActivate}}),
+    ::testing::Values(TypingCase{"FolderActive", "true", "echo 4194305", true, {kActivate, "getactivewindow", kTyping}},
+                      TypingCase{"FocusStaysElsewhere", "true", "echo 4194306", false, {kActivate, "getactivewindow"}},
+                      TypingCase{"NoActiveWindow", "true", "exit 1", false, {kActivate, "getactivewindow"}},
+                      TypingCase{"ActivationRefused", "exit 1", "echo 4194305", false, {kActivate}},
+                      TypingCase{"ActivationHangs", "exec /bin/sleep 30", "echo 4194305", false, {kActivate}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SessionCase {
@@ -772,17 +808,16 @@ TEST_P(X11Session, WithoutAnX11DisplayFindsNothingAndTypesNothing) {
     EXPECT_EQ(calls(), c.usable ? typed : std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sessions, X11Session,
-    ::testing::Values(SessionCase{"NoDisplay", nullptr, nullptr, nullptr, nullptr, false},
-                      SessionCase{"EmptyDisplay", "", nullptr, nullptr, nullptr, false},
-                      SessionCase{"WaylandDisplay", ":0", "wayland-0", nullptr, nullptr, false},
-                      SessionCase{"WaylandSession", ":0", nullptr, "wayland", nullptr, false},
-                      SessionCase{"NoXdotool", ":0", nullptr, "x11", "xdotool", false},
-                      SessionCase{"NoTimeout", ":0", nullptr, "x11", "timeout", false},
-                      SessionCase{"X11Session", ":0", nullptr, "x11", nullptr, true},
-                      SessionCase{"PlainDisplay", ":99", "", nullptr, nullptr, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sessions, X11Session,
+                         ::testing::Values(SessionCase{"NoDisplay", nullptr, nullptr, nullptr, nullptr, false},
+                                           SessionCase{"EmptyDisplay", "", nullptr, nullptr, nullptr, false},
+                                           SessionCase{"WaylandDisplay", ":0", "wayland-0", nullptr, nullptr, false},
+                                           SessionCase{"WaylandSession", ":0", nullptr, "wayland", nullptr, false},
+                                           SessionCase{"NoXdotool", ":0", nullptr, "x11", "xdotool", false},
+                                           SessionCase{"NoTimeout", ":0", nullptr, "x11", "timeout", false},
+                                           SessionCase{"X11Session", ":0", nullptr, "x11", nullptr, true},
+                                           SessionCase{"PlainDisplay", ":99", "", nullptr, nullptr, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qirvel::testing

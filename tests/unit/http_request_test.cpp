@@ -99,7 +99,8 @@ TEST(HttpRequest, UnauthorizedBodyIsReturned) {
 TEST(HttpRequest, RefusedConnectionReturnsEmptyQuickly) {
     CurlTransport transport(2000, 3000);
     const auto started = steady_clock::now();
-    const auto answer = httpExchange(transport, modemCall("127.0.0.1:" + std::to_string(closedPort()), "/x", 0, "a", "b"));
+    const auto answer =
+        httpExchange(transport, modemCall("127.0.0.1:" + std::to_string(closedPort()), "/x", 0, "a", "b"));
     EXPECT_FALSE(answer.answered);
     EXPECT_EQ(answer.body, "");
     EXPECT_LT(steady_clock::now() - started, std::chrono::seconds(1));
@@ -148,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Peers, AnswerCut,
 
 TEST(HttpRequest, NothingConnectedIsNoCut) {
     CurlTransport transport(2000, 3000);
-    const auto answer = httpExchange(transport, modemCall("127.0.0.1:" + std::to_string(closedPort()), "/x", 0, "a", "b"));
+    const auto answer =
+        httpExchange(transport, modemCall("127.0.0.1:" + std::to_string(closedPort()), "/x", 0, "a", "b"));
     EXPECT_FALSE(answer.cutAfterSending);
 }
 
@@ -171,8 +173,7 @@ TEST(HttpRequest, AnAnswerIsNoCut) {
 TEST(HttpRequest, TargetThatWouldBreakTheRequestLineIsNotSent) {
     RawServer server;
     CurlTransport transport(2000, 3000);
-    EXPECT_FALSE(httpExchange(transport, modemCall(server.address(), "/a b\r\nX: y", 0, "a", "b"))
-                     .answered);
+    EXPECT_FALSE(httpExchange(transport, modemCall(server.address(), "/a b\r\nX: y", 0, "a", "b")).answered);
     EXPECT_TRUE(server.requests().empty());
 }
 
@@ -180,7 +181,9 @@ TEST(HttpRequest, TargetThatWouldBreakTheRequestLineIsNotSent) {
 std::vector<std::string> unsafeTargets() {
     std::vector<std::string> paths;
     for (int byte = 0; byte < 0x21; ++byte) paths.push_back("/a" + std::string(1, static_cast<char>(byte)) + "b");
-    paths.push_back("/a\x7f" "b");
+    paths.push_back(
+        "/a\x7f"
+        "b");
     paths.push_back("");
     paths.push_back("info.html");
     return paths;
@@ -228,20 +231,16 @@ TEST_P(ResolveServer, SplitsHostAndPort) {
     EXPECT_EQ(resolved->port, GetParam().port);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ResolveServer,
-                         ::testing::Values(ServerCase{"10.0.0.1", true, "10.0.0.1", 80},
-                                           ServerCase{"127.0.0.1:8080", true, "127.0.0.1", 8080},
-                                           ServerCase{"[::1]:8080", true, "[::1]", 8080},
-                                           ServerCase{"[::1]", true, "[::1]", 80},
-                                           ServerCase{"modem.local", true, "modem.local", 80},
-                                           ServerCase{"", false, "", 0},
-                                           ServerCase{"127.0.0.1:", false, "", 0},
-                                           ServerCase{"127.0.0.1:70000", false, "", 0},
-                                           ServerCase{"127.0.0.1:0", false, "", 0},
-                                           ServerCase{"evil.example/x?", false, "", 0},
-                                           ServerCase{"user@host", false, "", 0},
-                                           ServerCase{"a b", false, "", 0},
-                                           ServerCase{"[::1", false, "", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ResolveServer,
+    ::testing::Values(ServerCase{"10.0.0.1", true, "10.0.0.1", 80},
+                      ServerCase{"127.0.0.1:8080", true, "127.0.0.1", 8080},
+                      ServerCase{"[::1]:8080", true, "[::1]", 8080}, ServerCase{"[::1]", true, "[::1]", 80},
+                      ServerCase{"modem.local", true, "modem.local", 80}, ServerCase{"", false, "", 0},
+                      ServerCase{"127.0.0.1:", false, "", 0}, ServerCase{"127.0.0.1:70000", false, "", 0},
+                      ServerCase{"127.0.0.1:0", false, "", 0}, ServerCase{"evil.example/x?", false, "", 0},
+                      ServerCase{"user@host", false, "", 0}, ServerCase{"a b", false, "", 0},
+                      ServerCase{"[::1", false, "", 0}));
 
 TEST(HttpRequest, InvalidServerTextSendsNothing) {
     RawServer server;

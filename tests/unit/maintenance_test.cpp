@@ -18,13 +18,11 @@ TEST(Relogin, AskedAndAnsweredYes) {
     test.http.answer("/disconnect.cgi", "ok");
     test.http.answer("/disconnect.html", "ok");
     relogin(test.link(), test.toolkit, view);
-    EXPECT_EQ(test.toolkit.boxes,
-              (std::vector<ShownBox>{{"Сейчас произойдет ОТКЛЮЧЕНИЕ от сети Интернет. Продолжить?", "Релогин",
-                                      MsgIcon::Exclamation, MsgButtons::YesNo}}));
+    EXPECT_EQ(test.toolkit.boxes, (std::vector<ShownBox>{{"Сейчас произойдет ОТКЛЮЧЕНИЕ от сети Интернет. Продолжить?",
+                                                          "Релогин", MsgIcon::Exclamation, MsgButtons::YesNo}}));
     EXPECT_EQ(test.http.paths(), (std::vector<std::string>{"/disconnect.cgi", "/disconnect.html"}));
     for (const auto& call : test.http.calls) EXPECT_EQ(call.readLimit, 1);
-    EXPECT_EQ(view.infoHistory,
-              (std::vector<std::string>{"Отключение от сети Интернет... Подождите...", kSuccess}));
+    EXPECT_EQ(view.infoHistory, (std::vector<std::string>{"Отключение от сети Интернет... Подождите...", kSuccess}));
     EXPECT_EQ(test.toolkit.processEventsCount, 1);
 }
 
@@ -108,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Models, RebootPath,
                                            RebootCase{"ZXDSL 831", "/rebootinfo.cgi"},
                                            RebootCase{"ZXDSL 531BII", "/clear.html"},
                                            RebootCase{"ZXDSL 831AII", "/clear.html"},
-                                           RebootCase{"ZXDSL 831C", "/clear.html"},
-                                           RebootCase{"", "/clear.html"}));
+                                           RebootCase{"ZXDSL 831C", "/clear.html"}, RebootCase{"", "/clear.html"}));
 
 TEST(Reboot, UnansweredKeepsTheNoticeAndSaysWhy) {
     FakeModem test;

@@ -45,7 +45,8 @@ struct Operation {
 
 const Operation kDetectModel{"detectModel",
                              [](testing::FakeModem& test, testing::FakeMainView&) {
-                                 const ModelReading reading = detectModel(test.link(), test.toolkit, test.tables.infoTable);
+                                 const ModelReading reading =
+                                     detectModel(test.link(), test.toolkit, test.tables.infoTable);
                                  if (reading.model) test.state.device = *reading.model;
                                  return reading.reply == PageReply::Answered;
                              },
@@ -81,16 +82,14 @@ TEST_P(ModelRowTest, TakesTheNameFromTheLastMatchingRow) {
 INSTANTIATE_TEST_SUITE_P(
     InfoPages, ModelRowTest,
     ::testing::Values(
-        RowCase{"FirmwareForBoth", infoRow("Firmware Version:", "ZXDSL 531BIIV2.1.0"), "ZXDSL 531BII",
-                "ZXDSL 531BII"},
+        RowCase{"FirmwareForBoth", infoRow("Firmware Version:", "ZXDSL 531BIIV2.1.0"), "ZXDSL 531BII", "ZXDSL 531BII"},
         RowCase{"FirmwareAnyCase", infoRow("FIRMWARE", "ZXDSL 831CIIV3"), "ZXDSL 831CII", "ZXDSL 831CII"},
-        RowCase{"SoftwareVersionOnlyForDetect", infoRow("Software Version:", "ZXDSL 831AIIV1.0"),
-                "ZXDSL 831AII", "old"},
+        RowCase{"SoftwareVersionOnlyForDetect", infoRow("Software Version:", "ZXDSL 831AIIV1.0"), "ZXDSL 831AII",
+                "old"},
         RowCase{"SoftwareVersionAnyCase", infoRow("software version:", "ZXDSL 831V9"), "ZXDSL 831", "old"},
         RowCase{"SmallVDoesNotCut", infoRow("Firmware", "ZXDSL 831v2.0"), "ZXDSL 831v2.0", "ZXDSL 831v2.0"},
         RowCase{"FirstCapitalVCuts", infoRow("Firmware", "ZXDSL 831 V1 V2"), "ZXDSL 831 ", "ZXDSL 831 "},
-        RowCase{"LaterMatchWins",
-                infoRow("Firmware Version:", "ZXDSL 531BIIV2") + infoRow("firmware", "ZXDSL 831V1"),
+        RowCase{"LaterMatchWins", infoRow("Firmware Version:", "ZXDSL 531BIIV2") + infoRow("firmware", "ZXDSL 831V1"),
                 "ZXDSL 831", "ZXDSL 831"},
         RowCase{"EmptySecondCellEmptiesDevice", infoRow("Firmware Version:", ""), "", ""},
         RowCase{"NoMatchLeavesDevice", infoRow("Serial:", "ZX123V4"), "old", "old"},
@@ -100,7 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "ZXDSL 531BII"},
         RowCase{"CarriageReturnCuts", infoRow("Firmware", "ZXDSL 831\rdevice=x"), "ZXDSL 831", "ZXDSL 831"},
         RowCase{"TabCuts", infoRow("Firmware", "ZXDSL 831\tx"), "ZXDSL 831", "ZXDSL 831"},
-        RowCase{"DeleteCuts", infoRow("Firmware", "ZXDSL 831\x7f" "CII"), "ZXDSL 831", "ZXDSL 831"},
+        RowCase{"DeleteCuts",
+                infoRow("Firmware",
+                        "ZXDSL 831\x7f"
+                        "CII"),
+                "ZXDSL 831", "ZXDSL 831"},
         RowCase{"ControlAfterTheVersionChangesNothing", infoRow("Firmware", "ZXDSL 831AIIV1\nx"), "ZXDSL 831AII",
                 "ZXDSL 831AII"},
         RowCase{"LeadingLineBreakLeavesNothing", infoRow("Firmware", "\nZXDSL 831V1"), "", ""}),

@@ -51,17 +51,16 @@ TEST_P(SettleModemPort, TakesTheRememberedPortOrAsks) {
     EXPECT_EQ(state.deviceip, c.address);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ports, SettleModemPort,
-    ::testing::Values(PortCase{"NoneRememberedAsksFromUsb", std::nullopt, ModemPort::Usb, ModemPort::Usb, true,
-                               ModemPort::Usb, "127.0.0.2:9"},
-                      PortCase{"NoneRememberedEthernetChosen", std::nullopt, ModemPort::Usb, ModemPort::Ethernet, true,
-                               ModemPort::Ethernet, "127.0.0.1:9"},
-                      PortCase{"RememberedEthernet", ModemPort::Ethernet, ModemPort::Usb, ModemPort::Usb, false,
-                               ModemPort::Ethernet, "127.0.0.1:9"},
-                      PortCase{"RememberedUsb", ModemPort::Usb, ModemPort::Ethernet, ModemPort::Ethernet, false,
-                               ModemPort::Usb, "127.0.0.2:9"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ports, SettleModemPort,
+                         ::testing::Values(PortCase{"NoneRememberedAsksFromUsb", std::nullopt, ModemPort::Usb,
+                                                    ModemPort::Usb, true, ModemPort::Usb, "127.0.0.2:9"},
+                                           PortCase{"NoneRememberedEthernetChosen", std::nullopt, ModemPort::Usb,
+                                                    ModemPort::Ethernet, true, ModemPort::Ethernet, "127.0.0.1:9"},
+                                           PortCase{"RememberedEthernet", ModemPort::Ethernet, ModemPort::Usb,
+                                                    ModemPort::Usb, false, ModemPort::Ethernet, "127.0.0.1:9"},
+                                           PortCase{"RememberedUsb", ModemPort::Usb, ModemPort::Ethernet,
+                                                    ModemPort::Ethernet, false, ModemPort::Usb, "127.0.0.2:9"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 std::string infoPage(const std::string& model) {
     return "<table><tr><td>Firmware Version</td><td>" + model + "V2.1</td></tr></table>";

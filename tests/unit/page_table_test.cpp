@@ -76,13 +76,15 @@ TEST_P(ScrapeTest, FillsExactlyTheExpectedCells) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, ScrapeTest,
     ::testing::Values(
-        ScrapeCase{"OnlySpacesTrimmed", "<tr><td> Uptime </td><td>\t1 2\t</td><td> \r\n</td></tr>",
+        ScrapeCase{"OnlySpacesTrimmed",
+                   "<tr><td> Uptime </td><td>\t1 2\t</td><td> \r\n</td></tr>",
                    {{0, 0, "Uptime"}, {1, 0, "\t1 2\t"}, {2, 0, "\r\r\n"}}},
         ScrapeCase{"NestedTagEmptiesCellButNotNumbering",
-                   "<tr><td><b>Bold</b></td><td>next</td></tr>", {{0, 0, ""}, {1, 0, "next"}}},
+                   "<tr><td><b>Bold</b></td><td>next</td></tr>",
+                   {{0, 0, ""}, {1, 0, "next"}}},
         ScrapeCase{"BreakBecomesOneSpace", "<tr><td>two<br>words</td></tr>", {{0, 0, "two words"}}},
-        ScrapeCase{"NbspVanishes", "<tr><td>&nbsp;word&nbsp;</td><td>a&nbspb</td></tr>",
-                   {{0, 0, "word"}, {1, 0, "ab"}}},
+        ScrapeCase{
+            "NbspVanishes", "<tr><td>&nbsp;word&nbsp;</td><td>a&nbspb</td></tr>", {{0, 0, "word"}, {1, 0, "ab"}}},
         ScrapeCase{"BreakReplacedBeforeNbsp", "<tr><td>&nb<br>sp;x</td></tr>", {{0, 0, "&nb sp;x"}}},
         ScrapeCase{"OtherEntitiesStay", "<tr><td>a&amp;b</td></tr>", {{0, 0, "a&amp;b"}}},
         ScrapeCase{"LeadingLineBreakKeptAsCrLf", "<tr><td>\nvalue</td></tr>", {{0, 0, "\r\nvalue"}}},
@@ -91,14 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScrapeCase{"UnclosedRowDroppedLaterRowsMoveUp",
                    "<tr><td>a</td></tr><tr><td>open</td><tr><td>b</td></tr>",
                    {{0, 0, "a"}, {0, 1, "b"}}},
-        ScrapeCase{"TextBeforeFirstRowCountsWhenClosed", "<td>lead</td></tr><tr><td>a</td></tr>",
+        ScrapeCase{"TextBeforeFirstRowCountsWhenClosed",
+                   "<td>lead</td></tr><tr><td>a</td></tr>",
                    {{0, 0, "lead"}, {0, 1, "a"}}},
-        ScrapeCase{"HeaderOnlyRowCountsAsEmptyRow",
-                   "<tr><th>Name</th></tr><tr><td>value</td></tr>", {{0, 1, "value"}}},
+        ScrapeCase{"HeaderOnlyRowCountsAsEmptyRow", "<tr><th>Name</th></tr><tr><td>value</td></tr>", {{0, 1, "value"}}},
         ScrapeCase{"UpperCaseTdNotSeen", "<tr><TD>x</TD><td>y</td></tr>", {{0, 0, "y"}}},
         ScrapeCase{"UpperCaseTrNotARow", "<TR><td>x</td></TR><tr><td>y</td></tr>", {{0, 0, "y"}}},
-        ScrapeCase{"CellWithoutClosingBracketEndsRow", "<tr><td>a</td><td class=\"x</tr>",
-                   {{0, 0, "a"}}},
+        ScrapeCase{"CellWithoutClosingBracketEndsRow", "<tr><td>a</td><td class=\"x</tr>", {{0, 0, "a"}}},
         ScrapeCase{"CellWithoutFollowingTagEndsRow", "<tr></tr><td>a</td><td>tail", {{0, 0, "a"}}},
         ScrapeCase{"UnauthorizedInsideCellMarks401",
                    "<tr><td>first</td><td>you are unauthorized</td></tr>",
@@ -155,9 +156,9 @@ TEST(GetTable, RefusalMarks401WhetherOrNotThePageSaysSo) {
         std::string page;
         int status;
     };
-    for (const Refusal& refusal : {Refusal{"<html><head><title>401 Unauthorized</title></head></html>", 401},
-                                   Refusal{"<tr><td>Access denied</td></tr>", 401}, Refusal{"", 401},
-                                   Refusal{"<p>unauthorized</p>", 200}}) {
+    for (const Refusal& refusal :
+         {Refusal{"<html><head><title>401 Unauthorized</title></head></html>", 401},
+          Refusal{"<tr><td>Access denied</td></tr>", 401}, Refusal{"", 401}, Refusal{"<p>unauthorized</p>", 200}}) {
         testing::FakeModem test;
         test.http.answer("/info.html", refusal.page, refusal.status);
         EXPECT_EQ(readPageTable(test.link(), "/info.html", test.tables.infoTable).reply, PageReply::Refused)
@@ -218,9 +219,9 @@ std::size_t naiveScrape(const std::string& answer, PageTable& table) {
 }
 
 std::string randomPage(std::mt19937& random) {
-    static const std::vector<std::string> kParts = {"<tr", "</tr>", "<td", ">",  "<", "<br>", "&nbsp;",
-                                                    "&nbsp", " ",    "\n",  "\r", "x", "Unauthorized",
-                                                    "&nb",  "sp;",   "<b",  "r>", "t", "d"};
+    static const std::vector<std::string> kParts = {"<tr",   "</tr>", "<td", ">",  "<", "<br>",         "&nbsp;",
+                                                    "&nbsp", " ",     "\n",  "\r", "x", "Unauthorized", "&nb",
+                                                    "sp;",   "<b",    "r>",  "t",  "d"};
     std::uniform_int_distribution<std::size_t> length(0, 400);
     std::uniform_int_distribution<std::size_t> pick(0, kParts.size() - 1);
     std::string page;

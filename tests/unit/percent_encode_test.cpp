@@ -35,8 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"Space", " a b ", "%20a%20b%20"},
                       EncodeCase{"ControlBytes", std::string("\x01\t\r\n", 4) + std::string(1, '\0') + "\x1f\x7f",
                                  "%01%09%0D%0A%00%1F%7F"},
-                      EncodeCase{"BytesFromEighty", "\x80\xff", "%80%FF"},
-                      EncodeCase{"Cyrillic", "Ёж", "%D0%81%D0%B6"},
+                      EncodeCase{"BytesFromEighty", "\x80\xff", "%80%FF"}, EncodeCase{"Cyrillic", "Ёж", "%D0%81%D0%B6"},
                       EncodeCase{"EveryOtherPrintableAsTyped", everyOtherPrintable(), everyOtherPrintable()},
                       EncodeCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -8,13 +8,13 @@
 #include <tuple>
 #include <vector>
 
+#include "base/operation_guard.h"
+#include "base/views.h"
 #include "fakes.h"
 #include "modem/configure.h"
 #include "modem/modem_choice.h"
 #include "modem/modem_failure.h"
-#include "base/operation_guard.h"
 #include "modem/port_forward.h"
-#include "base/views.h"
 #include "modem/provisioning_run.h"
 #include "modem/pvc.h"
 #include "modem/wifi.h"
@@ -186,8 +186,8 @@ protected:
     FakeInterfaceDialog dialog{events};
     FakeMainView mainView;
     FakeSetupView setupView;
-    DialUpSeams dialUp{ras, processes, windows, toolkit, base.clock,
-                       std::chrono::milliseconds(base.profile.folderWaitLimitMs)};
+    DialUpSeams dialUp{ras,     processes,  windows,
+                       toolkit, base.clock, std::chrono::milliseconds(base.profile.folderWaitLimitMs)};
     ComputerSetup computer{base.state, dialog, dialUp};
     ProvisioningRun run{link(), toolkit, progress};
 };
@@ -202,14 +202,12 @@ constexpr ConnectionMode kRouter = ConnectionMode::Router;
 const Paths kBridgeSteps{
     "/ntwkprtcl.cgi?atmVpi=1&atmVci=VCI&atmServiceCategory=UBR&atmPeakCellRate=0&atmSustainedCellRate=0"
     "&atmMaxBurstSize=0&quickSetup=0",
-    "/ntwksum2.cgi?ntwkPrtcl=3&encapMode=0&serviceName=br_1_VCI",
-    "/wancfg.cmd?action=add"};
+    "/ntwksum2.cgi?ntwkPrtcl=3&encapMode=0&serviceName=br_1_VCI", "/wancfg.cmd?action=add"};
 const Paths kOwnBridgeSteps{
     "/ntwkprtcl.cgi?atmVpi=1&atmVci=VCI&atmServiceCategory=UBR&atmPeakCellRate=0&atmSustainedCellRate=0"
     "&atmMaxBurstSize=0&quickSetup=0",
     "/ntwksum2.cgi?ntwkPrtcl=3&encapMode=0&serviceName=br_1_VCI",
-    "/enblbridge.cgi?ntwkPrtcl=3&encapMode=0&vlanId=-1&serviceName=br_1_VCI",
-    "/wancfg.cmd?action=add"};
+    "/enblbridge.cgi?ntwkPrtcl=3&encapMode=0&vlanId=-1&serviceName=br_1_VCI", "/wancfg.cmd?action=add"};
 const Paths kRouterSteps{
     "/ntwkprtcl.cgi?atmVpi=1&atmVci=VCI&atmServiceCategory=UBR&atmPeakCellRate=0&atmSustainedCellRate=0"
     "&atmMaxBurstSize=0&quickSetup=0",
@@ -226,8 +224,7 @@ const Paths kOwnRouterSteps{
     "/enblservice.cgi?pppUserName=LOGIN&pppPassword=PASSWORD&enblOnDemand=0&pppTimeOut=0&useStaticIpAddress=0"
     "&pppLocalIpAddress=255.255.255.255&pppIpExtension=0&enblFirewall=1&enblNat=1&pppAuthMethod=0"
     "&pppServerName=lorva",
-    "/ntwksum2.cgi?enblIgmp=0&enblService=1&serviceName=br_1_VCI",
-    "/wancfg.cmd?action=add"};
+    "/ntwksum2.cgi?enblIgmp=0&enblService=1&serviceName=br_1_VCI", "/wancfg.cmd?action=add"};
 
 // Which sequences each model gets, and whether its Internet PVC maps the USB port.
 struct ModelSequences {
@@ -238,12 +235,9 @@ struct ModelSequences {
 };
 
 const ModelSequences kModelSequences[] = {
-    {"ZXDSL 531BII", &kBridgeSteps, &kRouterSteps, false},
-    {"ZXDSL 831AII", &kBridgeSteps, &kRouterSteps, true},
-    {"ZXDSL 831CII", &kOwnBridgeSteps, &kOwnRouterSteps, false},
-    {"ZXDSL 831", &kBridgeSteps, &kRouterSteps, false},
-    {"ZXDSL 831C", &kBridgeSteps, &kRouterSteps, false},
-    {"", &kBridgeSteps, &kRouterSteps, false},
+    {"ZXDSL 531BII", &kBridgeSteps, &kRouterSteps, false},       {"ZXDSL 831AII", &kBridgeSteps, &kRouterSteps, true},
+    {"ZXDSL 831CII", &kOwnBridgeSteps, &kOwnRouterSteps, false}, {"ZXDSL 831", &kBridgeSteps, &kRouterSteps, false},
+    {"ZXDSL 831C", &kBridgeSteps, &kRouterSteps, false},         {"", &kBridgeSteps, &kRouterSteps, false},
 };
 
 void replaceAll(std::string& text, const std::string& placeholder, const std::string& value) {
@@ -272,9 +266,8 @@ Paths pvcPaths(const std::string& model, ConnectionMode mode, int vci, const std
 
 const char* const kModels[] = {"ZXDSL 531BII", "ZXDSL 831AII", "ZXDSL 831CII", "ZXDSL 831", "ZXDSL 831C"};
 
-class PvcSequence
-    : public ProvisioningTest,
-      public ::testing::WithParamInterface<std::tuple<const char*, ConnectionMode, int>> {};
+class PvcSequence : public ProvisioningTest,
+                    public ::testing::WithParamInterface<std::tuple<const char*, ConnectionMode, int>> {};
 
 TEST_P(PvcSequence, FollowsModeModelAndVci) {
     const auto [model, mode, vci] = GetParam();
@@ -689,20 +682,21 @@ TEST_P(IptvCountByModel, CountsRowsNamingAnIptvConnection) {
 
 INSTANTIATE_TEST_SUITE_P(
     WanTables, IptvCountByModel,
-    ::testing::Values(
-        IptvCountCase{"The831CIIByCell4", "ZXDSL 831CII", {{"1/91", "br_1_91"}, {"1/92", "br_1_92"}}, 2},
-        IptvCountCase{"The831CIIByCell0", "ZXDSL 831CII", {{"br_1_91", ""}, {"1/92", "br_1_92"}}, 2},
-        IptvCountCase{"The831CIIRowCountsOnce", "ZXDSL 831CII", {{"br_1_91", "br_1_92"}}, 1},
-        IptvCountCase{"OtherModelsByCell0Only", "ZXDSL 531BII", {{"1/91", "br_1_91"}, {"br_1_92", ""}}, 1},
-        IptvCountCase{"The831ByCell0Only", "ZXDSL 831", {{"1/91", "br_1_91"}, {"1/92", "br_1_92"}}, 0}),
+    ::testing::Values(IptvCountCase{"The831CIIByCell4", "ZXDSL 831CII", {{"1/91", "br_1_91"}, {"1/92", "br_1_92"}}, 2},
+                      IptvCountCase{"The831CIIByCell0", "ZXDSL 831CII", {{"br_1_91", ""}, {"1/92", "br_1_92"}}, 2},
+                      IptvCountCase{"The831CIIRowCountsOnce", "ZXDSL 831CII", {{"br_1_91", "br_1_92"}}, 1},
+                      IptvCountCase{
+                          "OtherModelsByCell0Only", "ZXDSL 531BII", {{"1/91", "br_1_91"}, {"br_1_92", ""}}, 1},
+                      IptvCountCase{"The831ByCell0Only", "ZXDSL 831", {{"1/91", "br_1_91"}, {"1/92", "br_1_92"}}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A second configure on the 831CII: the old 1/50 goes first, the IPTV pair stays.
 TEST_F(ProvisioningTest, SecondConfigureOnThe831CIIRemovesTheOldInternetPvc) {
     base.state.device = "ZXDSL 831CII";
     setupView.iptv = true;
-    std::string page = "<table>\n<tr><td>VPI/VCI</td><td>Con. ID</td><td>Category</td><td>Service</td>"
-                       "<td>Interface</td></tr>\n";
+    std::string page =
+        "<table>\n<tr><td>VPI/VCI</td><td>Con. ID</td><td>Category</td><td>Service</td>"
+        "<td>Interface</td></tr>\n";
     for (const auto& [pvc, name] : std::vector<WanRow>{{"1/50", "br_1_50"}, {"1/91", "br_1_91"}, {"1/92", "br_1_92"}})
         page += "<tr><td>" + pvc + "</td><td>1</td><td>UBR</td><td>Bridge</td><td>" + name + "</td></tr>\n";
     http.answer(kWanView, page + "</table>\n");
@@ -831,8 +825,8 @@ TEST_F(ProvisioningTest, WifiKeyEncodedBehindShownProgress) {
 
 struct WifiAnswerCase {
     const char* name;
-    int keyStatus;   // 0: no answer
-    int infoStatus;  // 0: no answer
+    int keyStatus;     // 0: no answer
+    int infoStatus;    // 0: no answer
     const char* info;  // what the information area shows; empty: nothing
 };
 
@@ -842,28 +836,25 @@ class WifiAnswer : public ProvisioningTest, public ::testing::WithParamInterface
 TEST_P(WifiAnswer, JudgedByTheKeyRequestAlone) {
     const std::string keyPath =
         "/wlsecurity_11g.wl?wlAuthMode=psk&wlWpaPsk=12345678&wlWpaGtkRekey=0&wlWep=disabled&wlWpa=tkip";
-    for (const auto& [path, status] : {std::pair{keyPath, GetParam().keyStatus},
-                                       std::pair{std::string("/info.html"), GetParam().infoStatus}}) {
-        if (status == 0)
-            http.silent.insert(path);
-        else
-            http.answer(path, "<html></html>", status);
+    for (const auto& [path, status] :
+         {std::pair{keyPath, GetParam().keyStatus}, std::pair{std::string("/info.html"), GetParam().infoStatus}}) {
+        if (status == 0) http.silent.insert(path);
+        else http.answer(path, "<html></html>", status);
     }
     saveWifiKey(link(), toolkit, mainView, progress, "12345678");
     EXPECT_EQ(http.paths(), (Paths{keyPath, "/info.html"}));
     EXPECT_EQ(mainView.info, GetParam().info);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, WifiAnswer,
-    ::testing::Values(WifiAnswerCase{"BothTaken", 200, 200, ""},
-                      WifiAnswerCase{"InfoPageUnanswered", 200, 0, ""},
-                      WifiAnswerCase{"InfoPageRefused", 200, 401, ""},
-                      WifiAnswerCase{"InfoPageUnknown", 200, 404, ""},
-                      WifiAnswerCase{"KeyRefused", 401, 200, "!!! Неправильный пароль."},
-                      WifiAnswerCase{"KeyRejected", 500, 200, "!!! Модем не выполнил команду."},
-                      WifiAnswerCase{"KeyUnanswered", 0, 200, "!!! Модем не отвечает."}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, WifiAnswer,
+                         ::testing::Values(WifiAnswerCase{"BothTaken", 200, 200, ""},
+                                           WifiAnswerCase{"InfoPageUnanswered", 200, 0, ""},
+                                           WifiAnswerCase{"InfoPageRefused", 200, 401, ""},
+                                           WifiAnswerCase{"InfoPageUnknown", 200, 404, ""},
+                                           WifiAnswerCase{"KeyRefused", 401, 200, "!!! Неправильный пароль."},
+                                           WifiAnswerCase{"KeyRejected", 500, 200, "!!! Модем не выполнил команду."},
+                                           WifiAnswerCase{"KeyUnanswered", 0, 200, "!!! Модем не отвечает."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProvisioningTest, WifiKeyNotTakenIsReported) {
     http.unscriptedStatus = 0;

@@ -56,25 +56,22 @@ struct UptimeCase {
 
 class FormatUptime : public ::testing::TestWithParam<UptimeCase> {};
 
-TEST_P(FormatUptime, TurnsColonPartsIntoWords) {
-    EXPECT_EQ(formatUptime(GetParam().input), GetParam().expected);
-}
+TEST_P(FormatUptime, TurnsColonPartsIntoWords) { EXPECT_EQ(formatUptime(GetParam().input), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reports, FormatUptime,
-    ::testing::Values(UptimeCase{"0:05:10:33", "0 дней 05 часов 10 минут 33 секунд"},
-                      UptimeCase{"N/A", ""}, UptimeCase{"", ""}, UptimeCase{"1:2:3", ""},
-                      UptimeCase{"1:2:3:4:5", "1 дней 2 часов 3 минут 4 секунд"},
-                      UptimeCase{" 1:2:3:", " 1 дней 2 часов 3 минут  секунд"}));
+INSTANTIATE_TEST_SUITE_P(Reports, FormatUptime,
+                         ::testing::Values(UptimeCase{"0:05:10:33", "0 дней 05 часов 10 минут 33 секунд"},
+                                           UptimeCase{"N/A", ""}, UptimeCase{"", ""}, UptimeCase{"1:2:3", ""},
+                                           UptimeCase{"1:2:3:4:5", "1 дней 2 часов 3 минут 4 секунд"},
+                                           UptimeCase{" 1:2:3:", " 1 дней 2 часов 3 минут  секунд"}));
 
 // ---------------------------------------------------------------------------------------------
 // Line parameters
 
 std::string lineReport(const std::string& duration, const std::string& modulation, const std::string& speed,
                        const std::string& signalNoise, const std::string& attenuation) {
-    return "Параметры линии\r\n" + kRuler34 + "\r\nПродолжительность:\r\n" + duration +
-           "\r\n\r\nМодуляция:\t\t" + modulation + "\r\nСкорость:\t\t" + speed + "\r\nСигнал/Шум:\t\t" +
-           signalNoise + "\r\nЗатухание сигнала:\t" + attenuation + "\r\n" + kRuler34;
+    return "Параметры линии\r\n" + kRuler34 + "\r\nПродолжительность:\r\n" + duration + "\r\n\r\nМодуляция:\t\t" +
+           modulation + "\r\nСкорость:\t\t" + speed + "\r\nСигнал/Шум:\t\t" + signalNoise + "\r\nЗатухание сигнала:\t" +
+           attenuation + "\r\n" + kRuler34;
 }
 
 // Every cell names its own position, so a report shows which cells it took.
@@ -125,15 +122,14 @@ const char* const kThirdUptime = "5 дней 06 часов 07 минут 08 се
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, LineReportCells,
-    ::testing::Values(
-        LineModelCase{"ZXDSL 531BII", kFirstUptime, "c1r0", "c1r2 / c3r2", "c1r4", "c3r4"},
-        LineModelCase{"ZXDSL 831AII", kFirstUptime, "c1r0", "c1r2 / c3r2", "c1r4", "c3r4"},
-        LineModelCase{"ZXDSL 831C", kThirdUptime, "c1r0", "c1r4 / c2r4", "c1r6 / c2r6", "c1r7 / c2r7"},
-        LineModelCase{"ZXDSL 831", kThirdUptime, "c1r0", "c1r4 / c2r4", "c1r6 / c2r6", "c1r7 / c2r7"},
-        LineModelCase{"ZXDSL 831CII", kThirdUptime, "c1r0", "c1r11 / c2r11", "c1r7 / c2r7",
-                      "c1r8 / c2r8"},
-        LineModelCase{"", "", "", "", "", ""}, LineModelCase{"zxdsl 831", "", "", "", "", ""},
-        LineModelCase{"ZXDSL 831CIII", "", "", "", "", ""}));
+    ::testing::Values(LineModelCase{"ZXDSL 531BII", kFirstUptime, "c1r0", "c1r2 / c3r2", "c1r4", "c3r4"},
+                      LineModelCase{"ZXDSL 831AII", kFirstUptime, "c1r0", "c1r2 / c3r2", "c1r4", "c3r4"},
+                      LineModelCase{"ZXDSL 831C", kThirdUptime, "c1r0", "c1r4 / c2r4", "c1r6 / c2r6", "c1r7 / c2r7"},
+                      LineModelCase{"ZXDSL 831", kThirdUptime, "c1r0", "c1r4 / c2r4", "c1r6 / c2r6", "c1r7 / c2r7"},
+                      LineModelCase{"ZXDSL 831CII", kThirdUptime, "c1r0", "c1r11 / c2r11", "c1r7 / c2r7",
+                                    "c1r8 / c2r8"},
+                      LineModelCase{"", "", "", "", "", ""}, LineModelCase{"zxdsl 831", "", "", "", "", ""},
+                      LineModelCase{"ZXDSL 831CIII", "", "", "", "", ""}));
 
 TEST(LineReport, EmptyPairShowsTheSlashAlone) {
     EXPECT_EQ(buildLineReport("ZXDSL 831C", PageTable{}), lineReport("", "", " / ", " / ", " / "));
@@ -156,14 +152,13 @@ TEST_P(LineParametersPages, RequestsTheModelsPages) {
     EXPECT_EQ(view.info, buildLineReport(GetParam().model, PageTable{}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reports, LineParametersPages,
-    ::testing::Values(LinePagesCase{"ZXDSL 531BII", {"/infodsl.html"}},
-                      LinePagesCase{"ZXDSL 831AII", {"/statsadsl.html"}},
-                      LinePagesCase{"ZXDSL 831C", {"/infodsl.html"}},
-                      LinePagesCase{"ZXDSL 831", {"/infodsl.htm", "/infodsl.html"}},
-                      LinePagesCase{"ZXDSL 831CII", {"/statsadsl.html"}},
-                      LinePagesCase{"ZXDSL 531", {}}));
+INSTANTIATE_TEST_SUITE_P(Reports, LineParametersPages,
+                         ::testing::Values(LinePagesCase{"ZXDSL 531BII", {"/infodsl.html"}},
+                                           LinePagesCase{"ZXDSL 831AII", {"/statsadsl.html"}},
+                                           LinePagesCase{"ZXDSL 831C", {"/infodsl.html"}},
+                                           LinePagesCase{"ZXDSL 831", {"/infodsl.htm", "/infodsl.html"}},
+                                           LinePagesCase{"ZXDSL 831CII", {"/statsadsl.html"}},
+                                           LinePagesCase{"ZXDSL 531", {}}));
 
 const Rows k831Page = {{"ADSL", "ADSL2+"},
                        {"Uptime", "x", "y", "1:02:03:04"},
@@ -182,8 +177,8 @@ TEST(LineParameters, The831FallsBackToTheHtmlPage) {
     t.http.answer("/infodsl.html", htmlPage(k831Page));
     showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
     EXPECT_EQ(t.http.paths(), (std::vector<std::string>{"/infodsl.htm", "/infodsl.html"}));
-    EXPECT_EQ(view.info, lineReport("1 дней 02 часов 03 минут 04 секунд", "ADSL2+", "16000 / 1024",
-                                    "12.0 / 15.0", "20.5 / 10.5"));
+    EXPECT_EQ(view.info,
+              lineReport("1 дней 02 часов 03 минут 04 секунд", "ADSL2+", "16000 / 1024", "12.0 / 15.0", "20.5 / 10.5"));
 }
 
 TEST(LineParameters, The831ReadsOnePageWhenItAnswers) {
@@ -193,8 +188,8 @@ TEST(LineParameters, The831ReadsOnePageWhenItAnswers) {
     t.http.answer("/infodsl.htm", htmlPage(k831Page));
     showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
     EXPECT_EQ(t.http.paths(), std::vector<std::string>{"/infodsl.htm"});
-    EXPECT_EQ(view.info, lineReport("1 дней 02 часов 03 минут 04 секунд", "ADSL2+", "16000 / 1024",
-                                    "12.0 / 15.0", "20.5 / 10.5"));
+    EXPECT_EQ(view.info,
+              lineReport("1 дней 02 часов 03 минут 04 секунд", "ADSL2+", "16000 / 1024", "12.0 / 15.0", "20.5 / 10.5"));
 }
 
 TEST(LineParameters, RefusedPasswordOnThe831CausesNoSecondRead) {
@@ -215,7 +210,9 @@ using ShowReport = void (*)(testing::FakeModem&, MainView&);
 void lineParameters(testing::FakeModem& t, MainView& view) {
     showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
 }
-void connections(testing::FakeModem& t, MainView& view) { showConnections(t.link(), t.toolkit, view, t.tables.wanTable); }
+void connections(testing::FakeModem& t, MainView& view) {
+    showConnections(t.link(), t.toolkit, view, t.tables.wanTable);
+}
 void wirelessClients(testing::FakeModem& t, MainView& view) {
     showWirelessClients(t.link(), t.toolkit, view, t.tables.wlanTable);
 }
@@ -239,8 +236,7 @@ TEST_P(PollingNotice, IsShownAndPaintedBeforeTheRequest) {
     EXPECT_EQ(view.infoHistory.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports, PollingNotice,
-                         ::testing::Values(&lineParameters, &connections, &wirelessClients));
+INSTANTIATE_TEST_SUITE_P(Reports, PollingNotice, ::testing::Values(&lineParameters, &connections, &wirelessClients));
 
 // ---------------------------------------------------------------------------------------------
 // Internet connections
@@ -252,21 +248,17 @@ struct StateCase {
 
 class ConnectionState : public ::testing::TestWithParam<StateCase> {};
 
-TEST_P(ConnectionState, TakesTheWordAfterUp) {
-    EXPECT_EQ(connectionStateWord(GetParam().cell), GetParam().word);
-}
+TEST_P(ConnectionState, TakesTheWordAfterUp) { EXPECT_EQ(connectionStateWord(GetParam().cell), GetParam().word); }
 
 INSTANTIATE_TEST_SUITE_P(Reports, ConnectionState,
                          ::testing::Values(StateCase{"Up PPPoE", "PPPoE"}, StateCase{"Up Bridged x", "Bridged"},
                                            StateCase{"Up", ""}, StateCase{"Up  PPPoE", ""},
-                                           StateCase{"UP PPPoE", "не установлено"},
-                                           StateCase{"up", "не установлено"},
+                                           StateCase{"UP PPPoE", "не установлено"}, StateCase{"up", "не установлено"},
                                            StateCase{"Down PPPoE", "не установлено"},
-                                           StateCase{"Upstream", "не установлено"},
-                                           StateCase{"", "не установлено"}));
+                                           StateCase{"Upstream", "не установлено"}, StateCase{"", "не установлено"}));
 
-const std::string kConnectionsHead = "Интернет соединения\r\n" + kRuler52 +
-                                     "\r\n     Название\tPVC\tСостояние \tWAN IP\r\n" + kRuler52 + "\r\n";
+const std::string kConnectionsHead =
+    "Интернет соединения\r\n" + kRuler52 + "\r\n     Название\tPVC\tСостояние \tWAN IP\r\n" + kRuler52 + "\r\n";
 
 // Cells 0 to 10; the 831CII's columns come from cells 4, 0, 9 and 10.
 const Rows kWanPage = {
@@ -290,16 +282,15 @@ TEST_P(ConnectionsReport, ListsRowsUpToTheFirstEmptyName) {
               kConnectionsHead + GetParam().lines + kRuler52);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reports, ConnectionsReport,
-    ::testing::Values(ConnectionsCase{"ZXDSL 531BII",
-                                      "1.  pppoe_1_50\t1/50\tPPPoE\t10.0.0.7\r\n"
-                                      "2.  br_1_91\t1/91\tне установлено\t\r\n"
-                                      "3.  br_1_92\t1/92\t\t\r\n"},
-                      ConnectionsCase{"ZXDSL 831CII",
-                                      "1.  ppp0\tpppoe_1_50\tConnected\t10.0.0.8\r\n"
-                                      "2.  nas_1_91\tbr_1_91\tDisabled\t0.0.0.0\r\n"
-                                      "3.  nas_1_92\tbr_1_92\tUp\t\r\n"}));
+INSTANTIATE_TEST_SUITE_P(Reports, ConnectionsReport,
+                         ::testing::Values(ConnectionsCase{"ZXDSL 531BII",
+                                                           "1.  pppoe_1_50\t1/50\tPPPoE\t10.0.0.7\r\n"
+                                                           "2.  br_1_91\t1/91\tне установлено\t\r\n"
+                                                           "3.  br_1_92\t1/92\t\t\r\n"},
+                                           ConnectionsCase{"ZXDSL 831CII",
+                                                           "1.  ppp0\tpppoe_1_50\tConnected\t10.0.0.8\r\n"
+                                                           "2.  nas_1_91\tbr_1_91\tDisabled\t0.0.0.0\r\n"
+                                                           "3.  nas_1_92\tbr_1_92\tUp\t\r\n"}));
 
 TEST(ConnectionsReport, EmptyTableGivesTheFrameAlone) {
     EXPECT_EQ(buildConnectionsReport("ZXDSL 831", PageTable{}),
@@ -474,8 +465,7 @@ INSTANTIATE_TEST_SUITE_P(Reports, TrafficRate,
                          ::testing::Values(RateCase{"64", 1000ms, "1"}, RateCase{"63", 1000ms, "0"},
                                            RateCase{"128", 1000ms, "1"}, RateCase{"192", 1000ms, "2"},
                                            RateCase{"0", 1000ms, "0"}, RateCase{"32", 500ms, "1"},
-                                           RateCase{"256", 2000ms, "1"},
-                                           RateCase{"1280000000", 1000ms, "10000000"}));
+                                           RateCase{"256", 2000ms, "1"}, RateCase{"1280000000", 1000ms, "10000000"}));
 
 TEST_F(TrafficMeterTest, ReorderedRowsArePairedByName) {
     start({{"eth0", "1000", "1000"}, {"ppp0", "5000", "9000"}});
@@ -501,22 +491,21 @@ TEST_P(TrafficRepeatedName, PairedByNameAndOccurrence) {
     EXPECT_EQ(view.info, trafficReport(GetParam().lines));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reports, TrafficRepeatedName,
-    ::testing::Values(
-        RepeatedNameCase{"TwoRows",
-                         {{"br0", "1000", "1000"}, {"br0", "9000", "9000"}},
-                         {{"br0", "1128", "1256"}, {"br0", "9384", "9512"}},
-                         {"br0\t\t1\t2", "br0\t\t3\t4"}},
-        RepeatedNameCase{"AroundAnotherInterface",
-                         {{"br0", "0", "0"}, {"eth0", "0", "0"}, {"br0", "5000", "5000"}},
-                         {{"eth0", "128", "0"}, {"br0", "128", "0"}, {"br0", "5256", "5000"}},
-                         {"eth0\t\t1\t0", "br0\t\t1\t0", "br0\t\t2\t0"}},
-        RepeatedNameCase{"SecondOccurrenceAppears",
-                         {{"br0", "1000", "0"}},
-                         {{"br0", "1128", "0"}, {"br0", "7000", "0"}},
-                         {"br0\t\t1\t0", "br0\t\t0\t0"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reports, TrafficRepeatedName,
+                         ::testing::Values(RepeatedNameCase{"TwoRows",
+                                                            {{"br0", "1000", "1000"}, {"br0", "9000", "9000"}},
+                                                            {{"br0", "1128", "1256"}, {"br0", "9384", "9512"}},
+                                                            {"br0\t\t1\t2", "br0\t\t3\t4"}},
+                                           RepeatedNameCase{
+                                               "AroundAnotherInterface",
+                                               {{"br0", "0", "0"}, {"eth0", "0", "0"}, {"br0", "5000", "5000"}},
+                                               {{"eth0", "128", "0"}, {"br0", "128", "0"}, {"br0", "5256", "5000"}},
+                                               {"eth0\t\t1\t0", "br0\t\t1\t0", "br0\t\t2\t0"}},
+                                           RepeatedNameCase{"SecondOccurrenceAppears",
+                                                            {{"br0", "1000", "0"}},
+                                                            {{"br0", "1128", "0"}, {"br0", "7000", "0"}},
+                                                            {"br0\t\t1\t0", "br0\t\t0\t0"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TrafficMeterTest, CounterThatWentDownStartsANewBaseline) {
     start({{"ppp0", "10000", "10000"}});
@@ -623,12 +612,11 @@ TEST_P(TrafficCountersPage, FollowsTheModelReadFromTheModem) {
     EXPECT_EQ(t.state.device, GetParam().model);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reports, TrafficCountersPage,
-    ::testing::Values(CountersPageCase{"ZXDSL 831AII", {"/info.html", "/statsifc.html"}},
-                      CountersPageCase{"ZXDSL 531BII", {"/info.html", "/infotracount.html"}},
-                      CountersPageCase{"ZXDSL 831CII", {"/info.html"}},
-                      CountersPageCase{"ZXDSL 831", {"/info.html"}}));
+INSTANTIATE_TEST_SUITE_P(Reports, TrafficCountersPage,
+                         ::testing::Values(CountersPageCase{"ZXDSL 831AII", {"/info.html", "/statsifc.html"}},
+                                           CountersPageCase{"ZXDSL 531BII", {"/info.html", "/infotracount.html"}},
+                                           CountersPageCase{"ZXDSL 831CII", {"/info.html"}},
+                                           CountersPageCase{"ZXDSL 831", {"/info.html"}}));
 
 TEST_F(TrafficMeterTest, StoppedMeterIgnoresTicksAndKeepsTheLastReport) {
     meter.tick();

@@ -1,7 +1,7 @@
 // Files another local user may have planted where the program looks for its settings or its
 // provider profile: they are refused, quickly, with a reason, and never written through.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,7 +31,8 @@ void writeFile(const std::string& path, const std::string& content, mode_t mode)
 
 // content padded with lines nobody reads to exactly size bytes
 std::string paddedTo(std::string content, std::size_t size) {
-    while (content.size() + 2 < size) content += std::string(std::min<std::size_t>(size - content.size() - 2, 70), '#') + "\r\n";
+    while (content.size() + 2 < size)
+        content += std::string(std::min<std::size_t>(size - content.size() - 2, 70), '#') + "\r\n";
     content.resize(size, '#');
     return content;
 }
@@ -86,8 +87,8 @@ void PrintTo(const Planted& planted, std::ostream* out) { *out << planted.name; 
 enum class Target { Settings, Profile };
 
 struct Outcome {
-    bool used = false;        // the planted address was taken
-    std::string refusal;      // what the program would print
+    bool used = false;    // the planted address was taken
+    std::string refusal;  // what the program would print
 };
 
 Outcome readAs(Target target, const std::string& path) {
@@ -251,8 +252,8 @@ TEST(ProviderProfileFile, RootMayOwnTheProfileButNotTheSettings) {
             loadProviderProfile(dir.file("profile.ini"), profile) && profile.defaultModemAddress == kPlantedAddress;
         AppState state = startState(ProviderProfile{});
         const std::string refusal = readSettings(dir.file("qirvel.txt"), state);
-        const bool settingsRefused = state.deviceip != kPlantedAddress &&
-                                     refusal.find("owned by another user (uid 0)") != std::string::npos;
+        const bool settingsRefused =
+            state.deviceip != kPlantedAddress && refusal.find("owned by another user (uid 0)") != std::string::npos;
         ::_exit((profileRead ? 0 : 1) | (settingsRefused ? 0 : 2));
     }
     int status = 0;

@@ -124,8 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"MinusOneForgetsThePort", "ifconfig=1\r\nifconfig=-1\r\n", "192.168.1.1", "", "before", 0, -1},
         LineCase{"SkippedLines", "\r\n=\r\nnoequals\r\nother=1\r\nmode=1\r\n", "192.168.1.1", "", "before", 1, -1},
         LineCase{"LfOnlyLines", "mode=1\nwlanpasswd=k\n", "192.168.1.1", "k", "before", 1, -1},
-        LineCase{"BinaryBytesKept", "wlanpasswd=\x01\xff\x7f\r\n", "192.168.1.1",
-                 "\x01\xff\x7f", "before", 0, -1}),
+        LineCase{"BinaryBytesKept", "wlanpasswd=\x01\xff\x7f\r\n", "192.168.1.1", "\x01\xff\x7f", "before", 0, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsFile, LongLinesUpToTheSizeLimitAreRead) {
@@ -262,8 +261,7 @@ TEST(SettingsFile, ValuesEndBeforeTheirFirstLineBreakOrNul) {
             state.ifconfig = ModemPort::Ethernet;
             state.ifcfg = ModemPort::Ethernet;
             const SubscriberControls controls{"ppp" + separator + injected, "pass" + separator + injected,
-                                              ConnectionMode::Router,
-                                              "wifi" + separator + injected};
+                                              ConnectionMode::Router, "wifi" + separator + injected};
             EXPECT_EQ(settingsText(state, controls),
                       "deviceip=127.0.0.1\r\nuname=admin\r\nupasswd=vusto\r\nppplogin=ppp\r\nppppasswd=pass\r\n"
                       "mode=1\r\nwlanpasswd=wifi\r\ndevice=ZXDSL 531BII\r\nifconfig= 1 \r\n");

@@ -49,9 +49,7 @@ std::size_t receive(char* data, std::size_t size, std::size_t count, void* user)
     return reception.body.size() >= reception.limit ? 0 : bytes;
 }
 
-std::string endpoint(const HttpCall& call) {
-    return "http://" + call.host + ":" + std::to_string(call.port) + "/";
-}
+std::string endpoint(const HttpCall& call) { return "http://" + call.host + ":" + std::to_string(call.port) + "/"; }
 
 // The peer closed (nothing came back at all) or reset the connection while the answer was
 // awaited; a request that could not be written fails with a send error instead, and silence
@@ -77,12 +75,12 @@ HttpAnswer CurlTransport::send(const HttpCall& call) {
     CURL* handle = curl.get();
 
     Reception reception;
-    reception.limit = call.readLimit > 0 ? std::min(kMaxBody, kHttpChunkSize * static_cast<std::size_t>(call.readLimit))
-                                         : kMaxBody;
+    reception.limit =
+        call.readLimit > 0 ? std::min(kMaxBody, kHttpChunkSize * static_cast<std::size_t>(call.readLimit)) : kMaxBody;
 
     std::unique_ptr<curl_slist, void (*)(curl_slist*)> headers(nullptr, curl_slist_free_all);
-    for (const char* header : {"Content-Type: application/x-www-form-urlencoded", "Pragma: no-cache",
-                               "Cache-Control: no-cache"})
+    for (const char* header :
+         {"Content-Type: application/x-www-form-urlencoded", "Pragma: no-cache", "Cache-Control: no-cache"})
         headers.reset(curl_slist_append(headers.release(), header));
 
     const std::string url = endpoint(call);

@@ -55,16 +55,14 @@ std::string describe(const QDBusError& error) {
 // refusing one request.
 bool isTransportError(const QDBusError& error) {
     switch (error.type()) {
-    case QDBusError::NoReply:
-    case QDBusError::Timeout:
-    case QDBusError::TimedOut:
-    case QDBusError::Disconnected:
-    case QDBusError::ServiceUnknown:
-    case QDBusError::NoServer:
-    case QDBusError::NoNetwork:
-        return true;
-    default:
-        return error.name() == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
+        case QDBusError::NoReply:
+        case QDBusError::Timeout:
+        case QDBusError::TimedOut:
+        case QDBusError::Disconnected:
+        case QDBusError::ServiceUnknown:
+        case QDBusError::NoServer:
+        case QDBusError::NoNetwork: return true;
+        default: return error.name() == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
     }
 }
 
@@ -131,8 +129,7 @@ public:
     }
 
     QDBusMessage call(const QString& path, const QString& interface, const QString& method,
-                      const QVariantList& arguments, std::chrono::milliseconds timeout,
-                      bool mayAskUser = false) {
+                      const QVariantList& arguments, std::chrono::milliseconds timeout, bool mayAskUser = false) {
         QDBusMessage message = QDBusMessage::createMethodCall(kService, path, interface, method);
         message.setArguments(arguments);
         // A manager that is not running stays so: this program never starts one.
@@ -201,16 +198,16 @@ PutConnectionResult DbusNetworkManager::putPppoeConnection(const PppoeConnection
         // The connection stays the same one under its uuid, which NetworkManager and other
         // programs know it by; only its settings change.
         const QString uuid = existingUuid.isEmpty() ? newUuid() : existingUuid;
-        const QDBusMessage reply = bus.call(existing->path(), kConnectionInterface, QStringLiteral("Update"),
-                                            {QVariant::fromValue(settingsFor(connection, uuid))}, bus_.writeTimeout,
-                                            true);
+        const QDBusMessage reply =
+            bus.call(existing->path(), kConnectionInterface, QStringLiteral("Update"),
+                     {QVariant::fromValue(settingsFor(connection, uuid))}, bus_.writeTimeout, true);
         if (reply.type() != QDBusMessage::ReplyMessage) return failed(describe(QDBusError(reply)));
         return {PutConnectionResult::Outcome::Replaced, {}};
     }
 
-    const QDBusMessage reply = bus.call(kSettingsPath, kSettingsInterface, QStringLiteral("AddConnection"),
-                                        {QVariant::fromValue(settingsFor(connection, newUuid()))}, bus_.writeTimeout,
-                                        true);
+    const QDBusMessage reply =
+        bus.call(kSettingsPath, kSettingsInterface, QStringLiteral("AddConnection"),
+                 {QVariant::fromValue(settingsFor(connection, newUuid()))}, bus_.writeTimeout, true);
     if (reply.type() != QDBusMessage::ReplyMessage) return failed(describe(QDBusError(reply)));
     return {PutConnectionResult::Outcome::Created, {}};
 }

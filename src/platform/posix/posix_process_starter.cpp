@@ -17,10 +17,7 @@ namespace {
 
 const Terminal kTerminals[] = {
     {"x-terminal-emulator", "-e"},  // Debian's alternative takes "-e program args..."
-    {"gnome-terminal", "--"},
-    {"konsole", "-e"},
-    {"xfce4-terminal", "-x"},
-    {"xterm", "-e"},
+    {"gnome-terminal", "--"},      {"konsole", "-e"}, {"xfce4-terminal", "-x"}, {"xterm", "-e"},
 };
 
 // cmd's "/k" keeps the console open for reading; this waits for Enter after the tool ends.
@@ -38,8 +35,7 @@ bool startsLikeOption(const std::string& value) { return !value.empty() && value
 std::optional<std::vector<std::string>> probeArgv(const ShellCommand& command, const LocalTools& tools) {
     const auto& values = command.arguments;
     switch (command.kind) {
-        case CommandKind::IpConfig:
-            return std::vector<std::string>{"ip", "address"};
+        case CommandKind::IpConfig: return std::vector<std::string>{"ip", "address"};
         case CommandKind::Ping:
             // Four echoes and an end, as on Windows, so the window keeps the summary.
             if (values.size() != 1) return std::nullopt;
@@ -51,8 +47,7 @@ std::optional<std::vector<std::string>> probeArgv(const ShellCommand& command, c
         case CommandKind::TraceRoute:
             if (values.size() != 1) return std::nullopt;
             return std::vector<std::string>{"traceroute", "-n", values[0]};
-        case CommandKind::NetworkFolder:
-            break;
+        case CommandKind::NetworkFolder: break;
     }
     return std::nullopt;
 }
@@ -66,7 +61,8 @@ std::vector<std::string> inTerminal(const Terminal& terminal, const std::vector<
 void resetSignals() {
     struct sigaction defaults {};
     defaults.sa_handler = SIG_DFL;
-    for (const int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGCHLD, SIGTERM, SIGHUP}) ::sigaction(signal, &defaults, nullptr);
+    for (const int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGCHLD, SIGTERM, SIGHUP})
+        ::sigaction(signal, &defaults, nullptr);
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);

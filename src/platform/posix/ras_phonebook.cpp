@@ -10,8 +10,8 @@
 #include <sstream>
 #include <utility>
 
-#include "base/key_value_file.h"
-#include "dialup/ras_entry.h"
+#include "platform/ras_entry_image.h"
+#include "platform/trusted_files.h"
 
 namespace qirvel {
 

@@ -20,8 +20,7 @@ public:
     PosixRasPhoneBook(std::string path, uint32_t entrySize);
 
     int32_t queryEntrySize(uint32_t& size) override;
-    int32_t setEntryProperties(const std::string& entryName, const std::vector<uint8_t>& image,
-                               uint32_t size) override;
+    int32_t setEntryProperties(const std::string& entryName, const std::vector<uint8_t>& image, uint32_t size) override;
 
 private:
     std::string path_;

@@ -33,7 +33,8 @@ std::string typingLimitSeconds(const std::string& text) {
 
 bool readUntilEnd(int fd, std::chrono::steady_clock::time_point deadline, std::string& output) {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd descriptor{fd, POLLIN, 0};
         if (::poll(&descriptor, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -58,7 +59,8 @@ std::optional<std::string> runCaptured(const std::vector<std::string>& arguments
     }
     ::close(outputPipe[1]);
     std::string output;
-    const bool finished = child > 0 && readUntilEnd(outputPipe[0], std::chrono::steady_clock::now() + kXdotoolLimit, output);
+    const bool finished =
+        child > 0 && readUntilEnd(outputPipe[0], std::chrono::steady_clock::now() + kXdotoolLimit, output);
     ::close(outputPipe[0]);
     if (child < 0) return std::nullopt;
     if (!finished) ::kill(child, SIGKILL);
@@ -106,8 +108,8 @@ std::string exactTitlePattern(const std::string& title) {
 }
 
 X11WindowLookup::X11WindowLookup() {
-    usable_ = isSet("DISPLAY") && !isWaylandSession() && !findOnPath("xdotool").empty() &&
-              !findOnPath("timeout").empty();
+    usable_ =
+        isSet("DISPLAY") && !isWaylandSession() && !findOnPath("xdotool").empty() && !findOnPath("timeout").empty();
 }
 
 X11WindowLookup::~X11WindowLookup() { reapTyping(true); }

@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QTranslator>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 #include <vector>
 
 #include "platform/qt/widget_text.h"
@@ -54,8 +54,7 @@ QWidget* BoxOwner::current() {
 }
 
 // The text may carry what a modem page said (a model name): it is shown as plain text.
-MsgAnswer QtToolkit::messageBox(const std::string& text, const std::string& title, MsgIcon icon,
-                                MsgButtons buttons) {
+MsgAnswer QtToolkit::messageBox(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) {
     QMessageBox box(qtIcon(icon), windowTitle(title), widgetText(text), QMessageBox::NoButton, BoxOwner::current());
     box.setObjectName("qirvelMessageBox");
     box.setTextFormat(Qt::PlainText);
@@ -74,8 +73,7 @@ MsgAnswer QtToolkit::messageBox(const std::string& text, const std::string& titl
     return pressed == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
 }
 
-std::string QtToolkit::inputBox(const std::string& prompt, const std::string& title,
-                                const std::string& preset) {
+std::string QtToolkit::inputBox(const std::string& prompt, const std::string& title, const std::string& preset) {
     QInputDialog dialog(BoxOwner::current());
     dialog.setObjectName("qirvelInputBox");
     dialog.setInputMode(QInputDialog::TextInput);

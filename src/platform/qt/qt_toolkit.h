@@ -13,10 +13,8 @@ namespace qirvel {
 // (BoxOwner), never to whichever window happens to be active.
 class QtToolkit : public Toolkit {
 public:
-    MsgAnswer messageBox(const std::string& text, const std::string& title, MsgIcon icon,
-                         MsgButtons buttons) override;
-    std::string inputBox(const std::string& prompt, const std::string& title,
-                         const std::string& preset) override;
+    MsgAnswer messageBox(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) override;
+    std::string inputBox(const std::string& prompt, const std::string& title, const std::string& preset) override;
     void processEvents() override;
     void endProgram() override;
 };

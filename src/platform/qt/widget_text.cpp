@@ -116,8 +116,6 @@ QString widgetText(const std::string& text) {
     return shown;
 }
 
-void makeSingleLineBox(QLineEdit* box, int maxCharacters) {
-    box->setValidator(new SingleLineRule(maxCharacters, box));
-}
+void makeSingleLineBox(QLineEdit* box, int maxCharacters) { box->setValidator(new SingleLineRule(maxCharacters, box)); }
 
 }  // namespace qirvel

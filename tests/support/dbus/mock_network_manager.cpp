@@ -107,50 +107,49 @@ QString pythonText(const QString& text) {
 
 QVariant readElement(const QDBusArgument& argument) {
     switch (argument.currentType()) {
-    case QDBusArgument::MapType: {
-        QVariantMap map;
-        argument.beginMap();
-        while (!argument.atEnd()) {
-            argument.beginMapEntry();
-            const QString key = readElement(argument).toString();
-            map.insert(key, readElement(argument));
-            argument.endMapEntry();
+        case QDBusArgument::MapType: {
+            QVariantMap map;
+            argument.beginMap();
+            while (!argument.atEnd()) {
+                argument.beginMapEntry();
+                const QString key = readElement(argument).toString();
+                map.insert(key, readElement(argument));
+                argument.endMapEntry();
+            }
+            argument.endMap();
+            return map;
         }
-        argument.endMap();
-        return map;
-    }
-    case QDBusArgument::ArrayType: {
-        QVariantList list;
-        argument.beginArray();
-        while (!argument.atEnd()) list.append(readElement(argument));
-        argument.endArray();
-        return list;
-    }
-    case QDBusArgument::StructureType: {
-        QVariantList fields;
-        argument.beginStructure();
-        while (!argument.atEnd()) fields.append(readElement(argument));
-        argument.endStructure();
-        return fields;
-    }
-    default:
-        return plainValue(argument.asVariant());
+        case QDBusArgument::ArrayType: {
+            QVariantList list;
+            argument.beginArray();
+            while (!argument.atEnd()) list.append(readElement(argument));
+            argument.endArray();
+            return list;
+        }
+        case QDBusArgument::StructureType: {
+            QVariantList fields;
+            argument.beginStructure();
+            while (!argument.atEnd()) fields.append(readElement(argument));
+            argument.endStructure();
+            return fields;
+        }
+        default: return plainValue(argument.asVariant());
     }
 }
 
 QString dbusType(const QVariant& value) {
     switch (value.metaType().id()) {
-    case QMetaType::QString: return QStringLiteral("s");
-    case QMetaType::Bool: return QStringLiteral("b");
-    case QMetaType::UInt: return QStringLiteral("u");
-    case QMetaType::Int: return QStringLiteral("i");
-    case QMetaType::ULongLong: return QStringLiteral("t");
-    case QMetaType::LongLong: return QStringLiteral("x");
-    case QMetaType::UChar: return QStringLiteral("y");
-    case QMetaType::Double: return QStringLiteral("d");
-    case QMetaType::QVariantList: return QStringLiteral("a");
-    case QMetaType::QVariantMap: return QStringLiteral("a{}");
-    default: return QString::fromLatin1(value.typeName());
+        case QMetaType::QString: return QStringLiteral("s");
+        case QMetaType::Bool: return QStringLiteral("b");
+        case QMetaType::UInt: return QStringLiteral("u");
+        case QMetaType::Int: return QStringLiteral("i");
+        case QMetaType::ULongLong: return QStringLiteral("t");
+        case QMetaType::LongLong: return QStringLiteral("x");
+        case QMetaType::UChar: return QStringLiteral("y");
+        case QMetaType::Double: return QStringLiteral("d");
+        case QMetaType::QVariantList: return QStringLiteral("a");
+        case QMetaType::QVariantMap: return QStringLiteral("a{}");
+        default: return QString::fromLatin1(value.typeName());
     }
 }
 
@@ -179,7 +178,8 @@ NmSettings asSettings(const QVariant& plain) {
 }  // namespace
 
 QVariant plainValue(const QVariant& value) {
-    if (value.metaType() == QMetaType::fromType<QDBusVariant>()) return plainValue(value.value<QDBusVariant>().variant());
+    if (value.metaType() == QMetaType::fromType<QDBusVariant>())
+        return plainValue(value.value<QDBusVariant>().variant());
     if (value.metaType() == QMetaType::fromType<QDBusArgument>()) return readElement(value.value<QDBusArgument>());
     if (value.metaType() == QMetaType::fromType<QDBusObjectPath>()) return value.value<QDBusObjectPath>().path();
     return value;
@@ -207,8 +207,8 @@ PrivateBus::PrivateBus() {
     int fds[2];
     if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
     const int errFd = ::open((directory_ + "/bus.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_ = spawn({"/usr/bin/timeout", kLifetimeSeconds, "/usr/bin/dbus-daemon", "--config-file=" + directory_ + "/bus.conf",
-                  "--nofork", "--print-address=1"},
+    pid_ = spawn({"/usr/bin/timeout", kLifetimeSeconds, "/usr/bin/dbus-daemon",
+                  "--config-file=" + directory_ + "/bus.conf", "--nofork", "--print-address=1"},
                  {}, fds[1], errFd);
     ::close(fds[1]);
     ::close(errFd);
@@ -246,9 +246,9 @@ MockNetworkManager::MockNetworkManager(const PrivateBus& bus)
     qDBusRegisterMetaType<NmSettings>();
     if (!bus_.isConnected()) throw std::runtime_error("no connection to the private bus " + bus.address());
     const int logFd = ::open(logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_ = spawn({"/usr/bin/timeout", kLifetimeSeconds, "/usr/bin/python3", "-m", "dbusmock", "--template",
-                  "networkmanager"},
-                 {{"DBUS_SYSTEM_BUS_ADDRESS", bus.address()}}, logFd, logFd);
+    pid_ = spawn(
+        {"/usr/bin/timeout", kLifetimeSeconds, "/usr/bin/python3", "-m", "dbusmock", "--template", "networkmanager"},
+        {{"DBUS_SYSTEM_BUS_ADDRESS", bus.address()}}, logFd, logFd);
     ::close(logFd);
 
     const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
@@ -275,8 +275,8 @@ QVariant MockNetworkManager::call(const QString& path, const QString& interface,
     message.setArguments(arguments);
     const QDBusMessage reply = bus_.call(message, QDBus::Block, kControlCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
-        throw std::runtime_error(("mock call " + method + " failed: " + reply.errorName() + ": " + reply.errorMessage())
-                                     .toStdString());
+        throw std::runtime_error("mock call " + method.toStdString() + " failed: " + reply.errorName().toStdString() +
+                                 ": " + reply.errorMessage().toStdString());
     return reply.arguments().isEmpty() ? QVariant() : reply.arguments().first();
 }
 
@@ -296,14 +296,14 @@ QStringList MockNetworkManager::connectionPaths() {
 }
 
 NmSettings MockNetworkManager::settingsOf(const QString& path) {
-    return asSettings(
-        plainValue(call(path, QString::fromLatin1(kConnectionInterface), QStringLiteral("GetSettings"))));
+    return asSettings(plainValue(call(path, QString::fromLatin1(kConnectionInterface), QStringLiteral("GetSettings"))));
 }
 
 QList<NmSettings> MockNetworkManager::settingsSent(const QString& path, const QString& method) {
     QList<NmSettings> sent;
     // a(tav): a time stamp and the arguments of each call.
-    const QVariantList calls = plainValue(call(path, kMockInterface, QStringLiteral("GetMethodCalls"), {method})).toList();
+    const QVariantList calls =
+        plainValue(call(path, kMockInterface, QStringLiteral("GetMethodCalls"), {method})).toList();
     for (const QVariant& entry : calls) {
         const QVariantList arguments = entry.toList().value(1).toList();
         sent.append(asSettings(arguments.value(0)));
@@ -328,8 +328,7 @@ void MockNetworkManager::makeFail(const QString& path, const QString& interface,
 }
 
 void MockNetworkManager::makeSlow(const QString& path, const QString& interface, const QString& method,
-                                  const QString& inSignature, const QString& outSignature,
-                                  std::chrono::seconds delay) {
+                                  const QString& inSignature, const QString& outSignature, std::chrono::seconds delay) {
     const QString code = QStringLiteral("time.sleep(%1)").arg(delay.count());
     call(path, kMockInterface, QStringLiteral("AddMethod"), {interface, method, inSignature, outSignature, code});
 }

@@ -1,0 +1,32 @@
+# The layers of the program, each a target that sees only its own folder and the folders of
+# the layers it stands on: an #include of a higher layer does not compile.
+#
+# A target's view is a folder in the build tree holding links to the source folders it may
+# include from. "platform" stands for the interface headers of src/platform alone; an adapter
+# adds its own subfolder, e.g. "platform/curl".
+
+function(qirvel_layer_view target)
+  set(view "${CMAKE_BINARY_DIR}/layers/${target}")
+  file(REMOVE_RECURSE "${view}")
+  file(MAKE_DIRECTORY "${view}/platform")
+  foreach(folder IN LISTS ARGN)
+    if(folder STREQUAL "platform")
+      file(GLOB interfaces CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/platform/*.h")
+      foreach(header IN LISTS interfaces)
+        get_filename_component(name "${header}" NAME)
+        file(CREATE_LINK "${header}" "${view}/platform/${name}" SYMBOLIC)
+      endforeach()
+    else()
+      file(CREATE_LINK "${PROJECT_SOURCE_DIR}/src/${folder}" "${view}/${folder}" SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} PUBLIC "${view}")
+endfunction()
+
+# qirvel_layer(NAME SOURCES ... SEES folder... LINKS target...)
+function(qirvel_layer name)
+  cmake_parse_arguments(LAYER "" "" "SOURCES;SEES;LINKS" ${ARGN})
+  add_library(${name} STATIC ${LAYER_SOURCES})
+  target_link_libraries(${name} PUBLIC ${LAYER_LINKS} PRIVATE qirvel_compiler_settings)
+  qirvel_layer_view(${name} ${LAYER_SEES})
+endfunction()

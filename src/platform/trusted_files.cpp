@@ -1,0 +1,135 @@
+// Configuration files that another local user cannot have planted, and replacing a file so
+// that a crash never leaves it half written.
+#include "platform/trusted_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+namespace qirvel {
+
+namespace {
+
+std::string errorText(int error) { return std::generic_category().message(error); }
+
+std::string typeRefusal(mode_t mode) {
+    if (S_ISLNK(mode)) return "it is a symbolic link";
+    if (S_ISDIR(mode)) return "it is a directory";
+    if (S_ISFIFO(mode)) return "it is a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
+    if (S_ISSOCK(mode)) return "it is a socket";
+    return "it is not a regular file";
+}
+
+// Empty when the file described may be trusted.
+std::string refusalOf(const struct stat& info, FileOwners owners) {
+    if (!S_ISREG(info.st_mode)) return typeRefusal(info.st_mode);
+    const bool trustedOwner = info.st_uid == ::geteuid() || (owners == FileOwners::UserOrRoot && info.st_uid == 0);
+    if (!trustedOwner) return "it is owned by another user (uid " + std::to_string(info.st_uid) + ")";
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        return std::string("it is writable by group or others (mode ") + mode + ")";
+    }
+    if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > kConfigFileLimit)
+        return "it is larger than 64 KiB (" + std::to_string(info.st_size) + " bytes)";
+    return {};
+}
+
+TrustedFile refused(std::string reason) { return {FileCheck::Refused, {}, std::move(reason)}; }
+
+// Looks before opening, so a device or FIFO is never opened at all, then checks again what
+// was actually opened: the name may have been swapped in between.
+TrustedFile openTrusted(const std::string& path, FileOwners owners, int& fd) {
+    fd = -1;
+    struct stat before {};
+    if (::lstat(path.c_str(), &before) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        return refused("it cannot be examined: " + errorText(errno));
+    }
+    if (auto reason = refusalOf(before, owners); !reason.empty()) return refused(std::move(reason));
+
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT) return {};
+        if (error == ELOOP) return refused("it is a symbolic link");
+        return refused("it cannot be opened: " + errorText(error));
+    }
+    struct stat info {};
+    std::string reason;
+    if (::fstat(fd, &info) != 0) reason = "it cannot be examined: " + errorText(errno);
+    else if (info.st_dev != before.st_dev || info.st_ino != before.st_ino)
+        reason = "it was replaced while being opened";
+    else reason = refusalOf(info, owners);
+    if (!reason.empty()) {
+        ::close(fd);
+        fd = -1;
+        return refused(std::move(reason));
+    }
+    return {FileCheck::Usable, {}, {}};
+}
+
+}  // namespace
+
+TrustedFile checkTrustedFile(const std::string& path, FileOwners owners) {
+    int fd = -1;
+    TrustedFile result = openTrusted(path, owners, fd);
+    if (fd >= 0) ::close(fd);
+    return result;
+}
+
+TrustedFile readTrustedFile(const std::string& path, FileOwners owners) {
+    int fd = -1;
+    TrustedFile result = openTrusted(path, owners, fd);
+    if (fd < 0) return result;
+    // The size was checked, but the file may have grown since: never read past the limit.
+    result.content.resize(kConfigFileLimit);
+    std::size_t filled = 0;
+    while (filled < result.content.size()) {
+        const ssize_t got = ::read(fd, result.content.data() + filled, result.content.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            return refused("it cannot be read: " + errorText(error));
+        }
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    result.content.resize(filled);
+    return result;
+}
+
+namespace {
+
+bool writeAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t written = ::write(fd, content.data(), content.size());
+        if (written < 0) return false;
+        content.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool replaceFileAtomically(const std::string& path, std::string_view content) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return false;
+    ::fchmod(fd, S_IRUSR | S_IWUSR);
+    const bool written = writeAll(fd, content) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qirvel
