@@ -1,0 +1,143 @@
+// How long the window thread goes without a tick of a 10 ms timer while a configure waits on a
+// modem that takes a second over every answer.
+
+// A bridge configure with IPTV on a 531BII against zxdsl-sim with the "slow" fault at 1000 ms,
+// run on the window thread of a QApplication (offscreen) as the main window runs it. The
+// longest gap between two ticks (or between the start or the end and the tick next to it) is
+// what a user sees as a window that stops painting.
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdio>
+#include <vector>
+
+#include "bench_support.h"
+#include "modem/http_request.h"
+#include "platform/curl/curl_transport.h"
+
+using namespace qirvel;
+using namespace qirvel::bench;
+
+namespace {
+
+constexpr int kRunsPerMode = 3;
+constexpr int kTickMs = 10;
+constexpr int kAnswerDelayMs = 1000;
+
+// Pending events run where the workflow asks for it, as on the real toolkit; a box would mean
+// the run went wrong.
+class PumpingToolkit : public QuietToolkit {
+public:
+    void processEvents() override { QCoreApplication::processEvents(); }
+};
+
+// No display tool: the dial-up step does not wait for the network folder, as on a desktop where
+// windows cannot be looked up. The folder wait has a bound of its own and is not measured here.
+class NoWindowLookup : public WindowLookup {
+public:
+    bool canLookUp() const override { return false; }
+    std::optional<WindowId> findVisibleWindow(const std::string&) override { return std::nullopt; }
+    bool typeInto(WindowId, const std::string&) override { return false; }
+};
+
+class MemoryPhoneBook : public RasApi {
+public:
+    int32_t queryEntrySize(uint32_t& size) override {
+        size = 2088;
+        return kRasErrorBufferTooSmall;
+    }
+    int32_t setEntryProperties(const std::string&, const std::vector<uint8_t>&, uint32_t) override { return 0; }
+};
+
+// The simulator's control endpoints answer at once, whatever the fault.
+void control(HttpTransport& transport, const ProviderProfile& profile, const std::string& path) {
+    httpRequest(transport, "GET", profile.defaultModemAddress, 80, path, "", "", "", "HTTP/1.0", 0);
+}
+
+// A first-time configuration every run: the three connections go before the answers slow down.
+void prepareModem(HttpTransport& transport, const ProviderProfile& profile) {
+    control(transport, profile, "/sim/fault?kind=none&path=");
+    httpRequest(transport, "GET", profile.defaultModemAddress, 80, "/wancfg.cmd?action=remove&rmLst=1|50|1,1|91|1,1|92|1",
+                "", profile.adminUser, profile.adminPassword, "HTTP/1.0", 0);
+    control(transport, profile, "/sim/fault?kind=slow&path=&ms=" + std::to_string(kAnswerDelayMs));
+}
+
+struct Run {
+    double totalMs = 0;
+    double longestGapMs = 0;
+    std::size_t ticks = 0;
+};
+
+Run configureOnce(HttpTransport& http, const ProviderProfile& profile) {
+    PumpingToolkit toolkit;
+    SteadyClock clock;
+    NoProcesses processes;
+    NoWindowLookup windows;
+    MemoryPhoneBook phoneBook;
+    AppState state = startState(profile);
+    state.device = "ZXDSL 531BII";
+    PageTables tables;
+    AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, phoneBook};
+    IgnoredMainView mainView;
+    FilledSetup setup("ppp123456@kvt", "secret", kBridgeMode, true);
+    HiddenProgress progress;
+    EthernetChoice interfaceDialog;
+
+    std::vector<WallClock::time_point> marks;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(kTickMs);
+    QObject::connect(&timer, &QTimer::timeout, [&marks] { marks.push_back(WallClock::now()); });
+
+    QEventLoop loop;
+    Run run;
+    QTimer::singleShot(0, [&] {
+        const auto started = WallClock::now();
+        marks.push_back(started);
+        configureModem(context, mainView, setup, progress, interfaceDialog);
+        const auto ended = WallClock::now();
+        run.ticks = marks.size() - 1;
+        marks.push_back(ended);
+        run.totalMs = milliseconds(ended - started);
+        loop.quit();
+    });
+    timer.start();
+    loop.exec();
+    for (std::size_t i = 1; i < marks.size(); ++i)
+        run.longestGapMs = std::max(run.longestGapMs, milliseconds(marks[i] - marks[i - 1]));
+    if (mainView.infoText().find("br_1_92") == std::string::npos) {
+        std::fprintf(stderr, "the configure did not end with the connections report:\n%s\n", mainView.infoText().c_str());
+        std::exit(1);
+    }
+    return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string address = simulatorAddress(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    // The shipped time limits, every modem address on the simulator.
+    ProviderProfile profile;
+    profile.defaultModemAddress = profile.ethernetModemAddress = profile.usbModemAddress = address;
+    CurlTransport curl(profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs);
+
+    std::vector<double> gaps;
+    std::vector<double> totals;
+    for (int i = 0; i < kRunsPerMode; ++i) {
+        prepareModem(curl, profile);
+        const Run run = configureOnce(curl, profile);
+        std::printf("window gap (requests on the window thread) run %d: longest gap %.1f ms, %zu ticks, "
+                    "configure %.1f ms\n",
+                    i + 1, run.longestGapMs, run.ticks, run.totalMs);
+        gaps.push_back(run.longestGapMs);
+        totals.push_back(run.totalMs);
+    }
+    control(curl, profile, "/sim/fault?kind=none&path=");
+    std::printf("window gap: median longest gap %.1f ms, median configure %.1f ms (answers after %d ms)\n",
+                median(gaps), median(totals), kAnswerDelayMs);
+    return 0;
+}
