@@ -2,19 +2,24 @@
 // modem that takes a second over every answer.
 
 // A bridge configure with IPTV on a 531BII against zxdsl-sim with the "slow" fault at 1000 ms,
-// run on the window thread of a QApplication (offscreen) as the main window runs it. The
-// longest gap between two ticks (or between the start or the end and the tick next to it) is
-// what a user sees as a window that stops painting.
+// run on the window thread of a QApplication (offscreen) as the main window runs it: once with
+// the requests on the window thread (the plain transport), once through the windows' transport
+// inside a ModemOperation, runs of the two alternating. The longest gap between two ticks (or
+// between the start or the end and the tick next to it) is what a user sees as a window that
+// stops painting.
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "bench_support.h"
 #include "modem/http_request.h"
 #include "platform/curl/curl_transport.h"
+#include "platform/qt/background_transport.h"
+#include "ui/wait_limits.h"
 
 using namespace qirvel;
 using namespace qirvel::bench;
@@ -69,7 +74,7 @@ struct Run {
     std::size_t ticks = 0;
 };
 
-Run configureOnce(HttpTransport& http, const ProviderProfile& profile) {
+Run configureOnce(HttpTransport& http, const ProviderProfile& profile, bool asAnOperation) {
     PumpingToolkit toolkit;
     SteadyClock clock;
     NoProcesses processes;
@@ -95,7 +100,11 @@ Run configureOnce(HttpTransport& http, const ProviderProfile& profile) {
     QTimer::singleShot(0, [&] {
         const auto started = WallClock::now();
         marks.push_back(started);
-        configureModem(context, mainView, setup, progress, interfaceDialog);
+        {
+            std::optional<ModemOperation> operation;
+            if (asAnOperation) operation.emplace();
+            configureModem(context, mainView, setup, progress, interfaceDialog);
+        }
         const auto ended = WallClock::now();
         run.ticks = marks.size() - 1;
         marks.push_back(ended);
@@ -125,19 +134,35 @@ int main(int argc, char** argv) {
     profile.defaultModemAddress = profile.ethernetModemAddress = profile.usbModemAddress = address;
     CurlTransport curl(profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs);
 
-    std::vector<double> gaps;
-    std::vector<double> totals;
+    BackgroundTransport windowsHttp(curl, waitLimitsOf(profile));
+
+    struct Mode {
+        const char* name;
+        HttpTransport& http;
+        bool asAnOperation;
+        std::vector<double> gaps;
+        std::vector<double> totals;
+    };
+    Mode modes[] = {{"requests on the window thread", curl, false, {}, {}},
+                    {"requests off the window thread", windowsHttp, true, {}, {}}};
     for (int i = 0; i < kRunsPerMode; ++i) {
-        prepareModem(curl, profile);
-        const Run run = configureOnce(curl, profile);
-        std::printf("window gap (requests on the window thread) run %d: longest gap %.1f ms, %zu ticks, "
-                    "configure %.1f ms\n",
-                    i + 1, run.longestGapMs, run.ticks, run.totalMs);
-        gaps.push_back(run.longestGapMs);
-        totals.push_back(run.totalMs);
+        for (Mode& mode : modes) {
+            prepareModem(curl, profile);
+            const Run run = configureOnce(mode.http, profile, mode.asAnOperation);
+            std::printf("window gap (%s) run %d: longest gap %.1f ms, %zu ticks, configure %.1f ms\n", mode.name, i + 1,
+                        run.longestGapMs, run.ticks, run.totalMs);
+            mode.gaps.push_back(run.longestGapMs);
+            mode.totals.push_back(run.totalMs);
+        }
     }
     control(curl, profile, "/sim/fault?kind=none&path=");
-    std::printf("window gap: median longest gap %.1f ms, median configure %.1f ms (answers after %d ms)\n",
-                median(gaps), median(totals), kAnswerDelayMs);
+    for (const Mode& mode : modes)
+        std::printf("window gap (%s): median longest gap %.1f ms, median configure %.1f ms\n", mode.name,
+                    median(mode.gaps), median(mode.totals));
+    std::printf("window longest gap: %.1f ms with the requests on the window thread, %.1f ms off it (goal <= 50; "
+                "answers after %d ms)\n",
+                median(modes[0].gaps), median(modes[1].gaps), kAnswerDelayMs);
+    std::printf("window configure time ratio: %.3f off / on the window thread (goal <= 1.05)\n",
+                median(modes[1].totals) / median(modes[0].totals));
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "dialup/network_folder.h"
 #include "dialup/probes.h"
 #include "modem/port_forward.h"
+#include "platform/qt/background_transport.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/widget_text.h"
 #include "ui/form_style.h"
@@ -178,6 +179,7 @@ void DiagnosticsWindow::onNetworkConnections() {
 void DiagnosticsWindow::onSave() {
     const auto hold = context_.guard.tryHold();
     if (!hold) return;
+    const ModemOperation operation;
     const BoxOwner owner(this);
     const PortForwardForm form{eports_->text().toStdString(), eporte_->text().toStdString(),
                                iports_->text().toStdString(), iporte_->text().toStdString(),

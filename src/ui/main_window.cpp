@@ -20,6 +20,7 @@
 #include "modem/maintenance.h"
 #include "modem/wifi.h"
 #include "modem/wireless_report.h"
+#include "platform/qt/background_transport.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/widget_text.h"
 #include "ui/diagnostics_window.h"
@@ -107,6 +108,7 @@ MainWindow::MainWindow(AppContext& context, std::string settingsPath, QWidget* p
       settingsPath_(std::move(settingsPath)) {
     setObjectName(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose);
+    letCloseWhileWaiting(this);
     setupWindow(this, QStringLiteral("QIRVEL"), 7980, 7470, Background::Grey);
 
     a1_ = new QPlainTextEdit(this);
@@ -361,12 +363,18 @@ void MainWindow::prepareFor831() {}
 
 void MainWindow::setModalRunner(ModalRunner runner) { runModal_ = std::move(runner); }
 
-void MainWindow::runAction(const std::function<void()>& action) {
+void MainWindow::runAction(const std::function<void()>& action) { runOperation(action, true); }
+
+// The operation's requests run off the window thread and share one time budget (ModemOperation).
+// A close that came meanwhile waits for its end.
+void MainWindow::runOperation(const std::function<void()>& action, bool disableControls) {
     std::optional<OperationGuard::Hold> hold = context_.guard.tryHold();
     if (!hold) return;
     {
         const BoxOwner owner(this);
-        const ControlsDisabled disabled(actionControls_);
+        const ModemOperation operation;
+        std::optional<ControlsDisabled> disabled;
+        if (disableControls) disabled.emplace(actionControls_);
         action();
     }
     hold.reset();
@@ -399,11 +407,11 @@ void MainWindow::onSpeedToggled(bool checked) {
     traff_->start();
 }
 
-// A tick that falls into another operation's event pumping would interleave its requests.
+// A tick that falls into another operation's event pumping or wait would interleave its
+// requests, so it is skipped. The tick holds the guard itself: a close that comes while it
+// waits for the modem is put off until it ends, and nothing starts over it.
 void MainWindow::onTrafficTick() {
-    if (context_.guard.busy()) return;
-    const BoxOwner owner(this);
-    meter_.tick(context_, *this);
+    runOperation([this] { meter_.tick(context_, *this); }, false);
 }
 
 void MainWindow::onConfigure() {

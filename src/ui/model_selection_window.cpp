@@ -8,6 +8,7 @@
 
 #include "base/app_context.h"
 #include "modem/model_detection.h"
+#include "platform/qt/background_transport.h"
 #include "platform/qt/qt_toolkit.h"
 #include "ui/application_info.h"
 #include "ui/main_window.h"
@@ -127,6 +128,9 @@ void ModelSelectionWindow::setModalRunner(ModalRunner runner) { runModal_ = std:
 
 // Detection forgets the remembered interface, so an 831AII found here always asks for it.
 void ModelSelectionWindow::detect() {
+    const auto hold = context_.guard.tryHold();
+    if (!hold) return;
+    const ModemOperation operation;
     const BoxOwner owner(this);
     AppState& state = context_.state;
     state.ifconfig = -1;
