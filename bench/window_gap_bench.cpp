@@ -4,14 +4,15 @@
 // A bridge configure with IPTV on a 531BII against zxdsl-sim with the "slow" fault at 1000 ms,
 // run on the window thread of a QApplication (offscreen) as the main window runs it: once with
 // the requests on the window thread (the plain transport), once through the windows' transport
-// inside a ModemOperation, runs of the two alternating. The longest gap between two ticks (or
-// between the start or the end and the tick next to it) is what a user sees as a window that
-// stops painting.
+// inside a ModemOperation, and once idle for as long, to show what the machine's own scheduling
+// costs; runs of the three alternate. The longest gap between two ticks (or between the start
+// or the end and the tick next to it) is what a user sees as a window that stops painting.
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,7 +27,7 @@ using namespace qirvel::bench;
 
 namespace {
 
-constexpr int kRunsPerMode = 3;
+constexpr int kRunsPerMode = 4;
 constexpr int kTickMs = 10;
 constexpr int kAnswerDelayMs = 1000;
 
@@ -74,6 +75,33 @@ struct Run {
     std::size_t ticks = 0;
 };
 
+// Runs work from the window thread's event loop while a 10 ms timer ticks there.
+Run timeTicksAround(const std::function<void()>& work) {
+    std::vector<WallClock::time_point> marks;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(kTickMs);
+    QObject::connect(&timer, &QTimer::timeout, [&marks] { marks.push_back(WallClock::now()); });
+
+    QEventLoop loop;
+    Run run;
+    QTimer::singleShot(0, [&] {
+        const auto started = WallClock::now();
+        marks.push_back(started);
+        work();
+        const auto ended = WallClock::now();
+        run.ticks = marks.size() - 1;
+        marks.push_back(ended);
+        run.totalMs = milliseconds(ended - started);
+        loop.quit();
+    });
+    timer.start();
+    loop.exec();
+    for (std::size_t i = 1; i < marks.size(); ++i)
+        run.longestGapMs = std::max(run.longestGapMs, milliseconds(marks[i] - marks[i - 1]));
+    return run;
+}
+
 Run configureOnce(HttpTransport& http, const ProviderProfile& profile, bool asAnOperation) {
     PumpingToolkit toolkit;
     SteadyClock clock;
@@ -89,37 +117,25 @@ Run configureOnce(HttpTransport& http, const ProviderProfile& profile, bool asAn
     HiddenProgress progress;
     EthernetChoice interfaceDialog;
 
-    std::vector<WallClock::time_point> marks;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(kTickMs);
-    QObject::connect(&timer, &QTimer::timeout, [&marks] { marks.push_back(WallClock::now()); });
-
-    QEventLoop loop;
-    Run run;
-    QTimer::singleShot(0, [&] {
-        const auto started = WallClock::now();
-        marks.push_back(started);
-        {
-            std::optional<ModemOperation> operation;
-            if (asAnOperation) operation.emplace();
-            configureModem(context, mainView, setup, progress, interfaceDialog);
-        }
-        const auto ended = WallClock::now();
-        run.ticks = marks.size() - 1;
-        marks.push_back(ended);
-        run.totalMs = milliseconds(ended - started);
-        loop.quit();
+    const Run run = timeTicksAround([&] {
+        std::optional<ModemOperation> operation;
+        if (asAnOperation) operation.emplace();
+        configureModem(context, mainView, setup, progress, interfaceDialog);
     });
-    timer.start();
-    loop.exec();
-    for (std::size_t i = 1; i < marks.size(); ++i)
-        run.longestGapMs = std::max(run.longestGapMs, milliseconds(marks[i] - marks[i - 1]));
     if (mainView.infoText().find("br_1_92") == std::string::npos) {
         std::fprintf(stderr, "the configure did not end with the connections report:\n%s\n", mainView.infoText().c_str());
         std::exit(1);
     }
     return run;
+}
+
+// The same time with nothing to do: what the machine's own scheduling costs the timer.
+Run idleOnce(double durationMs) {
+    return timeTicksAround([durationMs] {
+        QEventLoop idle;
+        QTimer::singleShot(static_cast<int>(durationMs), Qt::PreciseTimer, &idle, &QEventLoop::quit);
+        idle.exec();
+    });
 }
 
 }  // namespace
@@ -138,30 +154,41 @@ int main(int argc, char** argv) {
 
     struct Mode {
         const char* name;
-        HttpTransport& http;
-        bool asAnOperation;
+        std::function<Run()> once;
         std::vector<double> gaps;
         std::vector<double> totals;
     };
-    Mode modes[] = {{"requests on the window thread", curl, false, {}, {}},
-                    {"requests off the window thread", windowsHttp, true, {}, {}}};
+    double lastConfigureMs = 12000;
+    Mode modes[] = {
+        {"requests on the window thread",
+         [&] {
+             prepareModem(curl, profile);
+             return configureOnce(curl, profile, false);
+         }, {}, {}},
+        {"requests off the window thread",
+         [&] {
+             prepareModem(curl, profile);
+             return configureOnce(windowsHttp, profile, true);
+         }, {}, {}},
+        {"idle window thread, as long", [&] { return idleOnce(lastConfigureMs); }, {}, {}},
+    };
     for (int i = 0; i < kRunsPerMode; ++i) {
         for (Mode& mode : modes) {
-            prepareModem(curl, profile);
-            const Run run = configureOnce(mode.http, profile, mode.asAnOperation);
-            std::printf("window gap (%s) run %d: longest gap %.1f ms, %zu ticks, configure %.1f ms\n", mode.name, i + 1,
+            const Run run = mode.once();
+            std::printf("window gap (%s) run %d: longest gap %.1f ms, %zu ticks, %.1f ms\n", mode.name, i + 1,
                         run.longestGapMs, run.ticks, run.totalMs);
             mode.gaps.push_back(run.longestGapMs);
             mode.totals.push_back(run.totalMs);
+            lastConfigureMs = run.totalMs;
         }
     }
     control(curl, profile, "/sim/fault?kind=none&path=");
     for (const Mode& mode : modes)
-        std::printf("window gap (%s): median longest gap %.1f ms, median configure %.1f ms\n", mode.name,
-                    median(mode.gaps), median(mode.totals));
-    std::printf("window longest gap: %.1f ms with the requests on the window thread, %.1f ms off it (goal <= 50; "
-                "answers after %d ms)\n",
-                median(modes[0].gaps), median(modes[1].gaps), kAnswerDelayMs);
+        std::printf("window gap (%s): median longest gap %.1f ms, median time %.1f ms\n", mode.name, median(mode.gaps),
+                    median(mode.totals));
+    std::printf("window longest gap: %.1f ms with the requests on the window thread, %.1f ms off it, %.1f ms idle "
+                "(goal <= 50; answers after %d ms)\n",
+                median(modes[0].gaps), median(modes[1].gaps), median(modes[2].gaps), kAnswerDelayMs);
     std::printf("window configure time ratio: %.3f off / on the window thread (goal <= 1.05)\n",
                 median(modes[1].totals) / median(modes[0].totals));
     return 0;
