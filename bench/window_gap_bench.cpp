@@ -189,6 +189,12 @@ int main(int argc, char** argv) {
     std::printf("window longest gap: %.1f ms with the requests on the window thread, %.1f ms off it, %.1f ms idle "
                 "(goal <= 50; answers after %d ms)\n",
                 median(modes[0].gaps), median(modes[1].gaps), median(modes[2].gaps), kAnswerDelayMs);
+    // Each round's three runs share the machine's load: what the transport adds is the gap off
+    // the window thread beyond the idle thread's of the same round.
+    std::vector<double> excess;
+    for (int i = 0; i < kRunsPerMode; ++i) excess.push_back(modes[1].gaps[i] - modes[2].gaps[i]);
+    std::printf("window longest gap off the window thread beyond the idle one of its round: median %.1f ms\n",
+                median(excess));
     std::printf("window configure time ratio: %.3f off / on the window thread (goal <= 1.05)\n",
                 median(modes[1].totals) / median(modes[0].totals));
     return 0;

@@ -94,5 +94,5 @@ fi
 
 echo "== ratios"
 for part in "${parts[@]}"; do
-  grep -h -E 'ratio:|median .* ms,|% of one core|slowest:|window longest gap:' "$work/$part" || true
+  grep -h -E 'ratio:|median .* ms,|% of one core|slowest:|window longest gap' "$work/$part" || true
 done
