@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release, runs them against zxdsl-sim on loopback, prints the figures.
-# Usage: scripts/bench.sh [part ...], parts: startup request configure waiting scraper (all
-# when none is named).
+# Usage: scripts/bench.sh [part ...], parts: startup request configure waiting scraper window
+# (all when none is named).
 
 # Every ratio is measured within this one run: absolute times on shared machines are noisy,
 # the ratios are what the goals are about.
@@ -9,11 +9,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}
 
-all_parts=(startup request configure waiting scraper)
+all_parts=(startup request configure waiting scraper window)
 parts=("$@")
 [ ${#parts[@]} -gt 0 ] || parts=("${all_parts[@]}")
 declare -A targets=([startup]="qirvel minimal_window startup_bench" [request]=http_request_bench
-  [configure]=configure_bench [waiting]=waiting_cpu_bench [scraper]=page_table_bench)
+  [configure]=configure_bench [waiting]=waiting_cpu_bench [scraper]=page_table_bench [window]=window_gap_bench)
 wanted=(zxdsl-sim)
 for part in "${parts[@]}"; do
   [ -n "${targets[$part]:-}" ] || { echo "unknown part: $part (one of: ${all_parts[*]})" >&2; exit 2; }
@@ -49,10 +49,11 @@ start_sim() {
   echo "zxdsl-sim did not start: $(cat "$work/$name.out")" >&2
   exit 1
 }
-# The configure workflow changes the modem's connections; the other benchmarks get a modem
-# of their own.
+# The configure workflow changes the modem's connections and the window benchmark its faults;
+# the other benchmarks get a modem of their own.
 start_sim status status_sim
 start_sim configure configure_sim
+if runs window; then start_sim window window_sim; fi
 
 echo "== machine: $(nproc) cores, $(uname -sr), load $(cut -d' ' -f1-3 /proc/loadavg)"
 if runs startup; then
@@ -86,7 +87,12 @@ if runs scraper; then
     }' "$work/scraper.csv" | tee "$work/scraper"
 fi
 
+if runs window; then
+  echo "== window thread during a configure against a modem that answers after 1 s"
+  "$build/bench/window_gap_bench" "$window_sim" | tee "$work/window"
+fi
+
 echo "== ratios"
 for part in "${parts[@]}"; do
-  grep -h -E 'ratio:|median .* ms,|% of one core|slowest:' "$work/$part" || true
+  grep -h -E 'ratio:|median .* ms,|% of one core|slowest:|window longest gap' "$work/$part" || true
 done

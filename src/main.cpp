@@ -17,10 +17,12 @@
 #include "platform/posix/posix_process_starter.h"
 #include "platform/posix/ras_phonebook.h"
 #include "platform/posix/x11_window_lookup.h"
+#include "platform/qt/background_transport.h"
 #include "platform/qt/qt_toolkit.h"
 #include "ui/application_info.h"
 #include "ui/model_selection_window.h"
 #include "ui/picture_button.h"
+#include "ui/wait_limits.h"
 
 using namespace qirvel;
 
@@ -49,7 +51,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qirvel: %s\n", refusal.c_str());
 
     PageTables tables;
-    CurlTransport http(profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs);
+    CurlTransport curl(profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs);
+    // The windows' requests run off the window thread; the command line's stay on it.
+    BackgroundTransport http(curl, waitLimitsOf(profile));
     QtToolkit toolkit;
     SteadyClock clock;
     PosixProcessStarter processes;

@@ -19,6 +19,8 @@ namespace {
 void clampHttpLimits(ProviderProfile& profile) {
     profile.httpConnectTimeoutMs = std::clamp(profile.httpConnectTimeoutMs, 500, 60'000);
     profile.httpStallTimeoutMs = std::clamp(profile.httpStallTimeoutMs, 1'000, 120'000);
+    profile.operationWaitLimitMs = std::clamp(profile.operationWaitLimitMs, 1'000, 300'000);
+    profile.requestFloorMs = std::clamp(profile.requestFloorMs, 100, 10'000);
 }
 
 }  // namespace
@@ -47,6 +49,8 @@ bool loadProviderProfile(const std::string& path, ProviderProfile& profile, std:
         {"http_connect_timeout_ms", &profile.httpConnectTimeoutMs},
         {"http_stall_timeout_ms", &profile.httpStallTimeoutMs},
         {"folder_wait_limit_ms", &profile.folderWaitLimitMs},
+        {"operation_wait_limit_ms", &profile.operationWaitLimitMs},
+        {"request_floor_ms", &profile.requestFloorMs},
     };
     forEachKeyValueLine(file.content, [&](std::string_view key, std::string_view value) {
         if (const auto text = texts.find(key); text != texts.end()) {

@@ -20,9 +20,17 @@ struct ProviderProfile {
     std::string traceSite = "www.lorva.example";
     // The size that the phone-book stand-in reports for a dial-up entry image.
     int rasEntrySize = 2088;
-    // HTTP limits; no call may hang for minutes.
-    int httpConnectTimeoutMs = 10000;
-    int httpStallTimeoutMs = 30000;
+    // HTTP limits for a modem one hop away, which takes a connection in well under a
+    // millisecond: the connect limit still outlasts a lost SYN (resent after 1 s) and the
+    // address lookup on the LAN (three tries a second apart); the stall limit outlasts a
+    // configuration page that keeps the modem busy writing its flash for several seconds.
+    int httpConnectTimeoutMs = 3000;
+    int httpStallTimeoutMs = 10000;
+    // What one operation of the windows may spend in all on a modem that does not answer, and
+    // what each of its later requests still gets once that is spent: a silent modem holds the
+    // user about 12 s, plus a quarter second for each request still to go out.
+    int operationWaitLimitMs = 12000;
+    int requestFloorMs = 250;
     // How long the wait for the network connections window may take.
     int folderWaitLimitMs = 15000;
 };

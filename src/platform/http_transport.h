@@ -18,6 +18,11 @@ struct HttpCall {
     std::string password;
     std::string version;  // "HTTP/1.0"
     int readLimit = 0;    // 0 or less: whole body; N: at most N chunks of kHttpChunkSize
+    // Limits of this call alone, 0 for the transport's own: a caller that bounds a whole
+    // operation narrows them for the requests that are left.
+    int connectTimeoutMs = 0;
+    int stallTimeoutMs = 0;
+    int totalTimeoutMs = 0;  // 0: the connect limit plus twice the stall limit
 };
 
 inline constexpr std::size_t kHttpChunkSize = 5000;
@@ -30,6 +35,9 @@ struct HttpAnswer {
     // closed or reset before a status line: a modem that went down while taking the request.
     // False when nothing connected, the request could not be written, or the peer fell silent.
     bool cutAfterSending = false;
+    // Given up at a time limit (connect, stall or the whole call), whether or not an answer
+    // had begun.
+    bool timedOut = false;
 };
 
 class HttpTransport {

@@ -14,6 +14,7 @@
 #include "dialup/probes.h"
 #include "modem/modem_link.h"
 #include "modem/port_forward.h"
+#include "platform/qt/background_transport.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/widget_text.h"
 #include "ui/form_style.h"

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "base/operation_guard.h"
+#include "platform/qt/background_transport.h"
 #include "platform/qt/qt_toolkit.h"
 
 namespace qirvel {
@@ -39,6 +40,7 @@ bool runGuarded(OperationGuard& guard, QWidget* window, const std::vector<QWidge
     const auto hold = guard.tryHold();
     if (!hold) return false;
     const BoxOwner owner(window);
+    const ModemOperation modemOperation;
     const ControlsDisabled disabled(controls);
     operation();
     return true;

@@ -11,8 +11,9 @@ namespace qirvel {
 class OperationGuard;
 
 // Runs the operation while holding the guard, with the window as the owner of its message
-// boxes and the controls that start operations disabled, so that a click while it lets events
-// run cannot start a second one over it. Each control gets back exactly the state it had.
+// boxes, its requests off the window thread with one time budget, and the controls that start
+// operations disabled, so that a click while it lets events run cannot start a second one
+// over it. Each control gets back exactly the state it had.
 // Does nothing, and answers false, while another operation holds the guard.
 bool runGuarded(OperationGuard& guard, QWidget* window, const std::vector<QWidget*>& controls,
                 const std::function<void()>& operation);

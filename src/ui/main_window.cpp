@@ -22,6 +22,7 @@
 #include "modem/model_traits.h"
 #include "modem/wifi.h"
 #include "modem/wireless_report.h"
+#include "platform/qt/background_transport.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/widget_text.h"
 #include "ui/diagnostics_window.h"
@@ -79,6 +80,7 @@ MainWindow::MainWindow(AppContext& context, std::string settingsPath, QWidget* p
       settingsPath_(std::move(settingsPath)) {
     setObjectName(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose);
+    letCloseWhileWaiting(this);
     setupWindow(this, QStringLiteral("QIRVEL"), 7980, 7470, Background::Grey);
 
     infoArea_ = new QPlainTextEdit(this);
@@ -361,11 +363,12 @@ void MainWindow::onSpeedToggled(bool checked) {
     trafficTimer_->start();
 }
 
-// A tick that falls into another operation's event pumping would interleave its requests.
+// A tick that falls into another operation's event pumping or wait would interleave its
+// requests, so it is skipped. The tick holds the guard itself: a close that comes while it
+// waits for the modem is put off until it ends, and nothing starts over it.
 void MainWindow::onTrafficTick() {
-    if (context_.guard.busy()) return;
-    const BoxOwner owner(this);
-    meter_.tick();
+    runGuarded(context_.guard, this, {}, [this] { meter_.tick(); });
+    if (closePending_) close();
 }
 
 void MainWindow::onConfigure() {

@@ -14,6 +14,7 @@
 #include "ui/application_info.h"
 #include "ui/expert_settings_dialog.h"
 #include "ui/form_style.h"
+#include "ui/guarded_operation.h"
 #include "ui/main_window.h"
 #include "ui/picture_button.h"
 #include "ui/twips.h"
@@ -112,9 +113,11 @@ void ModelSelectionWindow::setModalRunner(ModalRunner runner) { runModal_ = std:
 
 // Detection forgets the remembered interface, so an 831AII found here always asks for it.
 void ModelSelectionWindow::detect() {
-    const BoxOwner owner(this);
-    const ModemLink link(context_.state, context_.http);
-    const auto model = detectModelAfresh(context_.state, link, context_.toolkit, context_.tables.infoTable);
+    std::optional<std::string> model;
+    runGuarded(context_.guard, this, {}, [&] {
+        const ModemLink link(context_.state, context_.http);
+        model = detectModelAfresh(context_.state, link, context_.toolkit, context_.tables.infoTable);
+    });
     if (!model) return;
     selectByText(*model);
     next();

@@ -104,12 +104,14 @@ HttpAnswer CurlTransport::send(const HttpCall& call) {
     setOption(handle, CURLOPT_FOLLOWLOCATION, 0L);
     setOption(handle, CURLOPT_FORBID_REUSE, 1L);
     setOption(handle, CURLOPT_NOSIGNAL, 1L);
-    setOption(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs_));
+    const long connectMs = call.connectTimeoutMs > 0 ? call.connectTimeoutMs : connectTimeoutMs_;
+    const long stallMs = call.stallTimeoutMs > 0 ? call.stallTimeoutMs : stallTimeoutMs_;
+    setOption(handle, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     // A peer that sends (almost) nothing for the stall time is given up; the overall cap
     // ends one that drips forever.
     setOption(handle, CURLOPT_LOW_SPEED_LIMIT, 16L);
-    setOption(handle, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(stallTimeoutMs_ / 1000)));
-    setOption(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(connectTimeoutMs_) + 2L * stallTimeoutMs_);
+    setOption(handle, CURLOPT_LOW_SPEED_TIME, std::max(1L, stallMs / 1000));
+    setOption(handle, CURLOPT_TIMEOUT_MS, call.totalTimeoutMs > 0 ? call.totalTimeoutMs : connectMs + 2L * stallMs);
     setOption(handle, CURLOPT_WRITEFUNCTION, receive);
     setOption(handle, CURLOPT_WRITEDATA, static_cast<void*>(&reception));
 
@@ -122,6 +124,7 @@ HttpAnswer CurlTransport::send(const HttpCall& call) {
     answer.status = static_cast<int>(status);
     answer.answered = status > 0;
     answer.cutAfterSending = !answer.answered && cutWhileAwaitingAnswer(handle, code);
+    answer.timedOut = code == CURLE_OPERATION_TIMEDOUT;
     return answer;
 }
 
