@@ -36,10 +36,12 @@ struct LineRanges {
     bool operator==(const LineRanges&) const = default;
 };
 
-// One of at most N equal shares of a range, for a graph: as many buckets as pixel columns, each
-// drawn from its lowest to its highest value. Shares without a sample are left out.
+// One of at most N buckets of a range, for a graph: as many buckets as pixel columns, each drawn
+// from its lowest to its highest value. Buckets are equal shares of the range; where a share would
+// be an hour or more they are whole hours instead, aligned to the hour (cut at the range's ends),
+// so that long ranges read hourly summaries. Buckets without a sample are left out.
 struct SampleBucket {
-    std::int64_t from = 0;  // the share of the range, [from, to)
+    std::int64_t from = 0;  // the part of the range it covers, [from, to)
     std::int64_t to = 0;
     std::int64_t firstTime = 0;  // of the samples in it
     std::int64_t lastTime = 0;

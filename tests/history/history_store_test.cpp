@@ -259,6 +259,19 @@ TEST_F(HistoryStoreTest, LatestSamplesAreTheNewestOldestFirst) {
     EXPECT_EQ(store_->latestSamples(0)->size(), 0u);
 }
 
+// Long ranges read the hourly summaries: they must follow every write, a replaced sample too.
+TEST_F(HistoryStoreTest, HourlySummariesFollowEveryWriteAndReplacement) {
+    for (int i = 0; i < 120; ++i) ASSERT_TRUE(store_->record(sampleAt(kStart + 60 * i, 8000 + i, 124), {}));
+    ASSERT_TRUE(store_->record(sampleAt(kStart + 600, 9999, 124), {}));
+    const auto buckets = store_->buckets({kStart, kStart + 7200}, 2);
+    ASSERT_TRUE(buckets);
+    ASSERT_EQ(buckets->size(), 2u);
+    EXPECT_EQ((*buckets)[0].samples, 60);
+    EXPECT_EQ((*buckets)[0].line.rateDownKbps, (ValueRange{8000, 9999}));
+    EXPECT_EQ((*buckets)[1].line.rateDownKbps, (ValueRange{8060, 8119}));
+    EXPECT_EQ(rawQuery(dir_.file("history.sqlite"), "SELECT count(*) FROM sample_hour"), "2");
+}
+
 TEST_F(HistoryStoreTest, ASecondConnectionReadsWhatTheFirstWrote) {
     auto reader = openStore(dir_.file("history.sqlite"));
     ASSERT_NE(reader, nullptr);
@@ -300,9 +313,11 @@ protected:
         ASSERT_TRUE(store_->recordMany(samples_, {})) << store_->lastError();
     }
 
-    static std::vector<SampleBucket> expectedBuckets(std::int64_t from, std::int64_t to, std::int64_t count) {
-        count = std::min(count, to - from);
-        std::map<std::int64_t, SampleBucket> buckets;
+    // The figures of the samples in [from, to), computed here without SQL.
+    static SampleBucket expectedBucket(std::int64_t from, std::int64_t to) {
+        SampleBucket bucket;
+        bucket.from = from;
+        bucket.to = to;
         const auto widen = [](ValueRange& range, const std::optional<std::int32_t>& value) {
             if (!value) return;
             range.min = range.min ? std::min(*range.min, *value) : *value;
@@ -310,16 +325,7 @@ protected:
         };
         for (const auto& sample : samples_) {
             if (sample.time < from || sample.time >= to) continue;
-            // Which share of the range holds the second, by its start: the last start not after it.
-            std::int64_t b = 0;
-            while (b + 1 < count && from + ((b + 1) * (to - from) + count - 1) / count <= sample.time) ++b;
-            auto [entry, added] = buckets.try_emplace(b);
-            SampleBucket& bucket = entry->second;
-            if (added) {
-                bucket.from = from + (b * (to - from) + count - 1) / count;
-                bucket.to = from + ((b + 1) * (to - from) + count - 1) / count;
-                bucket.firstTime = sample.time;
-            }
+            if (bucket.samples == 0) bucket.firstTime = sample.time;
             bucket.lastTime = sample.time;
             ++bucket.samples;
             if (sample.answer == ModemAnswer::Answered) ++bucket.answered;
@@ -330,9 +336,7 @@ protected:
             widen(bucket.line.attenuationDownTenths, sample.line.attenuationDownTenths);
             widen(bucket.line.attenuationUpTenths, sample.line.attenuationUpTenths);
         }
-        std::vector<SampleBucket> result;
-        for (const auto& [b, bucket] : buckets) result.push_back(bucket);
-        return result;
+        return bucket;
     }
 
     static inline std::vector<LineSample> samples_;
@@ -348,20 +352,40 @@ struct BucketCase {
 
 class HistoryBucketsOf : public HistoryBuckets, public ::testing::WithParamInterface<BucketCase> {};
 
-TEST_P(HistoryBucketsOf, AreTheMinAndMaxOfEachShare) {
+// Each bucket holds exactly the figures of the samples between its bounds; together they cover
+// the range's samples, in order, without overlap, at most as many as asked for and none wider
+// than a share (rounded up to whole hours where a share is an hour or more).
+TEST_P(HistoryBucketsOf, HoldTheMinAndMaxOfTheirSamplesAndCoverTheRange) {
     const auto& c = GetParam();
     const auto buckets = store_->buckets({c.from, c.to}, c.count);
     ASSERT_TRUE(buckets) << store_->lastError();
-    const auto expected = expectedBuckets(c.from, c.to, c.count);
-    ASSERT_EQ(buckets->size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ((*buckets)[i], expected[i]) << "bucket " << i;
-    EXPECT_LE(static_cast<int>(buckets->size()), c.count);
+    ASSERT_LE(static_cast<std::int64_t>(buckets->size()), c.count);
+    const std::int64_t share = (c.to - c.from + c.count - 1) / c.count;
+    const std::int64_t widest = share >= 3600 ? 2 * ((share + 3599) / 3600) * 3600 : share;
+    std::int64_t covered = c.from;
+    int samples = 0;
+    for (const auto& bucket : *buckets) {
+        SCOPED_TRACE(bucket.from);
+        EXPECT_GE(bucket.from, covered);
+        EXPECT_LT(bucket.from, bucket.to);
+        EXPECT_LE(bucket.to - bucket.from, widest);
+        if (share >= 3600 && bucket.from != c.from) {
+            EXPECT_EQ(bucket.from % 3600, 0);
+        }
+        EXPECT_EQ(bucket, expectedBucket(bucket.from, bucket.to));
+        covered = bucket.to;
+        samples += bucket.samples;
+    }
+    EXPECT_LE(covered, c.to);
+    EXPECT_EQ(samples, expectedBucket(c.from, c.to).samples);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, HistoryBucketsOf,
-    ::testing::Values(BucketCase{kStart, kStart + 3 * 86400, 1600},   // all of it
-                      BucketCase{kStart, kStart + 3 * 86400, 7},      // shares that do not divide it
+    ::testing::Values(BucketCase{kStart, kStart + 3 * 86400, 1600},   // all of it, in shares of minutes
+                      BucketCase{kStart, kStart + 3 * 86400, 7},      // of hours, from the summaries
+                      BucketCase{kStart + 1234, kStart + 3 * 86400 - 99, 50},  // hours, cut at both ends
+                      BucketCase{kStart - 7 * 86400, kStart + 86400, 3},       // days, most of them empty
                       BucketCase{kStart + 3600, kStart + 7200, 200},  // an hour: more buckets than samples
                       BucketCase{kStart + 30, kStart + 100, 1000},    // more buckets than seconds
                       BucketCase{kStart - 86400, kStart + 86400, 1},  // half of it before the first sample
@@ -402,10 +426,9 @@ TEST_F(HistoryBuckets, DailyRangesFollowTheLocalMidnight) {
         for (const auto& day : *days) {
             EXPECT_EQ(day.samples, expectedCounts[day.dayStart]) << day.dayStart;
             EXPECT_EQ((day.dayStart + offset) % 86400, 0);
-            const auto bucket = expectedBuckets(day.dayStart, day.dayStart + 86400, 1);
-            ASSERT_EQ(bucket.size(), 1u);
-            EXPECT_EQ(day.line, bucket.front().line);
-            EXPECT_EQ(day.answered, bucket.front().answered);
+            const auto bucket = expectedBucket(day.dayStart, day.dayStart + 86400);
+            EXPECT_EQ(day.line, bucket.line);
+            EXPECT_EQ(day.answered, bucket.answered);
         }
     }
 }

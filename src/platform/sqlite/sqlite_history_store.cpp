@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <set>
 
 namespace qirvel {
 
@@ -50,6 +51,21 @@ CREATE TABLE event (
     up_after INTEGER
 );
 CREATE INDEX event_by_time ON event(time);
+-- Each hour's figures, rebuilt from its samples whenever one is written, so that a graph of
+-- months or a year reads thousands of hours instead of hundreds of thousands of samples.
+CREATE TABLE sample_hour (
+    hour INTEGER PRIMARY KEY,          -- time / 3600, rounded down
+    samples INTEGER NOT NULL,
+    answered INTEGER NOT NULL,
+    first_time INTEGER NOT NULL,
+    last_time INTEGER NOT NULL,
+    rate_down_min INTEGER, rate_down_max INTEGER,
+    rate_up_min INTEGER, rate_up_max INTEGER,
+    margin_down_min INTEGER, margin_down_max INTEGER,
+    margin_up_min INTEGER, margin_up_max INTEGER,
+    attenuation_down_min INTEGER, attenuation_down_max INTEGER,
+    attenuation_up_min INTEGER, attenuation_up_max INTEGER
+);
 )sql";
 
 struct Migration {
@@ -65,6 +81,8 @@ constexpr int kBusyTimeoutMs = 5000;
 // Ranges and bucket counts beyond these are clamped, so the bucket arithmetic stays in 64 bits.
 constexpr std::int64_t kTimeLimit = std::int64_t{1} << 40;
 constexpr int kMaxBuckets = 1 << 20;
+
+constexpr std::int64_t kHour = 3600;
 
 constexpr const char* kSampleColumns =
     "s.time, s.answer, s.rate_down, s.rate_up, s.margin_down, s.margin_up, s.attenuation_down, "
@@ -157,6 +175,10 @@ std::optional<EventKind> eventKind(std::int64_t stored) {
 }
 
 std::int64_t clampTime(std::int64_t time) { return std::clamp(time, -kTimeLimit, kTimeLimit); }
+
+std::int64_t floorDivide(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0 && a < 0) ? 1 : 0); }
+
+std::int64_t ceilDivide(std::int64_t a, std::int64_t b) { return -floorDivide(-a, b); }
 
 }  // namespace
 
@@ -311,6 +333,8 @@ SqliteHistoryStore::~SqliteHistoryStore() {
     latestSamples_.reset();
     eventsInRange_.reset();
     buckets_.reset();
+    hourBuckets_.reset();
+    refreshHour_.reset();
     daily_.reset();
     sqlite3_close(db_);
 }
@@ -339,12 +363,32 @@ bool SqliteHistoryStore::prepareStatements() {
     buckets_ = make("SELECT (time - ?1) * ?3 / (?2 - ?1) AS bucket, MIN(time), MAX(time), COUNT(*), "
                     "SUM(answer = 0), " +
                     rangeColumns + " FROM sample WHERE time >= ?1 AND time < ?2 GROUP BY bucket ORDER BY bucket");
+    refreshHour_ = make("INSERT OR REPLACE INTO sample_hour SELECT ?1, COUNT(*), SUM(answer = 0), MIN(time), MAX(time), " +
+                        rangeColumns + " FROM sample WHERE time >= ?1 * 3600 AND time < ?1 * 3600 + 3600");
+    // Buckets of whole hours, W = ?3 seconds from the aligned origin ?4: the whole hours of the
+    // range [?5, ?6) from their summaries, the parts of an hour at its ends from the samples.
+    const std::string rawPart = "SELECT (time - ?4) / ?3 AS bucket, time AS first_time, time AS last_time, "
+                                "1 AS samples, answer = 0 AS answered, rate_down, rate_down, rate_up, rate_up, "
+                                "margin_down, margin_down, margin_up, margin_up, attenuation_down, attenuation_down, "
+                                "attenuation_up, attenuation_up FROM sample WHERE ";
+    hourBuckets_ = make(
+        "SELECT bucket, MIN(first_time), MAX(last_time), SUM(samples), SUM(answered), MIN(rate_down_min), "
+        "MAX(rate_down_max), MIN(rate_up_min), MAX(rate_up_max), MIN(margin_down_min), MAX(margin_down_max), "
+        "MIN(margin_up_min), MAX(margin_up_max), MIN(attenuation_down_min), MAX(attenuation_down_max), "
+        "MIN(attenuation_up_min), MAX(attenuation_up_max) FROM ("
+        "SELECT (hour * 3600 - ?4) / ?3 AS bucket, first_time, last_time, samples, answered, rate_down_min, "
+        "rate_down_max, rate_up_min, rate_up_max, margin_down_min, margin_down_max, margin_up_min, margin_up_max, "
+        "attenuation_down_min, attenuation_down_max, attenuation_up_min, attenuation_up_max FROM sample_hour "
+        "WHERE hour >= ?5 / 3600 AND hour < ?6 / 3600 "
+        "UNION ALL " + rawPart + "time >= ?1 AND time < ?5 "
+        "UNION ALL " + rawPart + "time >= ?6 AND time < ?2"
+        ") GROUP BY bucket ORDER BY bucket");
     // Local days: the offset moves midnight; the floor keeps days before 1970 whole too.
     daily_ = make("SELECT ((time + ?3) - (((time + ?3) % 86400) + 86400) % 86400) / 86400 AS day, COUNT(*), "
                   "SUM(answer = 0), " +
                   rangeColumns + " FROM sample WHERE time >= ?1 AND time < ?2 GROUP BY day ORDER BY day");
     return insertSample_ && insertEvent_ && addModulation_ && findModulation_ && samplesInRange_ && latestSamples_ &&
-           eventsInRange_ && buckets_ && daily_;
+           eventsInRange_ && buckets_ && hourBuckets_ && refreshHour_ && daily_;
 }
 
 bool SqliteHistoryStore::fail() {
@@ -398,7 +442,12 @@ bool SqliteHistoryStore::insertEvent(const LineEvent& event) {
 bool SqliteHistoryStore::write(const std::vector<LineSample>& samples, const std::vector<LineEvent>& events) {
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
     bool written = true;
-    for (const auto& sample : samples) written = written && insertSample(sample);
+    std::set<std::int64_t> hours;
+    for (const auto& sample : samples) {
+        written = written && insertSample(sample);
+        hours.insert(floorDivide(sample.time, kHour));
+    }
+    for (const auto hour : hours) written = written && refreshHour_->start().bind(1, hour).run();
     for (const auto& event : events) written = written && insertEvent(event);
     if (written && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
     fail();
@@ -483,16 +532,40 @@ std::optional<std::vector<SampleBucket>> SqliteHistoryStore::buckets(TimeRange r
     if (to <= from || maxBuckets < 1) return buckets;
     const std::int64_t span = to - from;
     const std::int64_t count = std::min<std::int64_t>({maxBuckets, kMaxBuckets, span});
-    // The first second of bucket b: ceil(b * span / count).
-    const auto bucketStart = [&](std::int64_t b) { return from + (b * span + count - 1) / count; };
-    Statement& statement = buckets_->start().bind(1, from).bind(2, to).bind(3, count);
+
+    // Buckets of an hour or more are made of whole hours, aligned to the hour: their figures come
+    // from the hourly summaries, exactly, and a year is read as 8760 rows. Narrower ones are
+    // equal shares of the range, read from the samples.
+    const bool wholeHours = span / count >= kHour;
+    std::int64_t width = 0;
+    std::int64_t origin = from;
+    if (wholeHours) {
+        const auto bucketCount = [&](std::int64_t w) { return floorDivide(to - 1, w) - floorDivide(from, w) + 1; };
+        width = ceilDivide(span, count * kHour) * kHour;
+        while (bucketCount(width) > count) width += kHour;
+        origin = floorDivide(from, width) * width;
+    }
+    const auto bucketStart = [&](std::int64_t b) {
+        return wholeHours ? std::max(from, origin + b * width) : from + (b * span + count - 1) / count;
+    };
+    const auto bucketEnd = [&](std::int64_t b) {
+        return wholeHours ? std::min(to, origin + (b + 1) * width) : bucketStart(b + 1);
+    };
+    Statement& statement = wholeHours ? hourBuckets_->start()
+                                            .bind(1, from)
+                                            .bind(2, to)
+                                            .bind(3, width)
+                                            .bind(4, origin)
+                                            .bind(5, ceilDivide(from, kHour) * kHour)
+                                            .bind(6, floorDivide(to, kHour) * kHour)
+                                      : buckets_->start().bind(1, from).bind(2, to).bind(3, count);
     int result;
     while ((result = statement.step()) == SQLITE_ROW) {
         sqlite3_stmt* row = statement.get();
         const std::int64_t b = sqlite3_column_int64(row, 0);
         SampleBucket bucket;
         bucket.from = bucketStart(b);
-        bucket.to = bucketStart(b + 1);
+        bucket.to = bucketEnd(b);
         bucket.firstTime = sqlite3_column_int64(row, 1);
         bucket.lastTime = sqlite3_column_int64(row, 2);
         bucket.samples = sqlite3_column_int(row, 3);

@@ -60,6 +60,8 @@ private:
     std::unique_ptr<Statement> latestSamples_;
     std::unique_ptr<Statement> eventsInRange_;
     std::unique_ptr<Statement> buckets_;
+    std::unique_ptr<Statement> hourBuckets_;
+    std::unique_ptr<Statement> refreshHour_;
     std::unique_ptr<Statement> daily_;
     std::map<std::string, std::int64_t> modulationIds_;
     std::string lastError_;
