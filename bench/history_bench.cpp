@@ -52,7 +52,8 @@ std::vector<LineSample> generateYear() {
             samples.push_back(sample);
             continue;
         }
-        const std::int32_t marginDown = (dropLeft > 0 ? 35 : 124) + static_cast<std::int32_t>(std::lround(noise(random)));
+        const std::int32_t marginDown =
+            (dropLeft > 0 ? 35 : 124) + static_cast<std::int32_t>(std::lround(noise(random)));
         if (dropLeft > 0) --dropLeft;
         sample.line = {rateDown, rateUp, marginDown, 150 + static_cast<std::int32_t>(std::lround(noise(random))),
                        315 + static_cast<std::int32_t>(random() % 3), 182, time - upSince, "ADSL2+"};
@@ -138,7 +139,7 @@ void measureLayout(const ScratchDirectory& scratch, const Layout& layout, const 
     }
     sqlite3_finalize(query);
     sqlite3_close(db);
-    std::printf("layout %-26s %6.1f bytes/sample, year query median %6.1f ms\n", layout.name,
+    std::printf("layout %-26s %6.1f bytes/sample, year from the samples median %6.1f ms\n", layout.name,
                 static_cast<double>(fileSize(path)) / kSamples, median(times));
 }
 
@@ -188,8 +189,9 @@ int main() {
     // The rest in batches, so that the year is there in seconds rather than minutes.
     constexpr std::size_t kBatch = 10'000;
     for (std::size_t first = kTimedRecords; first < samples.size(); first += kBatch) {
+        const std::size_t last = std::min(first + kBatch, samples.size());
         const std::vector<LineSample> batch(samples.begin() + static_cast<std::ptrdiff_t>(first),
-                                            samples.begin() + static_cast<std::ptrdiff_t>(std::min(first + kBatch, samples.size())));
+                                            samples.begin() + static_cast<std::ptrdiff_t>(last));
         std::vector<LineEvent> batchEvents;
         for (const auto& sample : batch) {
             auto detection = detectEvents(memory, sample);

@@ -144,7 +144,12 @@ SimOptions parseOptions(const std::vector<std::string>& arguments) {
         }
         else if (option == "--seed") options.line.seed = static_cast<std::uint64_t>(wholeNumber(option, value(), 0));
         else if (option == "--snr-noise") options.line.marginNoiseTenths = noiseTenths(option, value());
-        else if (option == "--resync-every") options.line.resyncEverySeconds = wholeNumber(option, value(), 1);
+        else if (option == "--resync-every") {
+            // Ten years at most keeps the schedule's millisecond arithmetic far from overflowing.
+            options.line.resyncEverySeconds = wholeNumber(option, value(), 1);
+            if (options.line.resyncEverySeconds > 10LL * 366 * 86400)
+                throw std::invalid_argument("--resync-every takes at most ten years of seconds");
+        }
         else if (option == "--fault") options.faults.push_back(parseFaultOption(value()));
         else if (option == "--disconnect-page") {
             options.disconnectPage = value();

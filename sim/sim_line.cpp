@@ -123,8 +123,12 @@ std::string SimLine::toJson(Clock::time_point now) {
 }
 
 std::string formatTenths(int tenths) {
-    const int magnitude = std::abs(tenths);
-    return (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10);
+    const long long magnitude = std::llabs(static_cast<long long>(tenths));
+    std::string text = tenths < 0 ? "-" : "";
+    text += std::to_string(magnitude / 10);
+    text += '.';
+    text += std::to_string(magnitude % 10);
+    return text;
 }
 
 }  // namespace zxdsl

@@ -71,7 +71,11 @@ std::string isoTime(std::int64_t time, int utcOffsetSeconds) {
 
 std::string formatTenths(std::int32_t tenths) {
     const std::int64_t magnitude = std::llabs(static_cast<std::int64_t>(tenths));
-    return (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10);
+    std::string text = tenths < 0 ? "-" : "";
+    text += std::to_string(magnitude / 10);
+    text += '.';
+    text += std::to_string(magnitude % 10);
+    return text;
 }
 
 std::string eventText(const LineEvent& event, const EventRules& rules) {

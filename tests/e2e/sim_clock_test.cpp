@@ -234,6 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(std::vector<std::string>{"--clock", "fast"}, std::vector<std::string>{"--snr-noise", "-1"},
                       std::vector<std::string>{"--snr-noise", "1.25"}, std::vector<std::string>{"--snr-noise", "31"},
                       std::vector<std::string>{"--snr-noise", ".5"}, std::vector<std::string>{"--resync-every", "0"},
+                      std::vector<std::string>{"--resync-every", "9223372036854775807"},
                       std::vector<std::string>{"--seed", "x"}));
 
 }  // namespace
