@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release, runs them against zxdsl-sim on loopback, prints the figures.
-# Usage: scripts/bench.sh [part ...], parts: startup request configure waiting scraper window
+# Usage: scripts/bench.sh [part ...], parts: startup request configure waiting scraper window history
 # (all when none is named).
 
 # Every ratio is measured within this one run: absolute times on shared machines are noisy,
@@ -9,11 +9,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}
 
-all_parts=(startup request configure waiting scraper window)
+all_parts=(startup request configure waiting scraper window history)
 parts=("$@")
 [ ${#parts[@]} -gt 0 ] || parts=("${all_parts[@]}")
 declare -A targets=([startup]="qirvel minimal_window startup_bench" [request]=http_request_bench
-  [configure]=configure_bench [waiting]=waiting_cpu_bench [scraper]=page_table_bench [window]=window_gap_bench)
+  [configure]=configure_bench [waiting]=waiting_cpu_bench [scraper]=page_table_bench [window]=window_gap_bench
+  [history]=history_bench)
 wanted=(zxdsl-sim)
 for part in "${parts[@]}"; do
   [ -n "${targets[$part]:-}" ] || { echo "unknown part: $part (one of: ${all_parts[*]})" >&2; exit 2; }
@@ -92,7 +93,12 @@ if runs window; then
   "$build/bench/window_gap_bench" "$window_sim" | tee "$work/window"
 fi
 
+if runs history; then
+  echo "== line history (a year of one-minute samples)"
+  "$build/bench/history_bench" | tee "$work/history"
+fi
+
 echo "== ratios"
 for part in "${parts[@]}"; do
-  grep -h -E 'ratio:|median .* ms,|% of one core|slowest:|window longest gap' "$work/$part" || true
+  grep -h -E 'ratio:|median .* ms,|% of one core|slowest:|window longest gap|goal:|bytes/sample' "$work/$part" || true
 done

@@ -40,9 +40,10 @@ int run(const SimOptions& options) {
     RequestLog log(options.logPath);
     FaultTable faults;
     for (const auto& [path, fault] : options.faults) faults.set(path, fault);
+    SimClock clock(options.clock);
     ModemSite site(
         {options.user, options.password, options.softwareRow, options.bytesPerSecond, options.disconnectPage},
-        ModemState(options.model, options.emptyWan, Clock::now()), faults, log);
+        ModemState(options.model, options.emptyWan, options.line, clock.now()), clock, faults, log);
     HttpServer server(options.listen, [&site](const HttpRequest& request) { return site.handle(request); });
     std::printf("listening %s:%d\n", options.listen.shownHost.c_str(), server.port());
     std::fflush(stdout);

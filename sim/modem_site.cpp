@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "json_object.h"
 #include "model_paths.h"
 #include "pages.h"
 
@@ -149,7 +150,7 @@ void storeWifiKey(const RouteCall& call) {
 
 const std::map<std::string, Route, std::less<>>& routes() {
     static const Route linePage = pageOf([](const RouteCall& c) {
-        return lineStatisticsPage(c.request.path, PageMoment{c.state, c.now});
+        return lineStatisticsPage(c.request.path, c.state.model(), c.state.line().read(c.now));
     });
     static const Route countersPage = pageOf([](const RouteCall& c) {
         return interfaceCountersPage(PageMoment{c.state, c.now}, c.settings.bytesPerSecond);
@@ -191,6 +192,32 @@ const std::map<std::string, Route, std::less<>>& routes() {
     return table;
 }
 
+// A decimal such as "3.5", "-1" or "86400" scaled by 10^decimals; nullopt for anything else,
+// more decimals than that included, so a value is never silently rounded.
+std::optional<std::int64_t> parseScaled(std::string_view text, int decimals) {
+    bool negative = false;
+    if (!text.empty() && text.front() == '-') {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    const auto point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (whole.empty() || whole.size() > 12 || static_cast<int>(fraction.size()) > decimals) return std::nullopt;
+    if (point != std::string_view::npos && fraction.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    for (const char ch : whole) {
+        if (ch < '0' || ch > '9') return std::nullopt;
+        value = value * 10 + (ch - '0');
+    }
+    for (int place = 0; place < decimals; ++place) {
+        const char ch = place < static_cast<int>(fraction.size()) ? fraction[static_cast<std::size_t>(place)] : '0';
+        if (ch < '0' || ch > '9') return std::nullopt;
+        value = value * 10 + (ch - '0');
+    }
+    return negative ? -value : value;
+}
+
 HttpResponse setFault(FaultTable& faults, const QueryParams& params) {
     const auto kindName = paramOrEmpty(params, "kind");
     const auto path = paramOrEmpty(params, "path");
@@ -212,8 +239,8 @@ HttpResponse setFault(FaultTable& faults, const QueryParams& params) {
 
 }  // namespace
 
-ModemSite::ModemSite(SiteSettings settings, ModemState state, FaultTable& faults, RequestLog& log)
-    : settings_(std::move(settings)), state_(std::move(state)), faults_(faults), log_(log) {}
+ModemSite::ModemSite(SiteSettings settings, ModemState state, SimClock& clock, FaultTable& faults, RequestLog& log)
+    : settings_(std::move(settings)), state_(std::move(state)), clock_(clock), faults_(faults), log_(log) {}
 
 HttpResponse ModemSite::handle(const HttpRequest& request) {
     if (request.path.rfind("/sim/", 0) == 0) return handleControl(request);
@@ -237,13 +264,15 @@ HttpResponse ModemSite::handleModemRequest(const HttpRequest& request) {
     const auto params = parseQuery(request.query);
     std::lock_guard lock(stateMutex_);
     if (!modelKnowsPath(state_.model(), request.path, settings_.disconnectPage)) return notFound();
-    return route->second(RouteCall{state_, request, params, settings_, Clock::now()});
+    return route->second(RouteCall{state_, request, params, settings_, clock_.now()});
 }
 
 HttpResponse ModemSite::handleControl(const HttpRequest& request) {
     const auto params = parseQuery(request.query);
     if (request.path == "/sim/fault") return setFault(faults_, params);
+    if (request.path == "/sim/clock") return handleClock(params);
     std::lock_guard lock(stateMutex_);
+    if (request.path == "/sim/line") return handleLine(params);
     if (request.path == "/sim/state.json") {
         HttpResponse response;
         response.contentType = "application/json";
@@ -255,6 +284,64 @@ HttpResponse ModemSite::handleControl(const HttpRequest& request) {
         return statusAnswer(200, "OK");
     }
     return notFound();
+}
+
+HttpResponse ModemSite::handleClock(const QueryParams& params) {
+    if (const auto given = queryValue(params, "advance")) {
+        // Up to ten years a step, in milliseconds.
+        const auto milliseconds = parseScaled(*given, 3);
+        if (!milliseconds || *milliseconds < 0 || *milliseconds > 10LL * 366 * 86400 * 1000)
+            return statusAnswer(400, "advance needs a number of seconds from 0, such as 60 or 0.5");
+        clock_.advance(std::chrono::milliseconds(*milliseconds));
+    }
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(clock_.now() - clock_.start()).count();
+    HttpResponse response;
+    response.contentType = "application/json";
+    response.body = JsonObject()
+                        .add("mode", clock_.mode() == ClockMode::Manual ? "manual" : "real")
+                        .add("elapsed_ms", static_cast<std::int64_t>(elapsed))
+                        .str() +
+                    "\n";
+    return response;
+}
+
+// A query value that may be absent; bad when it is there but out of its range.
+struct LineValue {
+    std::optional<int> value;
+    bool bad = false;
+};
+
+LineValue lineValue(const QueryParams& params, std::string_view name, int decimals, std::int64_t low,
+                    std::int64_t high) {
+    LineValue result;
+    const auto given = queryValue(params, name);
+    if (!given) return result;
+    const auto value = parseScaled(*given, decimals);
+    if (!value || *value < low || *value > high) result.bad = true;
+    else result.value = static_cast<int>(*value);
+    return result;
+}
+
+// Called with the state locked. Checks every value before changing anything, so a refused
+// request leaves the line as it was.
+HttpResponse ModemSite::handleLine(const QueryParams& params) {
+    const auto marginDown = lineValue(params, "snr", 1, -200, 900);
+    const auto marginUp = lineValue(params, "snr_up", 1, -200, 900);
+    const auto rateDown = lineValue(params, "down", 0, 0, 1'000'000);
+    const auto rateUp = lineValue(params, "up", 0, 0, 1'000'000);
+    const auto resync = paramOrEmpty(params, "resync");
+    if (marginDown.bad || marginUp.bad) return statusAnswer(400, "snr and snr_up take dB from -20 to 90, such as 3.5");
+    if (rateDown.bad || rateUp.bad) return statusAnswer(400, "down and up take kbit/s from 0 to 1000000");
+    if (!resync.empty() && resync != "0" && resync != "1") return statusAnswer(400, "resync takes 1");
+    if (resync != "1" && (rateDown.value || rateUp.value))
+        return statusAnswer(400, "a new rate comes only with resync=1");
+    const auto now = clock_.now();
+    if (resync == "1") state_.line().resync(now, rateDown.value, rateUp.value);
+    state_.line().setMargins(marginDown.value, marginUp.value);
+    HttpResponse response;
+    response.contentType = "application/json";
+    response.body = state_.line().toJson(now) + "\n";
+    return response;
 }
 
 bool ModemSite::authorized(const HttpRequest& request) const {

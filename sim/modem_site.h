@@ -10,6 +10,7 @@
 #include "http_server.h"
 #include "modem_state.h"
 #include "request_log.h"
+#include "sim_clock.h"
 
 namespace zxdsl {
 
@@ -23,7 +24,7 @@ struct SiteSettings {
 
 class ModemSite {
 public:
-    ModemSite(SiteSettings settings, ModemState state, FaultTable& faults, RequestLog& log);
+    ModemSite(SiteSettings settings, ModemState state, SimClock& clock, FaultTable& faults, RequestLog& log);
 
     // Called from many connection threads at once.
     HttpResponse handle(const HttpRequest& request);
@@ -31,11 +32,14 @@ public:
 private:
     HttpResponse handleControl(const HttpRequest& request);
     HttpResponse handleModemRequest(const HttpRequest& request);
+    HttpResponse handleClock(const QueryParams& params);
+    HttpResponse handleLine(const QueryParams& params);
     bool authorized(const HttpRequest& request) const;
 
     const SiteSettings settings_;
     std::mutex stateMutex_;
     ModemState state_;
+    SimClock& clock_;
     FaultTable& faults_;
     RequestLog& log_;
 };

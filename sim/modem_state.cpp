@@ -58,20 +58,20 @@ std::string defaultName(const PendingConnection& pending) {
 
 }  // namespace
 
-ModemState::ModemState(std::string model, bool emptyWan, Clock::time_point now)
-    : model_(std::move(model)), bootedAt_(now), lineUpSince_(now) {
+ModemState::ModemState(std::string model, bool emptyWan, LineSettings line, Clock::time_point now)
+    : model_(std::move(model)), bootedAt_(now), line_(line, now) {
     if (!emptyWan) connections_.push_back(WanConnection{0, 35, "br_0_35", true, "", ""});
 }
 
 void ModemState::reboot(Clock::time_point now) {
     ++reboots_;
     bootedAt_ = now;
-    lineUpSince_ = now;
+    line_.restart(now);
 }
 
 void ModemState::resetLine(Clock::time_point now) {
     ++lineResets_;
-    lineUpSince_ = now;
+    line_.restart(now);
 }
 
 void ModemState::startPending(int vpi, int vci) { pending_ = PendingConnection{vpi, vci, "", std::nullopt, ""}; }

@@ -1,5 +1,5 @@
 // What the simulated modem remembers: its model, WAN connections, the connection being set up,
-// groups, Wi-Fi key, port forwarding rules, the clocks of its line and boot, and counters.
+// groups, Wi-Fi key, port forwarding rules, its line, when it booted, and counters.
 #pragma once
 
 #include <chrono>
@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "sim_clock.h"
+#include "sim_line.h"
 #include "text_codec.h"
 
 namespace zxdsl {
-
-using Clock = std::chrono::steady_clock;
 
 struct WanConnection {
     int vpi = 0;
@@ -46,7 +46,7 @@ struct PortForward {
 
 class ModemState {
 public:
-    ModemState(std::string model, bool emptyWan, Clock::time_point now);
+    ModemState(std::string model, bool emptyWan, LineSettings line, Clock::time_point now);
 
     const std::string& model() const { return model_; }
     void setModel(std::string model) { model_ = std::move(model); }
@@ -72,7 +72,7 @@ public:
 
     const std::vector<WanConnection>& connections() const { return connections_; }
     int relogins() const { return relogins_; }
-    Clock::duration lineUptime(Clock::time_point now) const { return now - lineUpSince_; }
+    SimLine& line() { return line_; }
     Clock::duration sinceBoot(Clock::time_point now) const { return now - bootedAt_; }
 
     std::string toJson() const;
@@ -86,7 +86,7 @@ private:
     std::optional<std::string> wifiKey_;
     std::vector<PortForward> portForwards_;
     Clock::time_point bootedAt_;
-    Clock::time_point lineUpSince_;
+    SimLine line_;
     std::int64_t requests_ = 0;
     int relogins_ = 0;
     int reboots_ = 0;

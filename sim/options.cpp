@@ -20,6 +20,11 @@ const char* const kUsage =
     "  --log FILE              append one JSON line per modem request\n"
     "  --lifetime SECONDS      exit by itself after that long (default 14400)\n"
     "  --rate BYTES_PER_SECOND growth of the interface byte counters (default 125000)\n"
+    "  --clock real|manual     manual: uptime, counters and the line move only on\n"
+    "                          GET /sim/clock?advance=SECONDS (default real)\n"
+    "  --seed N                seed of the line's noise and of the rates after a resync\n"
+    "  --snr-noise DB          the margins wander up to DB around their value (default 0)\n"
+    "  --resync-every SECONDS  the line resyncs on this schedule of the clock (default never)\n"
     "  --fault KIND[:PATH]     misbehave for one path or all (repeatable); KIND is one of\n"
     "                          refuse hang drip truncate huge garbage unauthorized\n"
     "                          unauthorized-empty slow missing\n"
@@ -64,6 +69,19 @@ void fillIpv6Loopback(ListenAddress& address) {
     ipv6.sin6_port = htons(static_cast<std::uint16_t>(address.port));
     std::memcpy(&address.socketAddress, &ipv6, sizeof ipv6);
     address.socketAddressLength = sizeof ipv6;
+}
+
+// "1.5" as 15 tenths; whole dB are fine too.
+int noiseTenths(const std::string& option, const std::string& text) {
+    const auto point = text.find('.');
+    const std::string digits = point == std::string::npos ? text + "0" : text.substr(0, point) + text.substr(point + 1);
+    const bool shaped = !text.empty() && text.front() != '.' &&
+                        (point == std::string::npos || point + 2 == text.size()) &&
+                        digits.find_first_not_of("0123456789") == std::string::npos;
+    const auto tenths = shaped ? parseNumber(digits) : std::nullopt;
+    if (!tenths || *tenths > 300)
+        throw std::invalid_argument(option + " needs dB from 0 to 30 with at most one decimal, not \"" + text + "\"");
+    return static_cast<int>(*tenths);
 }
 
 std::pair<std::string, Fault> parseFaultOption(const std::string& text) {
@@ -118,7 +136,19 @@ SimOptions parseOptions(const std::vector<std::string>& arguments) {
         else if (option == "--log") options.logPath = value();
         else if (option == "--lifetime") options.lifetimeSeconds = wholeNumber(option, value(), 1);
         else if (option == "--rate") options.bytesPerSecond = wholeNumber(option, value(), 0);
-        else if (option == "--fault") options.faults.push_back(parseFaultOption(value()));
+        else if (option == "--clock") {
+            const auto& text = value();
+            if (text == "real") options.clock = ClockMode::Real;
+            else if (text == "manual") options.clock = ClockMode::Manual;
+            else throw std::invalid_argument("--clock takes real or manual, not \"" + text + "\"");
+        } else if (option == "--seed") options.line.seed = static_cast<std::uint64_t>(wholeNumber(option, value(), 0));
+        else if (option == "--snr-noise") options.line.marginNoiseTenths = noiseTenths(option, value());
+        else if (option == "--resync-every") {
+            // Ten years at most keeps the schedule's millisecond arithmetic far from overflowing.
+            options.line.resyncEverySeconds = wholeNumber(option, value(), 1);
+            if (options.line.resyncEverySeconds > 10LL * 366 * 86400)
+                throw std::invalid_argument("--resync-every takes at most ten years of seconds");
+        } else if (option == "--fault") options.faults.push_back(parseFaultOption(value()));
         else if (option == "--disconnect-page") {
             options.disconnectPage = value();
             if (options.disconnectPage != "/disconnect.cgi" && options.disconnectPage != "/disconnect.html")

@@ -9,6 +9,8 @@
 
 #include "faults.h"
 #include "http_server.h"
+#include "sim_clock.h"
+#include "sim_line.h"
 
 namespace zxdsl {
 
@@ -20,6 +22,8 @@ struct SimOptions {
     std::string logPath;
     std::int64_t lifetimeSeconds = 14400;
     std::int64_t bytesPerSecond = 125000;
+    ClockMode clock = ClockMode::Real;
+    LineSettings line;
     std::vector<std::pair<std::string, Fault>> faults;  // path ("" for all) and fault
     bool softwareRow = false;
     bool emptyWan = false;

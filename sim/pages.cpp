@@ -50,25 +50,35 @@ std::string formatHoursClock(std::int64_t seconds) {
     return twoDigits(seconds / 3600) + ":" + twoDigits(seconds / 60 % 60) + ":" + twoDigits(seconds % 60);
 }
 
-bool isModel(const ModemState& state, std::initializer_list<std::string_view> models) {
-    for (const auto model : models)
-        if (state.model() == model) return true;
+bool isModel(std::string_view model, std::initializer_list<std::string_view> models) {
+    for (const auto name : models)
+        if (model == name) return true;
     return false;
+}
+
+bool isModel(const ModemState& state, std::initializer_list<std::string_view> models) {
+    return isModel(state.model(), models);
 }
 
 // The line figures every layout shows; only their places differ.
 struct LineFigures {
     std::string modulation;
     std::string uptime;
-    std::string rateDown = "8128", rateUp = "1023";
-    std::string snrDown = "12.4", snrUp = "15.0";
-    std::string attenuationDown = "31.5", attenuationUp = "18.2";
+    std::string rateDown, rateUp;
+    std::string snrDown, snrUp;
+    std::string attenuationDown, attenuationUp;
 };
 
-LineFigures lineFigures(const PageMoment& moment) {
+LineFigures lineFigures(const std::string& model, const LineReading& line) {
     LineFigures figures;
-    figures.modulation = isModel(moment.state, {"ZXDSL 831", "ZXDSL 831C"}) ? "G.DMT" : "ADSL2+";
-    figures.uptime = formatDaysClock(moment.state.lineUptime(moment.now));
+    figures.modulation = isModel(model, {"ZXDSL 831", "ZXDSL 831C"}) ? "G.DMT" : "ADSL2+";
+    figures.uptime = formatDaysClock(std::chrono::seconds(line.uptimeSeconds));
+    figures.rateDown = std::to_string(line.rateDownKbps);
+    figures.rateUp = std::to_string(line.rateUpKbps);
+    figures.snrDown = formatTenths(line.marginDownTenths);
+    figures.snrUp = formatTenths(line.marginUpTenths);
+    figures.attenuationDown = formatTenths(line.attenuationDownTenths);
+    figures.attenuationUp = formatTenths(line.attenuationUpTenths);
     return figures;
 }
 
@@ -196,12 +206,12 @@ std::string infoPage(const std::string& model, bool softwareRow) {
                 });
 }
 
-std::string lineStatisticsPage(std::string_view path, const PageMoment& moment) {
-    const auto figures = lineFigures(moment);
+std::string lineStatisticsPage(std::string_view path, const std::string& model, const LineReading& line) {
+    const auto figures = lineFigures(model, line);
     if (path == "/infodsl.htm") return columnLinePage(figures);
     if (path == "/infodsl.html")
-        return isModel(moment.state, {"ZXDSL 831", "ZXDSL 831C"}) ? columnLinePage(figures) : compactLinePage(figures);
-    return isModel(moment.state, {"ZXDSL 831CII"}) ? longColumnLinePage(figures) : compactLinePage(figures);
+        return isModel(model, {"ZXDSL 831", "ZXDSL 831C"}) ? columnLinePage(figures) : compactLinePage(figures);
+    return isModel(model, {"ZXDSL 831CII"}) ? longColumnLinePage(figures) : compactLinePage(figures);
 }
 
 std::string wanConnectionsPage(const ModemState& state) {

@@ -18,7 +18,7 @@ struct PageMoment {
 
 std::string infoPage(const std::string& model, bool softwareRow);
 // "/infodsl.html", "/infodsl.htm" or "/statsadsl.html": the layout follows the path and model.
-std::string lineStatisticsPage(std::string_view path, const PageMoment& moment);
+std::string lineStatisticsPage(std::string_view path, const std::string& model, const LineReading& line);
 std::string wanConnectionsPage(const ModemState& state);
 std::string wirelessClientsPage(const PageMoment& moment);
 std::string interfaceCountersPage(const PageMoment& moment, std::int64_t bytesPerSecond);

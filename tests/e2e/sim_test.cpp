@@ -10,7 +10,6 @@
 #include <chrono>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -303,9 +302,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LineLayout{"ZXDSL 831CII", "/statsadsl.html", {1, 0}, {3, 1}, {1, 11}, {2, 11}, {1, 7}, {1, 8}}));
 
 TEST(SimLineStatistics, UptimeRestartsWithAReboot) {
-    SimProcess sim;
-    std::this_thread::sleep_for(1100ms);
-    EXPECT_NE(scraped(get(sim, "/infodsl.html")).cell(1, 1), "0:00:00:00");
+    SimProcess sim({"--clock", "manual"});
+    sim.fetch("/sim/clock?advance=100");
+    EXPECT_EQ(scraped(get(sim, "/infodsl.html")).cell(1, 1), "0:00:01:40");
     get(sim, "/clear.html");
     EXPECT_EQ(scraped(get(sim, "/infodsl.html")).cell(1, 1), "0:00:00:00");
 }
@@ -329,9 +328,9 @@ struct CountersPage {
 class SimInterfaceCounters : public ::testing::TestWithParam<CountersPage> {};
 
 TEST_P(SimInterfaceCounters, GrowBetweenTwoReads) {
-    SimProcess sim({"--model", GetParam().model});
+    SimProcess sim({"--model", GetParam().model, "--clock", "manual"});
     const auto first = scraped(get(sim, GetParam().path));
-    std::this_thread::sleep_for(300ms);
+    sim.fetch("/sim/clock?advance=0.3");
     const auto second = scraped(get(sim, GetParam().path));
     EXPECT_EQ(first.cell(0, 2), "br0");
     int interfaces = 0;
@@ -348,9 +347,9 @@ INSTANTIATE_TEST_SUITE_P(Pages, SimInterfaceCounters,
                                            CountersPage{"ZXDSL 831AII", "/statsifc.html"}));
 
 TEST(SimInterfaceCounters, StandStillAtRateZero) {
-    SimProcess sim({"--rate", "0"});
+    SimProcess sim({"--rate", "0", "--clock", "manual"});
     const auto first = scraped(get(sim, "/infotracount.html"));
-    std::this_thread::sleep_for(200ms);
+    sim.fetch("/sim/clock?advance=200");
     const auto second = scraped(get(sim, "/infotracount.html"));
     EXPECT_EQ(first.cell(1, 2), second.cell(1, 2));
     EXPECT_EQ(first.cell(5, 2), second.cell(5, 2));

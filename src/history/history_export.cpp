@@ -1,0 +1,189 @@
+// The CSV export and the support desk's report.
+#include "history/history_export.h"
+
+#include <algorithm>
+
+namespace qirvel {
+
+namespace {
+
+constexpr const char* kCsvHeader =
+    "время,ответ модема,приём (кбит/с),передача (кбит/с),сигнал/шум приём (дБ),сигнал/шум передача (дБ),"
+    "затухание приём (дБ),затухание передача (дБ),время работы линии (с),модуляция";
+
+std::string answerText(ModemAnswer answer) {
+    switch (answer) {
+        case ModemAnswer::Answered: return "да";
+        case ModemAnswer::NoAnswer: return "нет";
+        case ModemAnswer::Refused: return "неверный пароль";
+    }
+    return "";
+}
+
+template <typename T>
+std::string wholeField(const std::optional<T>& value) {
+    return value ? std::to_string(*value) : std::string();
+}
+
+std::string tenthsField(const std::optional<std::int32_t>& value) {
+    return value ? formatTenths(*value) : std::string();
+}
+
+// RFC 4180 quoting, and a text that a spreadsheet would run as a formula starts with a quote mark.
+std::string textField(const std::string& text) {
+    std::string value = text;
+    if (!value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos)
+        value.insert(0, 1, '\'');
+    if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
+    std::string quoted = "\"";
+    for (const char ch : value) {
+        if (ch == '"') quoted += '"';
+        quoted += ch;
+    }
+    return quoted + "\"";
+}
+
+std::string percentEncoded(std::string_view text, bool everything, bool lowerHex, bool plusForSpace) {
+    const char* digits = lowerHex ? "0123456789abcdef" : "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                                byte == '~';
+        // The way the program itself sends typed values: only what would break the query.
+        const bool breaksQuery =
+            byte <= 0x20 || byte >= 0x7F || std::string_view("&#%+=").find(ch) != std::string_view::npos;
+        if (plusForSpace && ch == ' ') out += '+';
+        else if (everything ? unreserved : !breaksQuery) out += ch;
+        else {
+            out += '%';
+            out += digits[byte >> 4];
+            out += digits[byte & 0xF];
+        }
+    }
+    return out;
+}
+
+std::string base64(std::string_view bytes) {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t left = bytes.size() - i;
+        std::uint32_t group = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+        if (left > 1) group |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        if (left > 2) group |= static_cast<unsigned char>(bytes[i + 2]);
+        out += kAlphabet[(group >> 18) & 63];
+        out += kAlphabet[(group >> 12) & 63];
+        out += left > 1 ? kAlphabet[(group >> 6) & 63] : '=';
+        out += left > 2 ? kAlphabet[group & 63] : '=';
+    }
+    return out;
+}
+
+// Every form in which a secret may stand in a text, longest first.
+std::vector<std::string> secretForms(const Secrets& secrets) {
+    std::vector<std::string> forms;
+    for (const std::string* secret :
+         {&secrets.adminUser, &secrets.adminPassword, &secrets.pppLogin, &secrets.pppPassword, &secrets.wifiKey}) {
+        if (secret->empty()) continue;
+        forms.push_back(*secret);
+        for (const bool everything : {true, false})
+            for (const bool lowerHex : {false, true})
+                for (const bool plusForSpace : {false, true})
+                    forms.push_back(percentEncoded(*secret, everything, lowerHex, plusForSpace));
+    }
+    if (!secrets.adminPassword.empty()) forms.push_back(base64(secrets.adminUser + ":" + secrets.adminPassword));
+    std::sort(forms.begin(), forms.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
+    return forms;
+}
+
+std::string withLf(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += text[i];
+    }
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+const std::string kRuler(34, '=');
+
+std::string rangeText(const ValueRange& range, bool tenths) {
+    if (!range.min || !range.max) return "нет данных";
+    const auto text = [&](std::int32_t value) { return tenths ? formatTenths(value) : std::to_string(value); };
+    return text(*range.min) + " … " + text(*range.max);
+}
+
+std::string dayText(const DailyRanges& day, const UtcOffsetAt& utcOffsetAt) {
+    const std::int64_t noon = day.dayStart + 43200;
+    std::string text = isoDate(noon, utcOffsetAt(noon)) + ": опросов " + std::to_string(day.samples) +
+                       ", без ответа или с отказом " + std::to_string(day.samples - day.answered) + "\n";
+    const LineRanges& line = day.line;
+    text += "  Скорость приёма, кбит/с:      " + rangeText(line.rateDownKbps, false) + "\n";
+    text += "  Скорость передачи, кбит/с:    " + rangeText(line.rateUpKbps, false) + "\n";
+    text += "  Сигнал/шум приём, дБ:         " + rangeText(line.marginDownTenths, true) + "\n";
+    text += "  Сигнал/шум передача, дБ:      " + rangeText(line.marginUpTenths, true) + "\n";
+    text += "  Затухание приём, дБ:          " + rangeText(line.attenuationDownTenths, true) + "\n";
+    text += "  Затухание передача, дБ:       " + rangeText(line.attenuationUpTenths, true) + "\n";
+    return text;
+}
+
+}  // namespace
+
+std::string samplesCsv(const std::vector<LineSample>& samples, const UtcOffsetAt& utcOffsetAt) {
+    std::string csv = std::string(kCsvHeader) + "\r\n";
+    for (const auto& sample : samples) {
+        const LineValues& line = sample.line;
+        csv += isoTime(sample.time, utcOffsetAt(sample.time)) + "," + answerText(sample.answer) + "," +
+               wholeField(line.rateDownKbps) + "," + wholeField(line.rateUpKbps) + "," +
+               tenthsField(line.marginDownTenths) + "," + tenthsField(line.marginUpTenths) + "," +
+               tenthsField(line.attenuationDownTenths) + "," + tenthsField(line.attenuationUpTenths) + "," +
+               wholeField(line.uptimeSeconds) + "," + textField(line.modulation) + "\r\n";
+    }
+    return csv;
+}
+
+std::string withoutSecrets(std::string_view text, const Secrets& secrets) {
+    const std::vector<std::string> forms = secretForms(secrets);
+    std::string out;
+    out.reserve(text.size());
+    // One pass, the longest form first at each place, never looking into what was put in: a
+    // secret that contains another is taken out whole, and "***" cannot complete a secret.
+    for (std::size_t at = 0; at < text.size();) {
+        const auto match = std::find_if(forms.begin(), forms.end(), [&](const std::string& form) {
+            return text.compare(at, form.size(), form) == 0;
+        });
+        if (match == forms.end()) {
+            out += text[at++];
+            continue;
+        }
+        out += "***";
+        at += match->size();
+    }
+    return out;
+}
+
+std::string supportReport(const SupportReportInput& input, const Secrets& secrets, const UtcOffsetAt& utcOffsetAt) {
+    std::string report = "Отчёт для службы поддержки\n";
+    report += "Составлен: " + isoTime(input.now, utcOffsetAt(input.now)) + "\n";
+    report += "Модель: " + withLf(input.model) + "\n";
+    report += "Прошивка: " + withLf(input.firmware) + "\n\n";
+    for (const std::string* section : {&input.lineReport, &input.connectionsReport, &input.wirelessReport}) {
+        const std::string text = withLf(*section);
+        if (!text.empty()) report += text + "\n\n";
+    }
+    report += "События за последние 7 дней\n" + kRuler + "\n";
+    if (input.events.empty()) report += "Событий нет\n";
+    for (const auto& event : input.events)
+        report += isoTime(event.time, utcOffsetAt(event.time)) + "  " + eventText(event, input.rules) + "\n";
+    report += "\nМинимум и максимум по дням\n" + kRuler + "\n";
+    if (input.days.empty()) report += "Записей нет\n";
+    for (const auto& day : input.days) report += dayText(day, utcOffsetAt);
+    return withoutSecrets(report, secrets);
+}
+
+}  // namespace qirvel

@@ -1,0 +1,30 @@
+// The line history as text: times, figures and events the way the window, the CSV file and the
+// support report show them. Locale-free: a dot before decimals, whatever the user's settings.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "history/line_events.h"
+
+namespace qirvel {
+
+// The offset of local time from UTC at a moment, in seconds (+10800 in Moscow).
+using UtcOffsetAt = std::function<int(std::int64_t time)>;
+
+// The offset the system's time zone gives (TZ, /etc/localtime).
+int systemUtcOffset(std::int64_t time);
+
+// "2024-03-07T18:03:00+03:00"
+std::string isoTime(std::int64_t time, int utcOffsetSeconds);
+// "2024-03-07", the local date of the moment.
+std::string isoDate(std::int64_t time, int utcOffsetSeconds);
+// 124 -> "12.4", -5 -> "-0.5"
+std::string formatTenths(std::int32_t tenths);
+
+// One line in Russian, such as "Ресинхронизация линии: приём 8128 → 6144 кбит/с, …".
+std::string eventText(const LineEvent& event, const EventRules& rules = {});
+
+}  // namespace qirvel
