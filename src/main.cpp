@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "base/app_context.h"
@@ -36,14 +37,19 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QApplication::setApplicationVersion(applicationVersionText());
+    QApplication::setOrganizationName(QString::fromLatin1(kOrganisationName));
+    // Lets the desktop match the windows to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
     QApplication::setWindowIcon(svgIcon(QStringLiteral(":/icons/zte_logo.svg"), QSize(64, 64)));
     installToolkitTranslation(application);
 
     ProviderProfile profile;
-    if (std::string refusal; !providerProfileFromEnvironment(profile, refusal)) {
+    std::vector<std::string> profileNotes;
+    if (std::string refusal; !loadRunProfile(profile, kSystemProfilePath, profileNotes, refusal)) {
         std::fprintf(stderr, "qirvel: %s\n", refusal.c_str());
         return 2;
     }
+    for (const std::string& note : profileNotes) std::fprintf(stderr, "qirvel: %s\n", note.c_str());
     AppState& state = theAppState();
     state = startState(profile);
     const std::string settingsPath = settingsFilePath();

@@ -25,8 +25,8 @@ void clampHttpLimits(ProviderProfile& profile) {
 
 }  // namespace
 
-bool loadProviderProfile(const std::string& path, ProviderProfile& profile, std::string* refusal) {
-    const TrustedFile file = readTrustedFile(path, FileOwners::UserOrRoot);
+bool loadProviderProfile(const std::string& path, ProviderProfile& profile, std::string* refusal, FileOwners owners) {
+    const TrustedFile file = readTrustedFile(path, owners);
     if (file.check != FileCheck::Usable) {
         if (refusal != nullptr) *refusal = file.check == FileCheck::Missing ? "it does not exist" : file.reason;
         return false;
@@ -71,6 +71,18 @@ bool providerProfileFromEnvironment(ProviderProfile& profile, std::string& refus
     if (loadProviderProfile(path, profile, &reason)) return true;
     refusal = "the provider profile " + std::string(path) + " named by QIRVEL_PROFILE cannot be used: " + reason;
     return false;
+}
+
+bool loadRunProfile(ProviderProfile& profile, const std::string& systemPath, std::vector<std::string>& notes,
+                    std::string& refusal) {
+    // What root installed for every user: a file that another user could have written is no
+    // provider's.
+    if (checkTrustedFile(systemPath, FileOwners::Root).check != FileCheck::Missing) {
+        std::string reason;
+        if (!loadProviderProfile(systemPath, profile, &reason, FileOwners::Root))
+            notes.push_back("the provider profile " + systemPath + " is passed over: " + reason);
+    }
+    return providerProfileFromEnvironment(profile, refusal);
 }
 
 }  // namespace qirvel

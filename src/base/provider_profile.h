@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/trusted_files.h"
 
 namespace qirvel {
 
@@ -39,7 +42,18 @@ struct ProviderProfile {
 // malformed numbers are ignored. The file must pass readTrustedFile, root being allowed to
 // own it. False when it is missing, unreadable or refused (it is then not read at all);
 // refusal, when given, then says why.
-bool loadProviderProfile(const std::string& path, ProviderProfile& profile, std::string* refusal = nullptr);
+bool loadProviderProfile(const std::string& path, ProviderProfile& profile, std::string* refusal = nullptr,
+                         FileOwners owners = FileOwners::UserOrRoot);
+
+// Where an installed program finds the values its provider ships.
+inline constexpr char kSystemProfilePath[] = "/etc/qirvel/profile.ini";
+
+// The run's profile: the built-in defaults, then the system profile at systemPath when one is
+// there, then the file named by QIRVEL_PROFILE. A system profile that is not owned by root or
+// is writable by others is passed over, and a line in notes says why. False, with the reason
+// in refusal, when QIRVEL_PROFILE names a file that cannot be used.
+bool loadRunProfile(ProviderProfile& profile, const std::string& systemPath, std::vector<std::string>& notes,
+                    std::string& refusal);
 
 // The defaults, overlaid with the file named by QIRVEL_PROFILE when that is set. False when
 // QIRVEL_PROFILE names a file that cannot be used, with a line in refusal that names the file

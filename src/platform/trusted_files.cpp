@@ -27,7 +27,10 @@ std::string typeRefusal(mode_t mode) {
 // Empty when the file described may be trusted.
 std::string refusalOf(const struct stat& info, FileOwners owners) {
     if (!S_ISREG(info.st_mode)) return typeRefusal(info.st_mode);
-    const bool trustedOwner = info.st_uid == ::geteuid() || (owners == FileOwners::UserOrRoot && info.st_uid == 0);
+    const bool byRoot = info.st_uid == 0;
+    const bool trustedOwner = owners == FileOwners::Root
+                                  ? byRoot
+                                  : info.st_uid == ::geteuid() || (owners == FileOwners::UserOrRoot && byRoot);
     if (!trustedOwner) return "it is owned by another user (uid " + std::to_string(info.st_uid) + ")";
     if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         char mode[8];

@@ -13,7 +13,7 @@ constexpr std::size_t kConfigFileLimit = 64 * 1024;
 
 // Who may own a configuration file that is to be trusted. A provider profile may be
 // installed by root; the settings file is always the user's own.
-enum class FileOwners { User, UserOrRoot };
+enum class FileOwners { User, UserOrRoot, Root };
 
 enum class FileCheck {
     Usable,   // a regular file of a trusted owner, not writable by others, small enough

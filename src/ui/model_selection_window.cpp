@@ -70,6 +70,8 @@ ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string sett
 
     QLabel* version = makeLabel(this, "Label1", titleAndVersion(), 2250, 3600);
     version->setAlignment(Qt::AlignCenter);
+    version->setToolTip(licenceText());
+    version->setAccessibleDescription(licenceText());
 
     const std::string& device = context_.state.device;
     if (device.empty()) modelList_->setCurrentRow(0);

@@ -540,6 +540,9 @@ TEST_F(FormsTest, SelectionWindowLoadsVersionAndRememberedModel) {
     EXPECT_EQ(fresh->size(), QSize(333, 260));
     auto* version = control<QLabel>(fresh, "Label1");
     EXPECT_EQ(version->text(), "QIRVEL v.1.0.17");
+    // The licence goes with the version, for the mouse and for a screen reader.
+    EXPECT_TRUE(version->toolTip().contains(QStringLiteral("GPL-3.0-or-later")));
+    EXPECT_EQ(version->accessibleDescription(), version->toolTip());
     // It starts where the design puts it and is as wide as its text.
     EXPECT_EQ(twipsRect(version).left(), 2250);
     EXPECT_EQ(twipsRect(version).top(), 3600);
