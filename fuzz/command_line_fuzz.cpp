@@ -1,5 +1,4 @@
 // Feeds arbitrary argument texts to the command-line splitter and runs them over offline fakes.
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,8 +6,11 @@
 #include <string_view>
 
 #include "app/command_line.h"
-#include "base/app_context.h"
+#include "base/app_state.h"
+#include "base/provider_profile.h"
 #include "base/views.h"
+#include "modem/modem_link.h"
+#include "platform/http_transport.h"
 
 namespace {
 
@@ -45,31 +47,6 @@ private:
     LoopbackOnlyTransport& transport_;
 };
 
-class StillClock : public qirvel::Clock {
-public:
-    std::chrono::steady_clock::time_point now() const override { return {}; }
-    void sleepFor(std::chrono::milliseconds) override {}
-};
-
-class NoProcesses : public qirvel::ProcessStarter {
-public:
-    bool start(const qirvel::ShellCommand&) override { return false; }
-};
-
-class NoWindows : public qirvel::WindowLookup {
-public:
-    bool windowExists(const std::string&) override { return false; }
-    void sendKeystrokes(const std::string&) override {}
-};
-
-class NoPhoneBook : public qirvel::RasApi {
-public:
-    int32_t queryEntrySize(uint32_t&) override { return qirvel::kRasErrorCannotOpenPhoneBook; }
-    int32_t setEntryProperties(const std::string&, const std::vector<uint8_t>&, uint32_t) override {
-        return qirvel::kRasErrorCannotOpenPhoneBook;
-    }
-};
-
 // The selection window takes whatever model text it is given, as its list would not.
 class TakingSelection : public qirvel::SelectionView {
 public:
@@ -103,16 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     profile.ethernetModemAddress = profile.defaultModemAddress;
     profile.usbModemAddress = profile.defaultModemAddress;
     qirvel::AppState state = qirvel::startState(profile);
-    qirvel::PageTables tables;
     LoopbackOnlyTransport http;
     EndingToolkit toolkit(http);
-    StillClock clock;
-    NoProcesses processes;
-    NoWindows windows;
-    NoPhoneBook ras;
-    qirvel::AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, ras};
     TakingSelection selection(state);
-    qirvel::executeCommandLine(text, context, selection);
+    qirvel::executeCommandLine(text, qirvel::ModemLink(state, http), toolkit, selection);
 
     // Relogin, the costliest token, sends two requests; nothing else may be sent.
     if (static_cast<std::size_t>(http.calls) > 2 * qirvel::splitCommandLine(text).size()) std::abort();

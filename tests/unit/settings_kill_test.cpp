@@ -1,5 +1,6 @@
 // The settings file when the program is killed while writing it: old or new, never a mix.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -51,17 +52,34 @@ TEST(SettingsKill, FileHoldsOneWholeVersionAfterEveryKill) {
     int wholeNewVersions = 0;
     for (int round = 0; round < 24; ++round) {
         SCOPED_TRACE(round);
+        int saved[2];
+        ASSERT_EQ(::pipe(saved), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(saved[0]);
             for (;;) {
                 saveSettings(path, first.state, first.controls);
+                // Never blocks the writer: the pipe holds far more than the rounds' saves.
+                [[maybe_unused]] const ssize_t told = ::write(saved[1], "s", 1);
                 saveSettings(path, second.state, second.controls);
+            }
+        }
+        ::close(saved[1]);
+        // Every other round kills only after one whole save, so that on a busy machine, where
+        // a save's flush can outlast every pause below, some kill still lands after a rename.
+        if (round % 2 == 1) {
+            pollfd firstSave{saved[0], POLLIN, 0};
+            if (::poll(&firstSave, 1, 20000) != 1) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, nullptr, 0);
+                FAIL() << "the writer never finished a save";
             }
         }
         // Spread the kills over the write, the flush and the rename of a save.
         std::this_thread::sleep_for(std::chrono::microseconds(2000 + round * 6000));
         ::kill(child, SIGKILL);
+        ::close(saved[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
