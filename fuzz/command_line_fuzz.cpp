@@ -11,6 +11,7 @@
 #include "base/views.h"
 #include "modem/modem_link.h"
 #include "platform/http_transport.h"
+#include "platform/toolkit.h"
 
 namespace {
 

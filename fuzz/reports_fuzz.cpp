@@ -2,13 +2,21 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
+#include "base/app_state.h"
+#include "base/page_table.h"
+#include "base/views.h"
 #include "modem/connections_report.h"
 #include "modem/line_report.h"
 #include "modem/page_reader.h"
 #include "modem/traffic_meter.h"
 #include "modem/wireless_report.h"
+#include "platform/clock.h"
+#include "platform/http_transport.h"
+#include "platform/toolkit.h"
 
 namespace {
 
@@ -37,6 +45,36 @@ qirvel::PageTable tableFromBytes(std::string_view bytes) {
     return table;
 }
 
+// The meter's arithmetic needs none of its seams; these refuse to be used.
+class NoModem : public qirvel::HttpTransport {
+public:
+    qirvel::HttpAnswer send(const qirvel::HttpCall&) override { std::abort(); }
+};
+
+class NoUser : public qirvel::Toolkit {
+public:
+    qirvel::MsgAnswer messageBox(const std::string&, const std::string&, qirvel::MsgIcon, qirvel::MsgButtons) override {
+        std::abort();
+    }
+    std::string inputBox(const std::string&, const std::string&, const std::string&) override { std::abort(); }
+    void processEvents() override {}
+    void endProgram() override { std::abort(); }
+};
+
+class NoTime : public qirvel::Clock {
+public:
+    std::chrono::steady_clock::time_point now() const override { return {}; }
+    void sleepFor(std::chrono::milliseconds) override {}
+};
+
+class NoView : public qirvel::MainView {
+public:
+    std::string infoText() const override { return {}; }
+    void setInfoText(const std::string&) override {}
+    void notice(bool) override {}
+    void setModelLabel(const std::string&) override {}
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -53,7 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // A baseline, the same counters at the same instant, then the input's second half as a
     // reading one nanosecond later, so that the pairing, zero-time and rate paths all run.
-    qirvel::TrafficMeter meter;
+    qirvel::AppState state;
+    qirvel::PageTables tables;
+    NoModem modem;
+    NoUser user;
+    NoTime clock;
+    NoView view;
+    qirvel::TrafficMeter meter(state, modem, user, clock, tables, view);
     const auto start = std::chrono::steady_clock::time_point{};
     qirvel::buildTrafficReport(meter.takeReading(table, start));
     qirvel::buildTrafficReport(meter.takeReading(table, start));
