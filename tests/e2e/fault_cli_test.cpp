@@ -28,8 +28,10 @@ void PrintTo(const CliFault& fault, std::ostream* out) { *out << fault.kind; }
 class FaultedCommandLine : public ::testing::TestWithParam<CliFault> {};
 
 TEST_P(FaultedCommandLine, EveryTokenRunsAndTheProgramEndsInTime) {
+    // A silent request costs a second: the lowest stall limit, and a connect limit no lower
+    // than that, below which the HTTP library starts its stall clock late.
     const ProgramSandbox sandbox({"--model", "ZXDSL 831", "--lifetime", "60"},
-                                 "http_connect_timeout_ms=1500\nhttp_stall_timeout_ms=1500\n");
+                                 "http_connect_timeout_ms=1000\nhttp_stall_timeout_ms=1000\n");
     const SimProcess& sim = sandbox.sim;
     const TempDir& temp = sandbox.temp;
     const std::string settings = "deviceip=" + sim.address() +

@@ -24,6 +24,7 @@ namespace {
 
 using testing::SimProcess;
 using testing::TempDir;
+using testing::ShownBox;
 using testing::TestContext;
 
 const char* const kEmptyField = "требуется заполнение всех полей";
@@ -58,7 +59,7 @@ protected:
         type(form, "iporte", iporte);
     }
 
-    static std::vector<std::string> texts(const std::vector<testing::ShownBox>& boxes) {
+    static std::vector<std::string> texts(const std::vector<ShownBox>& boxes) {
         std::vector<std::string> result;
         for (const auto& box : boxes) result.push_back(box.text);
         return result;
@@ -289,10 +290,7 @@ TEST_F(DiagnosticsTest, ACommandThatCannotStartIsReported) {
         SCOPED_TRACE(c.button);
         t.toolkit.boxes.clear();
         click(form.get(), c.button);
-        ASSERT_EQ(t.toolkit.boxes.size(), 1u);
-        EXPECT_EQ(t.toolkit.boxes[0].text, c.message);
-        EXPECT_EQ(t.toolkit.boxes[0].title, "Ошибка");
-        EXPECT_EQ(t.toolkit.boxes[0].icon, MsgIcon::Error);
+        EXPECT_EQ(t.toolkit.boxes, (std::vector<ShownBox>{{c.message, "Ошибка", MsgIcon::Error, MsgButtons::Ok}}));
     }
 }
 
@@ -343,10 +341,7 @@ TEST_F(DiagnosticsTest, TraceRouteRefusesAnythingButOneHost) {
         t.toolkit.setNextInput(answer);
         click(form.get(), "Command6");
         EXPECT_TRUE(t.processes.started.empty());
-        ASSERT_EQ(t.toolkit.boxes.size(), 1u);
-        EXPECT_EQ(t.toolkit.boxes[0].text, kBadSite);
-        EXPECT_EQ(t.toolkit.boxes[0].title, "Ошибка");
-        EXPECT_EQ(t.toolkit.boxes[0].icon, MsgIcon::Error);
+        EXPECT_EQ(t.toolkit.boxes, (std::vector<ShownBox>{{kBadSite, "Ошибка", MsgIcon::Error, MsgButtons::Ok}}));
     }
 }
 
@@ -388,10 +383,7 @@ TEST_F(DiagnosticsTest, SaveSendsTheRuleForTheChosenProtocol) {
         click(form.get(), "Command8");
 
         EXPECT_EQ(t.http.paths(), std::vector<std::string>{c.path});
-        ASSERT_EQ(t.toolkit.boxes.size(), 1u);
-        EXPECT_EQ(t.toolkit.boxes[0].text, "done");
-        EXPECT_EQ(t.toolkit.boxes[0].title, "");
-        EXPECT_EQ(t.toolkit.boxes[0].icon, MsgIcon::None);
+        EXPECT_EQ(t.toolkit.boxes, (std::vector<ShownBox>{{"done", "", MsgIcon::None, MsgButtons::Ok}}));
         // The window stays open with the boxes as they were.
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(control<QLineEdit>(form.get(), "eports")->text(), c.eports);

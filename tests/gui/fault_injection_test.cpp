@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <tuple>
 
 #include "base/settings_file.h"
 #include "base/text.h"
@@ -60,8 +61,12 @@ std::string jsonText(const std::string& text) {
     return out + "\"";
 }
 
-// A silent modem costs about a second per request instead of half a minute.
-constexpr char kShortLimits[] = "http_connect_timeout_ms=1500\nhttp_stall_timeout_ms=1500\n";
+// A silent modem costs about a second per request instead of half a minute. The stall limit
+// is the lowest a profile can set (the HTTP library counts it in whole seconds). The connect
+// limit is not: on loopback the kernel makes the connection whether or not the simulator gets
+// the processor, but below a second the library starts its stall clock only when the connect
+// timer fires, and 500 ms made a silent request cost 1.5 s instead of 1.0 s.
+constexpr char kShortLimits[] = "http_connect_timeout_ms=1000\nhttp_stall_timeout_ms=1000\n";
 
 // However the modem misbehaves, the window is the user's again within this.
 constexpr auto kActionBound = 15s;
@@ -337,21 +342,25 @@ void ActionScene::runUnder(const Fault& fault, const Action& action) {
         EXPECT_TRUE(contains(saved, line + "\r\n")) << line << "\n" << saved;
 }
 
-class FaultInjection : public ::testing::TestWithParam<Fault> {};
+void PrintTo(const Action& action, std::ostream* out) { *out << action.name; }
 
-TEST_P(FaultInjection, EveryActionEndsInTimeSaysWhatHappenedAndKeepsWhatWasTyped) {
-    for (const Action& action : kActions) {
-        SCOPED_TRACE(action.name);
-        ActionScene scene;
-        scene.runUnder(GetParam(), action);
-    }
+// One case per fault and action, so that a failure names both and the cases spread over the
+// test runner's jobs.
+class FaultInjection : public ::testing::TestWithParam<std::tuple<Fault, Action>> {};
+
+TEST_P(FaultInjection, ActionEndsInTimeSaysWhatHappenedAndKeepsWhatWasTyped) {
+    const auto& [fault, action] = GetParam();
+    ActionScene scene;
+    scene.runUnder(fault, action);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFaults, FaultInjection, ::testing::ValuesIn(kFaults), [](const auto& info) {
-    std::string name = info.param.kind;
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Matrix, FaultInjection,
+                         ::testing::Combine(::testing::ValuesIn(kFaults), ::testing::ValuesIn(kActions)),
+                         [](const auto& info) {
+                             std::string fault = std::get<0>(info.param).kind;
+                             std::replace(fault.begin(), fault.end(), '-', '_');
+                             return fault + "_" + std::get<1>(info.param).name;
+                         });
 
 // A fault on one page only: the requests before it worked, so the failure is that page's.
 TEST_F(WindowsTest, ConfigureWhoseConnectionRequestsAreRefusedIsNotReportedAsDone) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -349,19 +350,24 @@ TEST_F(ProvisioningFormsTest, NothingElseReachesTheModemWhileAConfigureRuns) {
     click("Check1");  // the traffic meter is on and ticking
     auto* traff = control<QTimer>(&main, "traff");
     traff->setInterval(1);
+    QSignalSpy ticks(traff, &QTimer::timeout);
     t.http.calls.clear();
     typeSetup(0, QStringLiteral("guest@kvt"), QStringLiteral("pqz"), false);
     bool lockedMeanwhile = true;
+    bool tickedMeanwhile = true;
     t.toolkit.onProcessEvents = [&] {
         lockedMeanwhile = lockedMeanwhile && main.busy() && !control<QPushButton>(&main, "Command5")->isEnabled() &&
                           !control<QPushButton>(&main, "Command6")->isEnabled();
         click("Command5");
         click("Command6");
-        QTest::qWait(5);  // lets the traffic timer fire into the run
+        // The traffic timer fires into the run.
+        const auto before = ticks.count();
+        tickedMeanwhile = QTest::qWaitFor([&] { return ticks.count() > before; }, 2000) && tickedMeanwhile;
     };
     click("Command5");
 
     EXPECT_TRUE(lockedMeanwhile);
+    EXPECT_TRUE(tickedMeanwhile);
     EXPECT_TRUE(traff->isActive());
     EXPECT_EQ(t.http.paths(), joined({{kWanView}, bridgePvc(50), {kWanView}}));
     EXPECT_FALSE(main.busy());

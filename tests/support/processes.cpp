@@ -5,9 +5,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -50,6 +52,26 @@ pid_t spawnWithPipe(std::vector<std::string> arguments, const std::map<std::stri
     return pid;
 }
 
+// Waits until the child ends, at most `limit`, and reaps it; false when it is still running.
+bool reapWithin(pid_t pid, std::chrono::milliseconds limit) {
+    int status = 0;
+    // A pidfd becomes readable the moment the child ends; kernels without one are polled.
+    const int handle = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (handle >= 0) {
+        pollfd descriptor{handle, POLLIN, 0};
+        while (::poll(&descriptor, 1, static_cast<int>(limit.count())) < 0 && errno == EINTR) {
+        }
+        ::close(handle);
+        return ::waitpid(pid, &status, WNOHANG) == pid;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        ::usleep(1000);
+    }
+    return true;
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream buffer;
@@ -88,10 +110,10 @@ SimProcess::SimProcess(std::vector<std::string> extraArguments) {
 SimProcess::~SimProcess() {
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
-        int status = 0;
-        for (int i = 0; i < 50 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) ::usleep(20000);
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
+        if (!reapWithin(pid_, std::chrono::seconds(1))) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
     }
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);

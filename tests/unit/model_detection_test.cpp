@@ -10,6 +10,8 @@
 namespace qirvel {
 namespace {
 
+using testing::ShownBox;
+
 std::string infoRow(const std::string& label, const std::string& value) {
     return "<tr><td>" + label + "</td><td>" + value + "</td></tr>\n";
 }
@@ -42,6 +44,8 @@ struct Operation {
     std::function<bool(testing::FakeModem&, testing::FakeMainView&)> run;
     bool acceptsSoftwareVersion;
 };
+
+void PrintTo(const Operation& operation, std::ostream* out) { *out << operation.name; }
 
 const Operation kDetectModel{"detectModel",
                              [](testing::FakeModem& test, testing::FakeMainView&) {
@@ -122,26 +126,20 @@ TEST_F(ModelDetectionTest, NoMatchLeavesTheModelLabel) {
     EXPECT_EQ(view.modelLabel, ".");
 }
 
+const ShownBox kRefusedBox{kRefusedText, "Ошибка доступа", MsgIcon::Exclamation, MsgButtons::Ok};
+
 class FailureTest : public ModelDetectionTest, public ::testing::WithParamInterface<Operation> {};
 
 TEST_P(FailureTest, NoAnswerShowsTheErrorBox) {
     EXPECT_FALSE(GetParam().run(test, view));
-    ASSERT_EQ(test.toolkit.boxes.size(), 1u);
-    EXPECT_EQ(test.toolkit.boxes[0].text, kNoAnswerText);
-    EXPECT_EQ(test.toolkit.boxes[0].title, "Ошибка");
-    EXPECT_EQ(test.toolkit.boxes[0].icon, MsgIcon::Error);
-    EXPECT_EQ(test.toolkit.boxes[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(test.toolkit.boxes, (std::vector<ShownBox>{{kNoAnswerText, "Ошибка", MsgIcon::Error, MsgButtons::Ok}}));
     EXPECT_EQ(test.state.device, "old");
 }
 
 TEST_P(FailureTest, RefusedPasswordShowsTheAccessBox) {
     test.http.answer("/info.html", kRefusedPage, 401);
     EXPECT_FALSE(GetParam().run(test, view));
-    ASSERT_EQ(test.toolkit.boxes.size(), 1u);
-    EXPECT_EQ(test.toolkit.boxes[0].text, kRefusedText);
-    EXPECT_EQ(test.toolkit.boxes[0].title, "Ошибка доступа");
-    EXPECT_EQ(test.toolkit.boxes[0].icon, MsgIcon::Exclamation);
-    EXPECT_EQ(test.toolkit.boxes[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(test.toolkit.boxes, std::vector<ShownBox>{kRefusedBox});
     EXPECT_EQ(test.state.device, "old");
 }
 
@@ -155,9 +153,7 @@ TEST_P(FailureTest, RefusedEvenWithAFirmwareRowKeepsTheDevice) {
 TEST_P(FailureTest, RefusalWithAnEmptyBodyIsARefusal) {
     test.http.answer("/info.html", "", 401);
     EXPECT_FALSE(GetParam().run(test, view));
-    ASSERT_EQ(test.toolkit.boxes.size(), 1u);
-    EXPECT_EQ(test.toolkit.boxes[0].text, kRefusedText);
-    EXPECT_EQ(test.toolkit.boxes[0].title, "Ошибка доступа");
+    EXPECT_EQ(test.toolkit.boxes, std::vector<ShownBox>{kRefusedBox});
     EXPECT_EQ(test.state.device, "old");
 }
 

@@ -549,10 +549,7 @@ TEST_F(ProvisioningTest, RefusedLoginShowsBoxAndSendsNothing) {
     configure();
     EXPECT_EQ(setupView.login, "PPP1234567@kvt");
     EXPECT_EQ(setupView.password, "pw");
-    ASSERT_EQ(toolkit.boxes.size(), 1u);
-    EXPECT_EQ(toolkit.boxes[0].text, kWrongLoginText);
-    EXPECT_EQ(toolkit.boxes[0].title, "Ошибка");
-    EXPECT_EQ(toolkit.boxes[0].icon, MsgIcon::Error);
+    EXPECT_EQ(toolkit.boxes, (std::vector<ShownBox>{{kWrongLoginText, "Ошибка", MsgIcon::Error, MsgButtons::Ok}}));
     EXPECT_TRUE(http.calls.empty());
     EXPECT_EQ(std::count(events.begin(), events.end(), "open shown"), 0);
 }
@@ -946,9 +943,7 @@ TEST_P(PortRule, SendsOneRequestBehindHiddenProgress) {
                               "box done"}));
     ASSERT_EQ(http.calls.size(), 1u);
     EXPECT_EQ(http.calls[0].readLimit, 1);
-    EXPECT_EQ(toolkit.boxes[0].title, "");
-    EXPECT_EQ(toolkit.boxes[0].icon, MsgIcon::None);
-    EXPECT_EQ(toolkit.boxes[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(toolkit.boxes, (std::vector<ShownBox>{{"done", "", MsgIcon::None, MsgButtons::Ok}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
