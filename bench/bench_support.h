@@ -129,6 +129,18 @@ public:
     int32_t setEntryProperties(const std::string&, const std::vector<uint8_t>&, uint32_t) override {
         return kRasErrorCannotOpenPhoneBook;
     }
+    std::string location() const override { return {}; }
+};
+
+// Takes every connection at once, as a network manager that needs no authorisation would.
+class AcceptingNetworkManager : public NetworkManager {
+public:
+    bool available() override { return true; }
+    PutConnectionResult putPppoeConnection(const PppoeConnection&) override {
+        ++connectionsPut;
+        return {PutConnectionResult::Outcome::Created, {}};
+    }
+    int connectionsPut = 0;
 };
 
 class IgnoredMainView : public MainView {

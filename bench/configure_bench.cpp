@@ -1,14 +1,18 @@
 // The configure workflow against the same requests sent one by one, against zxdsl-sim.
 
 // A bridge configure with IPTV on a 531BII: what the workflow adds beyond its requests (waits,
-// sleeps, extra work) shows as the ratio's excess over 1.
+// sleeps, extra work, the dial-up entry) shows as the ratio's excess over 1.
+#include <QCoreApplication>
+
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "bench_support.h"
 #include "modem/http_request.h"
 #include "platform/clock.h"
 #include "platform/curl/curl_transport.h"
+#include "platform/networkmanager/dbus_network_manager.h"
 #include "platform/posix/ras_phonebook.h"
 
 using namespace qirvel;
@@ -48,7 +52,27 @@ public:
         ++entriesWritten;
         return 0;
     }
+    std::string location() const override { return {}; }
     int entriesWritten = 0;
+};
+
+// Where no network manager answers, the one box of a run says where the entry went; it is
+// answered at once and counted, any other box ends the benchmark.
+class EntryFileToolkit : public QuietToolkit {
+public:
+    MsgAnswer messageBox(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) override {
+        if (text.find("записаны в файл") == std::string::npos)
+            return QuietToolkit::messageBox(text, title, icon, buttons);
+        ++boxes;
+        return MsgAnswer::Ok;
+    }
+    int boxes = 0;
+};
+
+class AbsentNetworkManager : public NetworkManager {
+public:
+    bool available() override { return false; }
+    PutConnectionResult putPppoeConnection(const PppoeConnection&) override { return {}; }
 };
 
 // Every run starts from a modem without the Internet and IPTV connections, so each one creates
@@ -66,9 +90,9 @@ struct Figures {
     std::vector<double> ratios;  // per run
 };
 
-Figures measure(const ProviderProfile& profile, CurlTransport& curl, RasApi& phoneBook) {
+Figures measure(const ProviderProfile& profile, CurlTransport& curl, RasApi& phoneBook, NetworkManager& networkManager,
+                Toolkit& toolkit) {
     RecordingTransport http(curl);
-    QuietToolkit toolkit;
     SteadyClock clock;
     NoProcesses processes;
     FixedWindows windows(true);
@@ -81,8 +105,15 @@ Figures measure(const ProviderProfile& profile, CurlTransport& curl, RasApi& pho
         FilledSetup setup("ppp123456@kvt", "secret", ConnectionMode::Bridge, true);
         HiddenProgress progress;
         EthernetChoice interfaceDialog;
-        const DialUpSeams dialUp{phoneBook, processes, windows,
-                                 toolkit,   clock,     std::chrono::milliseconds(profile.folderWaitLimitMs)};
+        DialUpNotices notices;
+        const DialUpSeams dialUp{phoneBook,
+                                 networkManager,
+                                 processes,
+                                 windows,
+                                 toolkit,
+                                 clock,
+                                 std::chrono::milliseconds(profile.folderWaitLimitMs),
+                                 notices};
         ComputerSetup computer(state, interfaceDialog, dialUp);
 
         forgetConnections(curl, profile);
@@ -108,38 +139,68 @@ Figures measure(const ProviderProfile& profile, CurlTransport& curl, RasApi& pho
     return figures;
 }
 
-void print(const char* phoneBook, const Figures& figures) {
+void print(const char* entry, const Figures& figures) {
     std::printf(
         "configure (%s): %d runs, %zu requests, workflow %.1f ms (%.1f ms of it in its requests), "
         "single requests %.1f ms\n",
-        phoneBook, kRuns, figures.requests, figures.workflowMs, figures.inRequestsMs, figures.singlesMs);
+        entry, kRuns, figures.requests, figures.workflowMs, figures.inRequestsMs, figures.singlesMs);
+}
+
+// The median of the runs' ratios: a run that another process delayed moves it least.
+void printRatio(const char* entry, const Figures& figures, const char* goal) {
+    std::printf("configure ratio %s: %.2f (all runs summed %.2f%s)\n", entry, median(figures.ratios),
+                figures.workflowMs / figures.singlesMs, goal);
 }
 
 }  // namespace
 
+// QIRVEL_BENCH_NM_BUS names a private bus with a mock NetworkManager on it (scripts/bench.sh
+// starts one); without it the run through D-Bus is left out, so that no benchmark ever writes
+// into the system's own NetworkManager.
 int main(int argc, char** argv) {
     const std::string address = simulatorAddress(argc, argv);
+    QCoreApplication application(argc, argv);  // QtDBus needs one
     const ProviderProfile profile = loopbackProfile(address);
     const ScratchDirectory scratch;
     CurlTransport curl(profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs);
 
-    AcceptingPhoneBook memoryPhoneBook;
-    const Figures workflow = measure(profile, curl, memoryPhoneBook);
-    if (memoryPhoneBook.entriesWritten != kRuns) {
-        std::fprintf(stderr, "the workflow wrote %d dial-up entries in %d runs\n", memoryPhoneBook.entriesWritten,
-                     kRuns);
+    QuietToolkit quiet;
+    AcceptingPhoneBook unusedPhoneBook;
+    AcceptingNetworkManager memoryManager;
+    const Figures inMemory = measure(profile, curl, unusedPhoneBook, memoryManager, quiet);
+    if (memoryManager.connectionsPut != kRuns || unusedPhoneBook.entriesWritten != 0) {
+        std::fprintf(stderr, "the workflow put %d connections and wrote %d entries in %d runs\n",
+                     memoryManager.connectionsPut, unusedPhoneBook.entriesWritten, kRuns);
         return 1;
     }
+
+    std::optional<Figures> overDbus;
+    if (const char* bus = std::getenv("QIRVEL_BENCH_NM_BUS"); bus != nullptr && *bus != '\0') {
+        DbusNetworkManager dbusManager(NetworkManagerBus{bus});
+        if (!dbusManager.available()) {
+            std::fprintf(stderr, "no NetworkManager answers on %s\n", bus);
+            return 1;
+        }
+        // A box would be a failed put: QuietToolkit ends the benchmark on it.
+        overDbus = measure(profile, curl, unusedPhoneBook, dbusManager, quiet);
+    }
+
     // The POSIX phone book replaces its file durably (fsync), which costs what the disk makes it.
     PosixRasPhoneBook filePhoneBook(scratch.file("rasphone.pbk"), static_cast<uint32_t>(profile.rasEntrySize));
-    const Figures withFile = measure(profile, curl, filePhoneBook);
+    AbsentNetworkManager noManager;
+    EntryFileToolkit fileToolkit;
+    const Figures withFile = measure(profile, curl, filePhoneBook, noManager, fileToolkit);
+    if (fileToolkit.boxes != kRuns) {
+        std::fprintf(stderr, "the workflow said where the entry went %d times in %d runs\n", fileToolkit.boxes, kRuns);
+        return 1;
+    }
 
-    print("phone book in memory", workflow);
-    print("phone book file", withFile);
-    // The median of the runs' ratios: a run that another process delayed moves it least.
-    std::printf("configure ratio: %.2f (all runs summed %.2f; goal <= 1.3)\n", median(workflow.ratios),
-                workflow.workflowMs / workflow.singlesMs);
-    std::printf("configure ratio with the phone book file: %.2f (all runs summed %.2f)\n", median(withFile.ratios),
-                withFile.workflowMs / withFile.singlesMs);
+    print("connection put in memory", inMemory);
+    if (overDbus) print("NetworkManager over D-Bus", *overDbus);
+    print("no NetworkManager, phone book file", withFile);
+    printRatio("with the connection in memory", inMemory, "");
+    if (overDbus) printRatio("with NetworkManager over D-Bus", *overDbus, "; goal <= 1.3");
+    else std::printf("configure ratio with NetworkManager over D-Bus: not measured (QIRVEL_BENCH_NM_BUS unset)\n");
+    printRatio("with the phone book file", withFile, "");
     return 0;
 }

@@ -54,6 +54,7 @@ public:
         return kRasErrorBufferTooSmall;
     }
     int32_t setEntryProperties(const std::string&, const std::vector<uint8_t>&, uint32_t) override { return 0; }
+    std::string location() const override { return {}; }
 };
 
 // The simulator's control endpoints answer at once, whatever the fault.
@@ -113,6 +114,8 @@ Run configureOnce(HttpTransport& http, const ProviderProfile& profile, bool asAn
     NoProcesses processes;
     NoWindowLookup windows;
     MemoryPhoneBook phoneBook;
+    AcceptingNetworkManager networkManager;
+    DialUpNotices notices;
     AppState state = startState(profile);
     state.device = "ZXDSL 531BII";
     PageTables tables;
@@ -120,8 +123,14 @@ Run configureOnce(HttpTransport& http, const ProviderProfile& profile, bool asAn
     FilledSetup setup("ppp123456@kvt", "secret", ConnectionMode::Bridge, true);
     HiddenProgress progress;
     EthernetChoice interfaceDialog;
-    const DialUpSeams dialUp{phoneBook, processes, windows,
-                             toolkit,   clock,     std::chrono::milliseconds(profile.folderWaitLimitMs)};
+    const DialUpSeams dialUp{phoneBook,
+                             networkManager,
+                             processes,
+                             windows,
+                             toolkit,
+                             clock,
+                             std::chrono::milliseconds(profile.folderWaitLimitMs),
+                             notices};
     ComputerSetup computer(state, interfaceDialog, dialUp);
 
     const Run run = timeTicksAround([&] {

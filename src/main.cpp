@@ -15,9 +15,11 @@
 #include "modem/modem_link.h"
 #include "platform/clock.h"
 #include "platform/curl/curl_transport.h"
+#include "platform/networkmanager/dbus_network_manager.h"
 #include "platform/posix/posix_process_starter.h"
 #include "platform/posix/ras_phonebook.h"
 #include "platform/posix/x11_window_lookup.h"
+#include "platform/qt/background_network_manager.h"
 #include "platform/qt/background_transport.h"
 #include "platform/qt/qt_toolkit.h"
 #include "ui/application_info.h"
@@ -65,7 +67,10 @@ int main(int argc, char** argv) {
     PosixProcessStarter processes;
     X11WindowLookup windows;
     PosixRasPhoneBook phonebook(defaultPhoneBookPath(), static_cast<uint32_t>(profile.rasEntrySize));
-    AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, phonebook};
+    // NetworkManager keeps the dial-up entry where it answers; the phone book otherwise.
+    DbusNetworkManager dbusNetworkManager;
+    BackgroundNetworkManager networkManager(dbusNetworkManager);
+    AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, phonebook, networkManager};
 
     auto* selection = new ModelSelectionWindow(context, settingsPath);
     selection->show();

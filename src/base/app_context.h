@@ -9,6 +9,7 @@
 #include "base/provider_profile.h"
 #include "platform/clock.h"
 #include "platform/http_transport.h"
+#include "platform/network_manager.h"
 #include "platform/ras_api.h"
 #include "platform/shell.h"
 #include "platform/toolkit.h"
@@ -26,6 +27,7 @@ struct AppContext {
     ProcessStarter& processes;
     WindowLookup& windows;
     RasApi& ras;
+    NetworkManager& networkManager;
     // Held by whichever window runs a modem operation, so no second one starts over it.
     OperationGuard guard{};
 };

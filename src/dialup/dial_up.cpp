@@ -1,14 +1,65 @@
 // The computer side of bridge mode.
 #include "dialup/dial_up.h"
 
+#include "base/text.h"
+#include "dialup/dial_up_texts.h"
 #include "dialup/network_folder.h"
+#include "dialup/pppoe_connection.h"
 #include "dialup/ras_entry.h"
+#include "platform/network_manager.h"
+#include "platform/toolkit.h"
 
 namespace qirvel {
 
-void prepareDialUp(const DialUpSeams& seams) {
-    createRasEntry(seams.phoneBook);
-    if (!openNetworkConnections(seams.processes)) return;
+namespace {
+
+// A file that nothing on the system reads is no connection: the user learns where it went.
+void writeEntryFile(const DialUpSeams& seams) {
+    const bool written = createRasEntry(seams.phoneBook) == 0;
+    const std::string path = seams.phoneBook.location();
+    if (written) seams.toolkit.messageBox(entryFileText(path), kConnectionTitle, MsgIcon::Exclamation, MsgButtons::Ok);
+    else seams.toolkit.messageBox(entryFileFailedText(path), "Ошибка", MsgIcon::Error, MsgButtons::Ok);
+}
+
+// The entry carries no user name; the manager's connection cannot do without one.
+std::string connectionLogin(Toolkit& toolkit, const std::string& pppLogin) {
+    if (!pppLogin.empty()) return pppLogin;
+    return trimSpaces(toolkit.inputBox(kConnectionLoginPrompt, kConnectionTitle, ""));
+}
+
+void putConnection(const DialUpSeams& seams, const std::string& pppLogin) {
+    const std::string login = connectionLogin(seams.toolkit, pppLogin);
+    if (login.empty()) {
+        seams.toolkit.messageBox(connectionSkippedText(), kConnectionTitle, MsgIcon::Exclamation, MsgButtons::Ok);
+        return;
+    }
+    const auto connection = pppoeConnectionFor(kRasEntryName, providerRasEntry(), login);
+    // The provider's entry always has a counterpart; should it ever lose it, the file keeps it.
+    if (!connection) {
+        writeEntryFile(seams);
+        return;
+    }
+    const PutConnectionResult result = seams.networkManager.putPppoeConnection(*connection);
+    if (result.outcome == PutConnectionResult::Outcome::Failed)
+        seams.toolkit.messageBox(connectionFailedText(result.error), "Ошибка", MsgIcon::Error, MsgButtons::Ok);
+}
+
+void keepEntry(const DialUpSeams& seams, const std::string& pppLogin) {
+    if (seams.networkManager.available()) putConnection(seams, pppLogin);
+    else writeEntryFile(seams);
+}
+
+}  // namespace
+
+void prepareDialUp(const DialUpSeams& seams, const std::string& pppLogin) {
+    keepEntry(seams, pppLogin);
+    if (!openNetworkConnections(seams.processes)) {
+        // Nothing was started, so no folder window can come: no wait, and no keys.
+        if (!seams.notices.folderProgramMissing)
+            seams.toolkit.messageBox(kFolderProgramMissing, kFolderTitle, MsgIcon::Exclamation, MsgButtons::Ok);
+        seams.notices.folderProgramMissing = true;
+        return;
+    }
     if (const auto folder = waitForNetworkFolder(seams.windows, seams.toolkit, seams.clock, seams.folderWaitLimit))
         seams.windows.typeInto(*folder, kRasEntryName);
 }

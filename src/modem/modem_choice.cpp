@@ -46,6 +46,6 @@ void applyExpertSettings(AppState& state, const ExpertSettings& settings) {
 
 ModemPort ComputerSetup::askModemPort() { return qirvel::askModemPort(state_, chooser_); }
 
-void ComputerSetup::prepareDialUp() { qirvel::prepareDialUp(dialUp_); }
+void ComputerSetup::prepareDialUp(const std::string& pppLogin) { qirvel::prepareDialUp(dialUp_, pppLogin); }
 
 }  // namespace qirvel

@@ -46,7 +46,7 @@ public:
     ComputerSetup(AppState& state, InterfaceChooser& chooser, const DialUpSeams& dialUp)
         : state_(state), chooser_(chooser), dialUp_(dialUp) {}
     ModemPort askModemPort() override;
-    void prepareDialUp() override;
+    void prepareDialUp(const std::string& pppLogin) override;
 
 private:
     AppState& state_;

@@ -103,7 +103,7 @@ void addPvc(ProvisioningRun& run, const PageTable& wanTable, ComputerSide& compu
     if (traitsOf(run.model()).choosesPort) mapUsbPort(run, computer);
     if (order.mode == ConnectionMode::Bridge) {
         run.setStatus("Создание RAS");
-        computer.prepareDialUp();
+        computer.prepareDialUp(order.login);
     }
 }
 

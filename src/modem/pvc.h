@@ -38,8 +38,9 @@ public:
     virtual ~ComputerSide() = default;
     // Asks which port of the modem the computer is on (the interface dialog).
     virtual ModemPort askModemPort() = 0;
-    // Bridge mode: the dial-up entry and the network connections folder.
-    virtual void prepareDialUp() = 0;
+    // Bridge mode: the dial-up entry and the network connections folder. The login is the one
+    // typed for the modem, which the computer dials with in bridge mode.
+    virtual void prepareDialUp(const std::string& pppLogin) = 0;
 };
 
 // One removal request for the connection of that VPI/VCI.

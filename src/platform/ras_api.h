@@ -23,6 +23,9 @@ public:
     // Creates or replaces the entry of that name from an image; image.size() may exceed size.
     virtual int32_t setEntryProperties(const std::string& entryName, const std::vector<uint8_t>& image,
                                        uint32_t size) = 0;
+    // Where the entries are kept, as a user would look for them; empty for the system's own
+    // phone book, which has no place a user needs to know.
+    virtual std::string location() const = 0;
 };
 
 }  // namespace qirvel

@@ -332,9 +332,15 @@ void MainWindow::runAction(const std::function<void()>& action) {
     if (closePending_) close();
 }
 
-DialUpSeams MainWindow::dialUpSeams() const {
-    return {context_.ras,     context_.processes, context_.windows,
-            context_.toolkit, context_.clock,     std::chrono::milliseconds(context_.profile.folderWaitLimitMs)};
+DialUpSeams MainWindow::dialUpSeams() {
+    return {context_.ras,
+            context_.networkManager,
+            context_.processes,
+            context_.windows,
+            context_.toolkit,
+            context_.clock,
+            std::chrono::milliseconds(context_.profile.folderWaitLimitMs),
+            dialUpNotices_};
 }
 
 void MainWindow::onLineParameters() {

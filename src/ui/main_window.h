@@ -92,7 +92,7 @@ private:
     void onTrafficTick();
 
     ModemLink link() const { return ModemLink(context_.state, context_.http); }
-    DialUpSeams dialUpSeams() const;
+    DialUpSeams dialUpSeams();
 
     AppContext& context_;
     std::string settingsPath_;
@@ -101,6 +101,8 @@ private:
     std::string info_;
     ProgressWindowHost progressHost_{this};
     bool closePending_ = false;
+    // One main window a run: what its dial-up steps said holds for the whole run.
+    DialUpNotices dialUpNotices_;
     int arrowSteps_ = 0;
     int arrowTop_ = 0;
 

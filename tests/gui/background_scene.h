@@ -49,7 +49,7 @@ public:
           state(startState(profile)),
           curl(profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs),
           http(curl, waitLimitsOf(profile)),
-          context{state, profile, tables, http, toolkit, clock, processes, windows, ras} {
+          context{state, profile, tables, http, toolkit, clock, processes, windows, ras, networkManager} {
         windows.existing = {"Сетевые подключения"};
     }
     BackgroundScene(const BackgroundScene&) = delete;
@@ -100,6 +100,7 @@ public:
     FakeProcessStarter processes;
     FakeWindowLookup windows;
     FakeRasApi ras;
+    FakeNetworkManager networkManager;
     AppContext context;
     QPointer<MainWindow> main;
 

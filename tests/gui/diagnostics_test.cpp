@@ -477,7 +477,8 @@ TEST(DiagnosticsSim, SavedRuleLandsInTheModem) {
     TestContext t;
     t.state.deviceip = sim.address();
     CurlTransport http(t.profile.httpConnectTimeoutMs, t.profile.httpStallTimeoutMs);
-    AppContext context{t.state, t.profile, t.tables, http, t.toolkit, t.clock, t.processes, t.windows, t.ras};
+    AppContext context{t.state, t.profile,   t.tables,  http,  t.toolkit,
+                       t.clock, t.processes, t.windows, t.ras, t.networkManager};
     DiagnosticsWindow form(context, nullptr);
 
     QTest::keyClicks(control<QLineEdit>(&form, "eports"), "8080");

@@ -30,6 +30,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::FakeClock;
+using testing::FakeNetworkManager;
 using testing::FakeProcessStarter;
 using testing::FakeRasApi;
 using testing::FakeWindowLookup;
@@ -140,7 +141,8 @@ protected:
     FakeProcessStarter processes;
     FakeWindowLookup windows;
     FakeRasApi ras;
-    AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, ras};
+    FakeNetworkManager networkManager;
+    AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, ras, networkManager};
     std::unique_ptr<MainWindow> main;
 };
 
@@ -261,7 +263,9 @@ TEST_F(E2eWindowsTest, BridgeWithIptvOn531BIILeavesTheConnectionsAndTheGroupOnce
         }
         EXPECT_FALSE(form.findChild<QWidget*>(QStringLiteral("Form2")));
     }
-    EXPECT_EQ(ras.writes.size(), 2u);
+    ASSERT_EQ(networkManager.puts.size(), 2u);
+    EXPECT_EQ(networkManager.puts[1].userName, "ppp0000001@kvt");
+    EXPECT_TRUE(ras.writes.empty());
     EXPECT_EQ(windows.keystrokes, (std::vector<std::string>{"ЛОРВА-ZTE", "ЛОРВА-ZTE"}));
 }
 
@@ -288,6 +292,7 @@ TEST_F(E2eWindowsTest, RouterLoginArrivesIntact) {
         EXPECT_EQ(std::count(requests.begin(), requests.end(), kRemoveInternetPvc), &c == cases ? 0 : 1);
     }
     EXPECT_TRUE(ras.writes.empty());
+    EXPECT_TRUE(networkManager.puts.empty());
 }
 
 // A second configure on every model: the connection the first one left on 1/50 is removed

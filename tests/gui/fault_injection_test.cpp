@@ -175,7 +175,8 @@ public:
     testing::FakeProcessStarter processes;
     testing::FakeWindowLookup windows;
     testing::FakeRasApi ras;
-    AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, ras};
+    testing::FakeNetworkManager networkManager;
+    AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, ras, networkManager};
     QPointer<MainWindow> main;
 };
 

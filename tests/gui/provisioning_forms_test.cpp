@@ -204,7 +204,9 @@ TEST_F(ProvisioningFormsTest, BridgeWithIptvOn531BIIProvisionsBehindTheProgressW
                                       bridgePvc(91),
                                       bridgePvc(92),
                                       {kTvGroup, kWanView}}));
-    EXPECT_EQ(t.ras.writes.size(), 1u);
+    // The login as the workflow trimmed it.
+    ASSERT_EQ(t.networkManager.puts.size(), 1u);
+    EXPECT_EQ(t.networkManager.puts[0].userName, "ppp0000001@kvt");
     EXPECT_EQ(t.windows.keystrokes, std::vector<std::string>{"ЛОРВА-ZTE"});
 
     EXPECT_EQ(trace.windows.size(), 1u);
@@ -248,6 +250,7 @@ TEST_F(ProvisioningFormsTest, RouterOn831AIIAsksForTheInterfaceThroughTheModalRu
     EXPECT_EQ(paths[6], "/portmapcfg.cmd?action=edit&groupName=USB&choiceBox=|usb0|");
     EXPECT_EQ(paths[7], kWanView);
     EXPECT_TRUE(t.ras.writes.empty());
+    EXPECT_TRUE(t.networkManager.puts.empty());
     EXPECT_EQ(main.findChild<ProgressWindow*>(), nullptr);
 }
 

@@ -90,6 +90,7 @@ ProviderProfile loopbackTestProfile() {
 FakeModem::FakeModem() : state(startState(loopbackTestProfile())) {}
 
 TestContext::TestContext()
-    : profile(loopbackTestProfile()), context{state, profile, tables, http, toolkit, clock, processes, windows, ras} {}
+    : profile(loopbackTestProfile()), context{state, profile,   tables,  http, toolkit,
+                                              clock, processes, windows, ras,  networkManager} {}
 
 }  // namespace qirvel::testing

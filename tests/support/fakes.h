@@ -121,8 +121,9 @@ public:
     int32_t setEntryProperties(const std::string& entryName, const std::vector<uint8_t>& image,
                                uint32_t size) override {
         writes.push_back({entryName, image, size});
-        return 0;
+        return writeResult;
     }
+    std::string location() const override { return path; }
     struct Write {
         std::string name;
         std::vector<uint8_t> image;
@@ -130,7 +131,29 @@ public:
     };
     uint32_t entrySize = 2088;
     int32_t queryResult = kRasErrorBufferTooSmall;
+    int32_t writeResult = 0;
+    std::string path = "/home/user/.config/qirvel/rasphone.pbk";
     std::vector<Write> writes;
+};
+
+// A manager that answers and takes every connection, unless told otherwise.
+class FakeNetworkManager : public NetworkManager {
+public:
+    bool available() override {
+        ++availabilityChecks;
+        return answers;
+    }
+    PutConnectionResult putPppoeConnection(const PppoeConnection& connection) override {
+        puts.push_back(connection);
+        if (onPut) onPut(connection);
+        return result;
+    }
+
+    bool answers = true;
+    PutConnectionResult result{PutConnectionResult::Outcome::Created, {}};
+    int availabilityChecks = 0;
+    std::vector<PppoeConnection> puts;
+    std::function<void(const PppoeConnection&)> onPut;
 };
 
 class FakeMainView : public MainView {
@@ -169,13 +192,17 @@ struct FakeModem {
 // The dial-up step over fakes.
 struct FakeComputer {
     DialUpSeams dialUp(Toolkit& toolkit) {
-        return {ras, processes, windows, toolkit, clock, std::chrono::milliseconds(folderWaitLimitMs)};
+        return {
+            ras,    networkManager, processes, windows, toolkit, clock, std::chrono::milliseconds(folderWaitLimitMs),
+            notices};
     }
 
     FakeClock clock;
     FakeProcessStarter processes;
     FakeWindowLookup windows;
     FakeRasApi ras;
+    FakeNetworkManager networkManager;
+    DialUpNotices notices;
     int folderWaitLimitMs = 15000;
 };
 
@@ -188,6 +215,7 @@ struct TestContext : FakeModem {
     FakeProcessStarter processes;
     FakeWindowLookup windows;
     FakeRasApi ras;
+    FakeNetworkManager networkManager;
     AppContext context;
 };
 

@@ -160,6 +160,9 @@ class ProvisioningTest : public ::testing::Test {
 protected:
     ProvisioningTest() {
         http.onSend = [this](const HttpCall& call) { events.push_back("GET " + call.path); };
+        networkManager.onPut = [this](const PppoeConnection& connection) {
+            events.push_back("nm " + connection.name + " " + connection.userName);
+        };
         base.state.device = "ZXDSL 531BII";
     }
 
@@ -182,12 +185,20 @@ protected:
     JournalProcesses processes{events};
     JournalWindows windows{events};
     JournalRas ras{events};
+    FakeNetworkManager networkManager;
+    DialUpNotices notices;
     FakeProgress progress{events};
     FakeInterfaceDialog dialog{events};
     FakeMainView mainView;
     FakeSetupView setupView;
-    DialUpSeams dialUp{ras,     processes,  windows,
-                       toolkit, base.clock, std::chrono::milliseconds(base.profile.folderWaitLimitMs)};
+    DialUpSeams dialUp{ras,
+                       networkManager,
+                       processes,
+                       windows,
+                       toolkit,
+                       base.clock,
+                       std::chrono::milliseconds(base.profile.folderWaitLimitMs),
+                       notices};
     ComputerSetup computer{base.state, dialog, dialUp};
     ProvisioningRun run{link(), toolkit, progress};
 };
@@ -280,7 +291,8 @@ TEST_P(PvcSequence, FollowsModeModelAndVci) {
     const bool dialUp = internet && mode == kBridge;
     EXPECT_EQ(std::count(events.begin(), events.end(), "dialog"),
               internet && std::string(model) == "ZXDSL 831AII" ? 1 : 0);
-    EXPECT_EQ(ras.writes.size(), dialUp ? 1u : 0u);
+    EXPECT_EQ(networkManager.puts.size(), dialUp ? 1u : 0u);
+    EXPECT_TRUE(ras.writes.empty());
     EXPECT_EQ(processes.started.size(), dialUp ? 1u : 0u);
 }
 
@@ -441,11 +453,11 @@ TEST_F(ProvisioningTest, Bridge831AIIRunsSequenceDialogPortMapThenDialUp) {
     base.state.device = "ZXDSL 831AII";
     windows.existing = {"Сетевые подключения"};
     dialog.choice = ModemPort::Ethernet;
-    addPVC(50, kBridge);
+    addPVC(50, kBridge, "ppp1@kvt");
     const Paths bridge = pvcPaths("ZXDSL 531BII", kBridge, 50);
     EXPECT_EQ(events, (Events{"spvc PVC 1/50", "events", "GET " + bridge[0], "GET " + bridge[1], "GET " + bridge[2],
                               "events", "dialog", "events", "GET " + kPortMapEthernet, "spvc Создание RAS",
-                              "ras ЛОРВА-ZTE", "start cmd /x/c ", "keys ЛОРВА-ZTE"}));
+                              "nm ЛОРВА-ZTE ppp1@kvt", "start cmd /x/c ", "keys ЛОРВА-ZTE"}));
     EXPECT_EQ(processes.started.at(0).kind, CommandKind::NetworkFolder);
 }
 
@@ -457,6 +469,7 @@ TEST_F(ProvisioningTest, Router831AIIMapsUsbPortWithoutDialUp) {
     expected.push_back(kPortMapUsb);
     EXPECT_EQ(http.paths(), expected);
     EXPECT_TRUE(ras.writes.empty());
+    EXPECT_TRUE(networkManager.puts.empty());
     EXPECT_TRUE(processes.started.empty());
     EXPECT_EQ(events.back(), "GET " + kPortMapUsb);
 }
@@ -464,16 +477,16 @@ TEST_F(ProvisioningTest, Router831AIIMapsUsbPortWithoutDialUp) {
 TEST_F(ProvisioningTest, KeystrokesOnceTheFolderAppears) {
     windows.existing = {"Network Connections"};
     windows.appearsAfterLookups = 7;
-    addPVC(50, kBridge);
-    ASSERT_EQ(ras.writes.size(), 1u);
-    EXPECT_EQ(ras.writes[0].name, "ЛОРВА-ZTE");
+    addPVC(50, kBridge, "ppp1@kvt");
+    ASSERT_EQ(networkManager.puts.size(), 1u);
+    EXPECT_EQ(networkManager.puts[0].name, "ЛОРВА-ZTE");
     EXPECT_EQ(windows.keystrokes, (std::vector<std::string>{"ЛОРВА-ZTE"}));
     EXPECT_GT(base.clock.slept.count(), 0);
 }
 
 TEST_F(ProvisioningTest, KeystrokesGoToTheFolderWindowThatWasFound) {
     windows.existing = {"Сетевые подключения — копия", "Network Connections"};
-    addPVC(50, kBridge);
+    addPVC(50, kBridge, "ppp1@kvt");
     EXPECT_EQ(windows.typedInto, (std::vector<WindowId>{FakeWindowLookup::kFirstWindowId + 1}));
 }
 
@@ -482,17 +495,17 @@ TEST_F(ProvisioningTest, KeystrokesGoToTheFolderWindowThatWasFound) {
 TEST_F(ProvisioningTest, NoWaitAndNoKeystrokesWhereNoWindowCanBeLookedUp) {
     windows.usable = false;
     windows.existing = {"Сетевые подключения"};
-    addPVC(50, kBridge);
+    addPVC(50, kBridge, "ppp1@kvt");
     ASSERT_GE(events.size(), 3u);
     EXPECT_EQ(Events(events.end() - 3, events.end()),
-              (Events{"spvc Создание RAS", "ras ЛОРВА-ZTE", "start cmd /x/c "}));
+              (Events{"spvc Создание RAS", "nm ЛОРВА-ZTE ppp1@kvt", "start cmd /x/c "}));
     EXPECT_EQ(base.clock.slept.count(), 0);
     EXPECT_EQ(windows.lookups, 0);
     EXPECT_TRUE(windows.keystrokes.empty());
 }
 
 TEST_F(ProvisioningTest, NoKeystrokesWhenTheFolderNeverAppears) {
-    addPVC(50, kBridge);
+    addPVC(50, kBridge, "ppp1@kvt");
     EXPECT_TRUE(windows.keystrokes.empty());
     // It slept through the limit instead of spinning, and then went on.
     EXPECT_EQ(base.clock.slept, std::chrono::milliseconds(base.profile.folderWaitLimitMs));
@@ -502,8 +515,8 @@ TEST_F(ProvisioningTest, NoKeystrokesWhenTheFolderNeverAppears) {
 TEST_F(ProvisioningTest, NoWaitWhenTheFolderCouldNotBeStarted) {
     processes.result = false;
     windows.existing = {"Сетевые подключения"};
-    addPVC(50, kBridge);
-    EXPECT_EQ(ras.writes.size(), 1u);
+    addPVC(50, kBridge, "ppp1@kvt");
+    EXPECT_EQ(networkManager.puts.size(), 1u);
     EXPECT_EQ(base.clock.slept.count(), 0);
     EXPECT_TRUE(windows.keystrokes.empty());
 }

@@ -21,6 +21,7 @@ public:
 
     int32_t queryEntrySize(uint32_t& size) override;
     int32_t setEntryProperties(const std::string& entryName, const std::vector<uint8_t>& image, uint32_t size) override;
+    std::string location() const override { return path_; }
 
 private:
     std::string path_;

@@ -1,17 +1,7 @@
 // The windows' HTTP: each request runs on a worker thread while the window thread keeps painting.
 #include "platform/qt/background_transport.h"
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QEvent>
-#include <QEventLoop>
-#include <QGuiApplication>
-#include <QThread>
-#include <QWidget>
-
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 namespace qirvel {
 
@@ -20,72 +10,7 @@ namespace {
 using std::chrono::milliseconds;
 using WaitClock = std::chrono::steady_clock;
 
-constexpr char kClosesAfterOperation[] = "qirvelClosesAfterOperation";
-
 ModemOperation* outermostOperation = nullptr;
-
-// Input that would start something: a press, a key, a wheel turn, a menu, a drop. Releases and
-// moves go through, so that a press made before the wait ends as it began.
-bool startsSomething(QEvent::Type type) {
-    switch (type) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::InputMethod:
-        case QEvent::TouchBegin:
-        case QEvent::TabletPress:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop: return true;
-        default: return false;
-    }
-}
-
-// Installed on the application for as long as the window thread waits for an answer.
-class InputBarrier : public QObject {
-public:
-    InputBarrier() { QCoreApplication::instance()->installEventFilter(this); }
-    ~InputBarrier() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* target, QEvent* event) override {
-        if (startsSomething(event->type())) return true;
-        // The window system's close reaches the window handle first and the widget next; the
-        // widget is where a close is refused, by ignoring the event.
-        if (event->type() == QEvent::Close && event->spontaneous() && target->isWidgetType() &&
-            !target->property(kClosesAfterOperation).toBool()) {
-            event->ignore();
-            return true;
-        }
-        return false;
-    }
-};
-
-class BusyCursor {
-public:
-    BusyCursor() : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (shown_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~BusyCursor() {
-        if (shown_) QGuiApplication::restoreOverrideCursor();
-    }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    bool shown_;  // a cursor needs a window system; a program without one waits all the same
-};
-
-bool onWindowThread() {
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application != nullptr && QThread::currentThread() == application->thread();
-}
 
 // A modem that gave nothing back, or whose answer a limit had to cut short.
 bool wasSilent(const HttpAnswer& answer) { return !answer.answered || answer.timedOut; }
@@ -127,28 +52,14 @@ HttpAnswer BackgroundTransport::send(const HttpCall& call) {
     return answer;
 }
 
+// The application quitting ends the wait's loop before the answer; the rest of the request is
+// then waited for without events, within its own limits.
 HttpAnswer BackgroundTransport::sendAndWait(const HttpCall& call) {
     HttpAnswer answer;
-    std::atomic<bool> done{false};
-    QEventLoop loop;
-    std::thread worker([&] {
-        answer = inner_.send(call);
-        done = true;
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
     waiting_ = true;
-    {
-        const InputBarrier barrier;
-        const BusyCursor cursor;
-        // Only the application quitting ends the loop before the answer; then the rest of the
-        // request is waited for without events, within its own limits.
-        if (!done) loop.exec();
-    }
-    worker.join();
+    waitOffWindowThread([&] { answer = inner_.send(call); });
     waiting_ = false;
     return answer;
 }
-
-void letCloseWhileWaiting(QWidget* window) { window->setProperty(kClosesAfterOperation, true); }
 
 }  // namespace qirvel

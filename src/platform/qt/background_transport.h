@@ -4,8 +4,7 @@
 #include <chrono>
 
 #include "platform/http_transport.h"
-
-class QWidget;
+#include "platform/qt/window_thread_wait.h"
 
 namespace qirvel {
 
@@ -60,9 +59,5 @@ private:
     WaitLimits limits_;
     bool waiting_ = false;
 };
-
-// A request to close a window that the window system sends while a request runs is dropped,
-// except for the windows named here: their close handler waits for the operation to end.
-void letCloseWhileWaiting(QWidget* window);
 
 }  // namespace qirvel

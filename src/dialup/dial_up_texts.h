@@ -1,0 +1,53 @@
+// What the dial-up step says to the user, all in one place. On Linux the entry is a connection
+// of NetworkManager, and the folder is nm-connection-editor; the texts name them as a user
+// finds them.
+#pragma once
+
+#include <string>
+
+namespace qirvel {
+
+// The title of the boxes about the connection.
+inline constexpr char kConnectionTitle[] = "Подключение ЛОРВА-ZTE";
+
+// PPPoE needs a login; asked when the login box was left empty.
+inline constexpr char kConnectionLoginPrompt[] = "Введите логин для подключения к Интернету (он указан в договоре):";
+
+// How to make the connection by hand when the program could not.
+inline constexpr char kConnectionByHand[] =
+    "Создайте его вручную в настройках сети (nm-connection-editor): тип PPPoE, имя ЛОРВА-ZTE, логин из договора.";
+
+// No login was given.
+inline std::string connectionSkippedText() {
+    return std::string("Подключение ЛОРВА-ZTE не создано.\r\n") + kConnectionByHand;
+}
+
+// NetworkManager refused or failed; the error is its own, quoted for whoever helps the user.
+inline std::string connectionFailedText(const std::string& error) {
+    return "Не удалось создать подключение ЛОРВА-ZTE в NetworkManager:\r\n" + error + "\r\n" + kConnectionByHand;
+}
+
+// No NetworkManager answered: the entry went to the program's own file, which the system does
+// not read.
+inline std::string entryFileText(const std::string& path) {
+    return "NetworkManager не отвечает, подключение ЛОРВА-ZTE в систему не добавлено.\r\nЕго параметры записаны в "
+           "файл " +
+           path + ".";
+}
+
+// Nor could the file be written.
+inline std::string entryFileFailedText(const std::string& path) {
+    return "NetworkManager не отвечает, подключение ЛОРВА-ZTE в систему не добавлено.\r\nЗаписать его параметры в "
+           "файл " +
+           (path.empty() ? std::string() : path + " ") + "не удалось.";
+}
+
+// The title of the box about the folder.
+inline constexpr char kFolderTitle[] = "Сетевые подключения";
+
+// The program that shows the connections could not be started.
+inline constexpr char kFolderProgramMissing[] =
+    "Программа nm-connection-editor не найдена, окно сетевых подключений не открыто.\r\n"
+    "Откройте подключения вручную: настройки системы, раздел «Сеть».";
+
+}  // namespace qirvel

@@ -1,0 +1,31 @@
+// NetworkManager's calls off the window thread.
+#include "platform/qt/background_network_manager.h"
+
+#include "platform/qt/window_thread_wait.h"
+
+namespace qirvel {
+
+template <typename Work>
+void BackgroundNetworkManager::run(const Work& work) {
+    if (waiting_ || !onWindowThread()) {
+        work();
+        return;
+    }
+    waiting_ = true;
+    waitOffWindowThread(work);
+    waiting_ = false;
+}
+
+bool BackgroundNetworkManager::available() {
+    bool answers = false;
+    run([&] { answers = inner_.available(); });
+    return answers;
+}
+
+PutConnectionResult BackgroundNetworkManager::putPppoeConnection(const PppoeConnection& connection) {
+    PutConnectionResult result;
+    run([&] { result = inner_.putPppoeConnection(connection); });
+    return result;
+}
+
+}  // namespace qirvel

@@ -1,0 +1,26 @@
+// Waiting for slow work without stopping the windows: the work runs on a worker thread while
+// the window thread turns a local event loop.
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace qirvel {
+
+// True on the thread that runs the windows' event loop.
+bool onWindowThread();
+
+// Runs the work on a worker thread and returns when it has ended. Meanwhile the calling (window)
+// thread waits in a local event loop: windows paint and timers tick, user input that would
+// start something is dropped (a click kept until the work ends would start an operation the
+// user no longer expects), and the cursor shows that the program is busy. Only the
+// application quitting ends the loop early; then the rest of the work is waited for without
+// events.
+void waitOffWindowThread(const std::function<void()>& work);
+
+// A request to close a window that the window system sends during such a wait is dropped,
+// except for the windows named here: their close handler waits for the operation to end.
+void letCloseWhileWaiting(QWidget* window);
+
+}  // namespace qirvel

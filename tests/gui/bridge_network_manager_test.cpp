@@ -1,0 +1,284 @@
+// A bridge configure through the real windows, with zxdsl-sim for the modem and python3-dbusmock's
+// NetworkManager on a private bus for the computer: what the manager ends up holding.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dbus/mock_network_manager.h"
+#include "fakes.h"
+#include "gui/gui_support.h"
+#include "modem/model_traits.h"
+#include "platform/curl/curl_transport.h"
+#include "platform/networkmanager/dbus_network_manager.h"
+#include "platform/posix/ras_phonebook.h"
+#include "platform/qt/background_network_manager.h"
+#include "processes.h"
+#include "ui/main_window.h"
+
+namespace qirvel {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::MockNetworkManager;
+using testing::NmSettings;
+using testing::ShownBox;
+using Fields = std::map<std::string, std::string>;
+
+const QString kSettings = QString::fromLatin1(MockNetworkManager::kSettingsPath);
+const QString kSettingsInterface = QString::fromLatin1(MockNetworkManager::kSettingsInterface);
+const QString kAdd = QStringLiteral("AddConnection");
+const QString kUpdate = QStringLiteral("Update");
+
+// What NetworkManager has to hold for the provider's entry under that login, uuid aside.
+Fields expectedFields(const std::string& login) {
+    return {
+        {"connection.autoconnect", "b false"}, {"connection.id", "s ЛОРВА-ZTE"},
+        {"connection.type", "s pppoe"},        {"ipv4.method", "s auto"},
+        {"ipv4.never-default", "b false"},     {"ipv6.method", "s ignore"},
+        {"ppp.refuse-chap", "b false"},        {"ppp.refuse-eap", "b true"},
+        {"ppp.refuse-mschap", "b false"},      {"ppp.refuse-mschapv2", "b false"},
+        {"ppp.refuse-pap", "b false"},         {"pppoe.password-flags", "u 2"},
+        {"pppoe.username", "s " + login},
+    };
+}
+
+Fields withoutUuid(const NmSettings& settings) {
+    Fields fields = testing::flatten(settings);
+    fields.erase("connection.uuid");
+    return fields;
+}
+
+QString uuidOf(const NmSettings& settings) {
+    return settings.value(QStringLiteral("connection")).value(QStringLiteral("uuid")).toString();
+}
+
+std::optional<QString> connectionNamed(MockNetworkManager& mock, const QString& id) {
+    for (const QString& path : mock.connectionPaths())
+        if (mock.settingsOf(path).value(QStringLiteral("connection")).value(QStringLiteral("id")).toString() == id)
+            return path;
+    return std::nullopt;
+}
+
+// The same profile file a demo run loads: every modem address is the simulator's.
+ProviderProfile simProfile(const testing::SimProcess& sim, const testing::TempDir& temp) {
+    temp.write("profile.txt", testing::loopbackProfile(sim.address()));
+    ProviderProfile profile;
+    EXPECT_TRUE(loadProviderProfile(temp.file("profile.txt"), profile));
+    return profile;
+}
+
+const std::string kByHand =
+    "Создайте его вручную в настройках сети (nm-connection-editor): тип PPPoE, имя ЛОРВА-ZTE, логин из договора.";
+
+class BridgeNetworkManagerTest : public ::testing::Test {
+protected:
+    BridgeNetworkManagerTest() : sim({"--lifetime", "120", "--rate", "1000000"}) {
+        state.deviceip = sim.address();
+        state.device = "ZXDSL 531BII";
+        sim.fetch("/sim/model?name=ZXDSL%20531BII");
+        windows.existing = {"Сетевые подключения"};
+    }
+    ~BridgeNetworkManagerTest() override {
+        main.reset();
+        deleteProgramWindows();
+    }
+
+    void startManager() { mock = std::make_unique<MockNetworkManager>(bus); }
+
+    // The composition main() makes: the D-Bus adapter behind the off-the-window-thread wrapper.
+    MainWindow& mainWindow() {
+        dbus = std::make_unique<DbusNetworkManager>(NetworkManagerBus{bus.address(), 5s, 10s});
+        networkManager = std::make_unique<BackgroundNetworkManager>(*dbus);
+        context = std::make_unique<AppContext>(
+            AppContext{state, profile, tables, http, toolkit, clock, processes, windows, phoneBook, *networkManager});
+        main = std::make_unique<MainWindow>(*context, temp.file("qirvel.txt"));
+        main->prepareFor(traitsOf("ZXDSL 531BII"));
+        main->show();
+        return *main;
+    }
+
+    void configureBridge(MainWindow& form, const QString& login) {
+        control<QComboBox>(&form, "cMODE")->setCurrentIndex(0);
+        control<QLineEdit>(&form, "fppplogin")->setText(login);
+        control<QLineEdit>(&form, "fppppasswd")->setText(QString());
+        control<QCheckBox>(&form, "setTV")->setChecked(false);
+        control<QPushButton>(&form, "Command5")->click();
+    }
+
+    // Provisioning went on to its end: the Internet connection on the modem, the folder opened
+    // with the entry typed into it, the connections listed in the window.
+    void expectProvisioned(const MainWindow& form, std::size_t configures) {
+        EXPECT_NE(sim.fetch("/sim/state.json").find(R"("name":"br_1_50")"), std::string::npos);
+        EXPECT_EQ(processes.started.size(), configures);
+        EXPECT_EQ(windows.keystrokes, std::vector<std::string>(configures, "ЛОРВА-ZTE"));
+        EXPECT_EQ(form.infoText().rfind("Интернет соединения", 0), 0u) << form.infoText();
+    }
+
+    testing::SimProcess sim;
+    testing::TempDir temp;
+    testing::PrivateBus bus;
+    std::unique_ptr<MockNetworkManager> mock;  // ends before the bus it lives on
+    ProviderProfile profile = simProfile(sim, temp);
+    AppState state = startState(profile);
+    PageTables tables;
+    CurlTransport http{profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs};
+    testing::ScriptedToolkit toolkit;
+    testing::FakeClock clock;
+    testing::FakeProcessStarter processes;
+    testing::FakeWindowLookup windows;
+    PosixRasPhoneBook phoneBook{temp.file("rasphone.pbk"), static_cast<uint32_t>(profile.rasEntrySize)};
+    std::unique_ptr<DbusNetworkManager> dbus;
+    std::unique_ptr<BackgroundNetworkManager> networkManager;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<MainWindow> main;
+};
+
+// The login as the subscriber leaves the box, and as the connection gets it. The window never
+// lets an empty login through to the dial-up step; asking for one is the core's own test.
+struct CreateCase {
+    const char* name;
+    QString loginBox;
+    std::string login;
+};
+
+void PrintTo(const CreateCase& c, std::ostream* out) { *out << c.name; }
+
+const CreateCase kCreateCases[] = {
+    {"SubscriberLogin", QStringLiteral("ppp0000001@kvt"), "ppp0000001@kvt"},
+    {"OtherFormTrimmed", QStringLiteral("  PRVK0001@prvk "), "PRVK0001@prvk"},
+};
+
+class BridgeCreates : public BridgeNetworkManagerTest, public ::testing::WithParamInterface<CreateCase> {};
+
+TEST_P(BridgeCreates, OneConnectionWithEverySettingAsSent) {
+    const CreateCase& c = GetParam();
+    startManager();
+    MainWindow& form = mainWindow();
+    configureBridge(form, c.loginBox);
+
+    EXPECT_TRUE(toolkit.boxes.empty());
+    EXPECT_TRUE(toolkit.inputsShown.empty());
+    const QList<NmSettings> added = mock->settingsSent(kSettings, kAdd);
+    ASSERT_EQ(added.size(), 1) << mock->log();
+    EXPECT_EQ(withoutUuid(added[0]), expectedFields(c.login));
+    EXPECT_FALSE(uuidOf(added[0]).isEmpty());
+    // What the manager holds is what it was sent.
+    const QStringList paths = mock->connectionPaths();
+    ASSERT_EQ(paths.size(), 1);
+    EXPECT_EQ(testing::flatten(mock->settingsOf(paths[0])), testing::flatten(added[0]));
+    // The manager took the entry: no file stands in for it.
+    EXPECT_FALSE(std::filesystem::exists(temp.file("rasphone.pbk")));
+    expectProvisioned(form, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Logins, BridgeCreates, ::testing::ValuesIn(kCreateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BridgeNetworkManagerTest, ASecondConfigureReplacesTheConnectionAndLeavesOthersAlone) {
+    startManager();
+    NmSettings wired;
+    wired[QStringLiteral("connection")] = {
+        {QStringLiteral("id"), QStringLiteral("Проводное подключение 1")},
+        {QStringLiteral("type"), QStringLiteral("802-3-ethernet")},
+        {QStringLiteral("uuid"), QStringLiteral("11111111-1111-4111-8111-111111111111")},
+        {QStringLiteral("autoconnect"), true}};
+    wired[QStringLiteral("ipv4")] = {{QStringLiteral("method"), QStringLiteral("auto")}};
+    const QString other = mock->addConnection(wired);
+    const Fields otherBefore = testing::flatten(mock->settingsOf(other));
+
+    MainWindow& form = mainWindow();
+    configureBridge(form, QStringLiteral("ppp0000001@kvt"));
+    const std::optional<QString> ours = connectionNamed(*mock, QStringLiteral("ЛОРВА-ZTE"));
+    ASSERT_TRUE(ours) << mock->log();
+    const QString uuid = uuidOf(mock->settingsOf(*ours));
+
+    configureBridge(form, QStringLiteral("ppp0000002@kvt"));
+
+    EXPECT_TRUE(toolkit.boxes.empty());
+    EXPECT_EQ(mock->connectionPaths(), (QStringList{other, *ours}));
+    EXPECT_EQ(mock->settingsSent(kSettings, kAdd).size(), 1);
+    const QList<NmSettings> updates = mock->settingsSent(*ours, kUpdate);
+    ASSERT_EQ(updates.size(), 1);
+    EXPECT_EQ(withoutUuid(updates[0]), expectedFields("ppp0000002@kvt"));
+    EXPECT_EQ(uuidOf(updates[0]), uuid);
+    EXPECT_EQ(testing::flatten(mock->settingsOf(*ours)), testing::flatten(updates[0]));
+    // The other connection was read, never written.
+    for (const QString& method : mock->methodsCalled(other)) EXPECT_EQ(method, QStringLiteral("GetSettings"));
+    EXPECT_EQ(testing::flatten(mock->settingsOf(other)), otherBefore);
+    expectProvisioned(form, 2);
+}
+
+TEST_F(BridgeNetworkManagerTest, WithoutNetworkManagerTheFileKeepsTheEntryAndSaysWhere) {
+    MainWindow& form = mainWindow();  // a bus, and no manager on it
+    configureBridge(form, QStringLiteral("ppp0000001@kvt"));
+
+    const std::string path = temp.file("rasphone.pbk");
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(toolkit.boxes, (std::vector<ShownBox>{{"NetworkManager не отвечает, подключение ЛОРВА-ZTE в систему не "
+                                                     "добавлено.\r\nЕго параметры записаны в файл " +
+                                                         path + ".",
+                                                     "Подключение ЛОРВА-ZTE", MsgIcon::Exclamation, MsgButtons::Ok}}));
+    EXPECT_TRUE(toolkit.inputsShown.empty());
+    expectProvisioned(form, 1);
+}
+
+TEST_F(BridgeNetworkManagerTest, ARefusalIsSaidAndProvisioningGoesOn) {
+    startManager();
+    mock->makeFail(kSettings, kSettingsInterface, kAdd, QStringLiteral("a{sa{sv}}"), QStringLiteral("o"),
+                   QStringLiteral("org.freedesktop.NetworkManager.Settings.PermissionDenied"),
+                   QStringLiteral("Insufficient privileges."));
+    MainWindow& form = mainWindow();
+    configureBridge(form, QStringLiteral("ppp0000001@kvt"));
+
+    EXPECT_EQ(toolkit.boxes,
+              (std::vector<ShownBox>{{"Не удалось создать подключение ЛОРВА-ZTE в NetworkManager:\r\n"
+                                      "org.freedesktop.NetworkManager.Settings.PermissionDenied: Insufficient "
+                                      "privileges.\r\n" +
+                                          kByHand,
+                                      "Ошибка", MsgIcon::Error, MsgButtons::Ok}}));
+    EXPECT_TRUE(mock->connectionPaths().isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(temp.file("rasphone.pbk")));
+    expectProvisioned(form, 1);
+}
+
+// The manager may think for long (the system asking for an administrator's password): the
+// window's timers go on meanwhile, so it paints and does not look hung.
+TEST_F(BridgeNetworkManagerTest, TheWindowThreadTurnsWhileTheManagerThinks) {
+    startManager();
+    // A connection that takes a second to say it cannot be read, and then is passed over.
+    NmSettings slow;
+    slow[QStringLiteral("connection")] = {
+        {QStringLiteral("id"), QStringLiteral("Чужое")},
+        {QStringLiteral("type"), QStringLiteral("pppoe")},
+        {QStringLiteral("uuid"), QStringLiteral("44444444-4444-4444-8444-444444444444")}};
+    const QString other = mock->addConnection(slow);
+    mock->makeSlow(other, QString::fromLatin1(MockNetworkManager::kConnectionInterface), QStringLiteral("GetSettings"),
+                   QString(), QStringLiteral("a{sa{sv}}"), 1s);
+    MainWindow& form = mainWindow();
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(50);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    configureBridge(form, QStringLiteral("ppp0000001@kvt"));
+
+    EXPECT_GE(ticks, 10);
+    EXPECT_TRUE(toolkit.boxes.empty());
+    EXPECT_EQ(mock->settingsSent(kSettings, kAdd).size(), 1) << mock->log();
+    expectProvisioned(form, 1);
+}
+
+}  // namespace
+}  // namespace qirvel

@@ -1,0 +1,188 @@
+// The bridge-mode dial-up step: where the entry goes, what the user is asked and told, and the
+// network connections folder after it.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialup/dial_up.h"
+#include "dialup/pppoe_connection.h"
+#include "dialup/ras_entry.h"
+#include "fakes.h"
+
+namespace qirvel::testing {
+namespace {
+
+using Outcome = PutConnectionResult::Outcome;
+
+const std::string kPhoneBook = "/home/user/.config/qirvel/rasphone.pbk";
+const std::string kByHand =
+    "Создайте его вручную в настройках сети (nm-connection-editor): тип PPPoE, имя ЛОРВА-ZTE, логин из договора.";
+const ShownBox kSkipped{"Подключение ЛОРВА-ZTE не создано.\r\n" + kByHand, "Подключение ЛОРВА-ZTE",
+                        MsgIcon::Exclamation, MsgButtons::Ok};
+const ShownBox kRefused{
+    "Не удалось создать подключение ЛОРВА-ZTE в NetworkManager:\r\n"
+    "org.freedesktop.NetworkManager.Settings.PermissionDenied: Insufficient privileges.\r\n" +
+        kByHand,
+    "Ошибка", MsgIcon::Error, MsgButtons::Ok};
+const ShownBox kInFile{
+    "NetworkManager не отвечает, подключение ЛОРВА-ZTE в систему не добавлено.\r\n"
+    "Его параметры записаны в файл /home/user/.config/qirvel/rasphone.pbk.",
+    "Подключение ЛОРВА-ZTE", MsgIcon::Exclamation, MsgButtons::Ok};
+const ShownBox kFileFailed{
+    "NetworkManager не отвечает, подключение ЛОРВА-ZTE в систему не добавлено.\r\n"
+    "Записать его параметры в файл /home/user/.config/qirvel/rasphone.pbk не удалось.",
+    "Ошибка", MsgIcon::Error, MsgButtons::Ok};
+const ShownBox kNoFolderProgram{
+    "Программа nm-connection-editor не найдена, окно сетевых подключений не открыто.\r\n"
+    "Откройте подключения вручную: настройки системы, раздел «Сеть».",
+    "Сетевые подключения", MsgIcon::Exclamation, MsgButtons::Ok};
+
+class DialUpStep : public ::testing::Test {
+protected:
+    DialUpStep() {
+        computer.windows.existing = {"Сетевые подключения"};
+        computer.ras.path = kPhoneBook;
+    }
+    void prepare(const std::string& login) { prepareDialUp(computer.dialUp(toolkit), login); }
+
+    FakeComputer computer;
+    ScriptedToolkit toolkit;
+};
+
+struct EntryCase {
+    const char* name;
+    bool managerAnswers;
+    PutConnectionResult put;
+    int32_t fileWrite;                          // what the phone book answers to the write
+    std::string login;                          // the login box's text, as the workflow hands it on
+    std::optional<std::string> typed;           // the input box's answer, when it is asked
+    std::optional<std::string> connectionUser;  // the user name of the one put, when there is one
+    bool fileWritten;
+    std::vector<ShownBox> boxes;
+};
+
+void PrintTo(const EntryCase& c, std::ostream* out) { *out << c.name; }
+
+const PutConnectionResult kCreated{Outcome::Created, {}};
+const PutConnectionResult kDenied{Outcome::Failed,
+                                  "org.freedesktop.NetworkManager.Settings.PermissionDenied: Insufficient privileges."};
+
+const EntryCase kEntryCases[] = {
+    {"ManagerTakesTheTypedLogin", true, kCreated, 0, "ppp1234567@kvt", std::nullopt, "ppp1234567@kvt", false, {}},
+    {"AReplacedConnectionIsSaidNoMoreThanANewOne",
+     true,
+     {Outcome::Replaced, {}},
+     0,
+     "ppp1234567@kvt",
+     std::nullopt,
+     "ppp1234567@kvt",
+     false,
+     {}},
+    {"EmptyLoginBoxAsksOnceAndTrims", true, kCreated, 0, "", "  ivanov@lorva ", "ivanov@lorva", false, {}},
+    {"CancelledAskSkipsTheConnection", true, kCreated, 0, "", "", std::nullopt, false, {kSkipped}},
+    {"BlankAnswerSkipsTheConnection", true, kCreated, 0, "", "   ", std::nullopt, false, {kSkipped}},
+    {"RefusedPutIsSaidAndNoFileStandsIn",
+     true,
+     kDenied,
+     0,
+     "ppp1234567@kvt",
+     std::nullopt,
+     "ppp1234567@kvt",
+     false,
+     {kRefused}},
+    // Without a manager no login is needed: the file's entry asks for it when dialled.
+    {"NoManagerWritesTheFileAndSaysWhere", false, kCreated, 0, "", std::nullopt, std::nullopt, true, {kInFile}},
+    {"NoManagerAndAFileThatCannotBeWritten",
+     false,
+     kCreated,
+     kRasErrorCannotWritePhoneBook,
+     "ppp1234567@kvt",
+     std::nullopt,
+     std::nullopt,
+     true,
+     {kFileFailed}},
+};
+
+class EntryKept : public DialUpStep, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(EntryKept, WhereTheEntryGoesAndWhatIsSaid) {
+    const EntryCase& c = GetParam();
+    computer.networkManager.answers = c.managerAnswers;
+    computer.networkManager.result = c.put;
+    computer.ras.writeResult = c.fileWrite;
+    if (c.typed) toolkit.setNextInput(*c.typed);
+
+    prepare(c.login);
+
+    ASSERT_EQ(toolkit.inputsShown.size(), c.typed ? 1u : 0u);
+    if (c.typed) {
+        EXPECT_EQ(toolkit.inputsShown[0].prompt, "Введите логин для подключения к Интернету (он указан в договоре):");
+        EXPECT_EQ(toolkit.inputsShown[0].title, "Подключение ЛОРВА-ZTE");
+        EXPECT_EQ(toolkit.inputsShown[0].preset, "");
+    }
+    if (c.connectionUser) {
+        // The entry the phone book would get, said as a connection, under the login.
+        ASSERT_EQ(computer.networkManager.puts.size(), 1u);
+        EXPECT_EQ(computer.networkManager.puts[0],
+                  *pppoeConnectionFor("ЛОРВА-ZTE", providerRasEntry(), *c.connectionUser));
+    } else {
+        EXPECT_TRUE(computer.networkManager.puts.empty());
+    }
+    ASSERT_EQ(computer.ras.writes.size(), c.fileWritten ? 1u : 0u);
+    if (c.fileWritten) {
+        EXPECT_EQ(computer.ras.writes[0].name, "ЛОРВА-ZTE");
+    }
+    EXPECT_EQ(toolkit.boxes, c.boxes);
+    // Whatever became of the entry, the folder opens and the entry's name is typed into it.
+    ASSERT_EQ(computer.processes.started.size(), 1u);
+    EXPECT_EQ(computer.processes.started[0].kind, CommandKind::NetworkFolder);
+    EXPECT_EQ(computer.windows.keystrokes, std::vector<std::string>{"ЛОРВА-ZTE"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EntryKept, ::testing::ValuesIn(kEntryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialUpStep, TheEntryIsKeptBeforeTheFolderOpens) {
+    std::size_t startedAtPut = 99;
+    computer.networkManager.onPut = [&](const PppoeConnection&) { startedAtPut = computer.processes.started.size(); };
+    prepare("ppp1234567@kvt");
+    EXPECT_EQ(startedAtPut, 0u);
+    EXPECT_EQ(computer.processes.started.size(), 1u);
+}
+
+TEST_F(DialUpStep, ManagerThatStopsAnsweringAfterTheCheckIsAnError) {
+    computer.networkManager.result = {Outcome::Failed, "org.freedesktop.DBus.Error.NoReply: Did not receive a reply."};
+    prepare("ppp1234567@kvt");
+    ASSERT_EQ(toolkit.boxes.size(), 1u);
+    EXPECT_EQ(toolkit.boxes[0].title, "Ошибка");
+    EXPECT_NE(toolkit.boxes[0].text.find("org.freedesktop.DBus.Error.NoReply"), std::string::npos);
+    EXPECT_TRUE(computer.ras.writes.empty());
+}
+
+// The program that shows the folder cannot appear between two configures of one run: said
+// once, and no wait for a window that nothing was started to show.
+TEST_F(DialUpStep, MissingFolderProgramIsSaidOnceAndNotWaitedFor) {
+    computer.processes.result = false;
+    for (int configure = 0; configure < 3; ++configure) {
+        SCOPED_TRACE(configure);
+        prepare("ppp1234567@kvt");
+        EXPECT_EQ(computer.networkManager.puts.size(), static_cast<std::size_t>(configure + 1));
+    }
+    EXPECT_EQ(toolkit.boxes, std::vector<ShownBox>{kNoFolderProgram});
+    EXPECT_EQ(computer.processes.started.size(), 3u);
+    EXPECT_EQ(computer.clock.slept.count(), 0);
+    EXPECT_EQ(computer.windows.lookups, 0);
+    EXPECT_TRUE(computer.windows.keystrokes.empty());
+}
+
+TEST_F(DialUpStep, MissingFolderProgramIsSaidAfterWhatBecameOfTheEntry) {
+    computer.processes.result = false;
+    computer.networkManager.answers = false;
+    prepare("");
+    EXPECT_EQ(toolkit.boxes, (std::vector<ShownBox>{kInFile, kNoFolderProgram}));
+}
+
+}  // namespace
+}  // namespace qirvel::testing
