@@ -35,7 +35,7 @@ bool framedBy(const std::string& login, std::string_view prefix, std::string_vie
 
 // Provisioning over a modem that does not take the requests would only pretend to work.
 bool reportUnreadWanTable(Toolkit& toolkit, MainView& mainView, PageReply reply) {
-    if (reply == PageReply::NoAnswer) {
+    if (nothingRead(reply)) {
         showModemNotFound(toolkit);
         mainView.setInfoText(kModemSilentInfo);
     } else if (reply == PageReply::Refused) {

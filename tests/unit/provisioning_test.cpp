@@ -820,14 +820,14 @@ TEST_F(ProvisioningTest, WifiKeyEncodedBehindShownProgress) {
                               "&wlWep=disabled&wlWpa=tkip",
                               "GET /info.html", "close"}));
     for (const auto& call : http.calls) EXPECT_EQ(call.readLimit, 1);
-    EXPECT_TRUE(mainView.infoHistory.empty());
+    EXPECT_EQ(mainView.infoHistory, std::vector<std::string>{"Пароль Wi-Fi сохранён."});
 }
 
 struct WifiAnswerCase {
     const char* name;
     int keyStatus;     // 0: no answer
     int infoStatus;    // 0: no answer
-    const char* info;  // what the information area shows; empty: nothing
+    const char* info;  // what the information area shows
 };
 
 class WifiAnswer : public ProvisioningTest, public ::testing::WithParamInterface<WifiAnswerCase> {};
@@ -847,10 +847,10 @@ TEST_P(WifiAnswer, JudgedByTheKeyRequestAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, WifiAnswer,
-                         ::testing::Values(WifiAnswerCase{"BothTaken", 200, 200, ""},
-                                           WifiAnswerCase{"InfoPageUnanswered", 200, 0, ""},
-                                           WifiAnswerCase{"InfoPageRefused", 200, 401, ""},
-                                           WifiAnswerCase{"InfoPageUnknown", 200, 404, ""},
+                         ::testing::Values(WifiAnswerCase{"BothTaken", 200, 200, "Пароль Wi-Fi сохранён."},
+                                           WifiAnswerCase{"InfoPageUnanswered", 200, 0, "Пароль Wi-Fi сохранён."},
+                                           WifiAnswerCase{"InfoPageRefused", 200, 401, "Пароль Wi-Fi сохранён."},
+                                           WifiAnswerCase{"InfoPageUnknown", 200, 404, "Пароль Wi-Fi сохранён."},
                                            WifiAnswerCase{"KeyRefused", 401, 200, "!!! Неправильный пароль."},
                                            WifiAnswerCase{"KeyRejected", 500, 200, "!!! Модем не выполнил команду."},
                                            WifiAnswerCase{"KeyUnanswered", 0, 200, "!!! Модем не отвечает."}),
