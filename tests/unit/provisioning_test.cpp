@@ -546,6 +546,7 @@ INSTANTIATE_TEST_SUITE_P(Logins, Login,
 TEST_F(ProvisioningTest, RefusedLoginShowsBoxAndSendsNothing) {
     setupView.login = "  PPP1234567@kvt ";
     setupView.password = " pw  ";
+    setupView.connectionMode = kRouter;
     configure();
     EXPECT_EQ(setupView.login, "PPP1234567@kvt");
     EXPECT_EQ(setupView.password, "pw");
@@ -555,6 +556,25 @@ TEST_F(ProvisioningTest, RefusedLoginShowsBoxAndSendsNothing) {
     EXPECT_EQ(toolkit.boxes[0].icon, MsgIcon::Error);
     EXPECT_TRUE(http.calls.empty());
     EXPECT_EQ(std::count(events.begin(), events.end(), "open shown"), 0);
+}
+
+// The bridge's boxes cannot be typed in and it sends no login: whatever they hold, it provisions.
+TEST_F(ProvisioningTest, BridgeIsProvisionedWithoutALoginCheck) {
+    for (const char* login : {"", "  PPP1234567@kvt ", "guest@kvt"}) {
+        SCOPED_TRACE(login);
+        http.calls.clear();
+        toolkit.boxes.clear();
+        setupView.login = login;
+        setupView.password = "";
+        http.answer(kWanView, "<table><tr><td>Service</td></tr></table>");
+        configure();
+        for (const auto& box : toolkit.boxes) EXPECT_NE(box.text, kWrongLoginText);
+        Paths expected{kWanView};
+        const Paths bridge = pvcPaths("ZXDSL 531BII", kBridge, 50);
+        expected.insert(expected.end(), bridge.begin(), bridge.end());
+        expected.push_back(kWanView);
+        EXPECT_EQ(http.paths(), expected);
+    }
 }
 
 TEST_F(ProvisioningTest, TrimmedLoginIsAcceptedWrittenBackAndSent) {
