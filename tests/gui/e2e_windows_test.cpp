@@ -417,12 +417,11 @@ INSTANTIATE_TEST_SUITE_P(Pages, E2eOneDisconnectPage, ::testing::Values("/discon
 TEST_F(E2eWindowsTest, WifiKeyArrivesIntactOn531BII) {
     const std::string key = " a&b#c%d+ключ ";
     MainWindow& form = detectedMainWindow("ZXDSL 531BII");
-    const std::string before = form.infoText();
     control<QLineEdit>(&form, "wifipass")->setText(QString::fromStdString(key));
     control<QPushButton>(&form, "Command6")->click();
 
     EXPECT_TRUE(toolkit.boxes.empty());
-    EXPECT_EQ(form.infoText(), before);
+    EXPECT_EQ(form.infoText(), "Пароль Wi-Fi сохранён.");
     const std::string json = simState();
     EXPECT_NE(json.find(R"("wifi_key":")" + key + "\""), std::string::npos) << json;
     EXPECT_NE(json.find(R"("wifi_key_length":14)"), std::string::npos) << json;
