@@ -35,7 +35,7 @@ bool framedBy(const std::string& login, std::string_view prefix, std::string_vie
 
 // Provisioning over a modem that does not take the requests would only pretend to work.
 bool reportUnreadWanTable(Toolkit& toolkit, MainView& mainView, PageReply reply) {
-    if (reply == PageReply::NoAnswer) {
+    if (nothingRead(reply)) {
         showModemNotFound(toolkit);
         mainView.setInfoText(kModemSilentInfo);
     } else if (reply == PageReply::Refused) {
@@ -87,11 +87,13 @@ void configureModem(const ModemLink& link, Toolkit& toolkit, const ProviderProfi
     const std::string password = trimSpaces(screen.setup.pppPassword());
     screen.setup.setPppLogin(login);
     screen.setup.setPppPassword(password);
-    if (!loginAccepted(profile, login, password)) {
+    const ConnectionMode mode = screen.setup.mode();
+    // The bridge sends no login to the modem and its boxes cannot be typed in: only the router's
+    // login is checked.
+    if (mode == ConnectionMode::Router && !loginAccepted(profile, login, password)) {
         toolkit.messageBox(wrongLoginText(profile), "Ошибка", MsgIcon::Error, MsgButtons::Ok);
         return;
     }
-    const ConnectionMode mode = screen.setup.mode();
     const bool withIptv = screen.setup.iptvTicked();
 
     const ProgressScope progress(screen.progress, true);

@@ -5,6 +5,7 @@
 
 #include "base/views.h"
 #include "modem/model_traits.h"
+#include "modem/modem_failure.h"
 #include "modem/modem_link.h"
 #include "modem/page_reader.h"
 #include "modem/report_text.h"
@@ -52,8 +53,9 @@ std::string buildConnectionsReport(std::string_view model, const PageTable& wanT
 
 void showConnections(const ModemLink& link, Toolkit& toolkit, MainView& view, PageTable& wanTable) {
     announcePolling(toolkit, view);
-    readPageOrFallback(link, "/wancfg.cmd?action=view", "/wancfg.htm?action=view", wanTable);
-    view.setInfoText(buildConnectionsReport(link.model(), wanTable));
+    const PageRead read = readPageOrFallback(link, "/wancfg.cmd?action=view", "/wancfg.htm?action=view", wanTable);
+    const std::string failure = unreadPageInfo(read.reply);
+    view.setInfoText(failure.empty() ? buildConnectionsReport(link.model(), wanTable) : failure);
 }
 
 }  // namespace qirvel

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "base/views.h"
 #include "modem/model_traits.h"
+#include "modem/modem_failure.h"
 #include "modem/modem_link.h"
 #include "modem/report_text.h"
 
@@ -70,7 +71,14 @@ void showLineParameters(const ModemLink& link, Toolkit& toolkit, MainView& view,
     // Read after the events ran: a traffic tick there may have re-read the model.
     const std::string model = link.model();
     const ModelTraits& traits = traitsOf(model);
-    if (traits.hasLinePage()) readLinePage(link, traits, lineTable);
+    // A model without a statistics page asks nothing and gets its report of empty values.
+    if (traits.hasLinePage()) {
+        const std::string failure = unreadPageInfo(readLinePage(link, traits, lineTable).reply);
+        if (!failure.empty()) {
+            view.setInfoText(failure);
+            return;
+        }
+    }
     view.setInfoText(buildLineReport(model, lineTable));
 }
 

@@ -41,38 +41,44 @@ ModelReading readModel(const ModemLink& link, PageTable& infoTable, FirmwareRows
     return reading;
 }
 
-void showFailure(Toolkit& toolkit, PageReply reply) {
-    if (reply == PageReply::NoAnswer) showModemNotFound(toolkit);
+}  // namespace
+
+void showModelReadFailure(Toolkit& toolkit, PageReply reply) {
+    if (nothingRead(reply)) showModemNotFound(toolkit);
     if (reply == PageReply::Refused) showWrongAdminPassword(toolkit);
 }
 
 // The report names the user but never shows the password itself.
-std::string refusedInfoText(const AppState& state) {
+std::string wrongPasswordReport(const AppState& state) {
     return std::string(kWrongPasswordInfo) + "\r\nВы пытались войти как '" + state.uname + "' с паролем '" +
            std::string(utf8Length(state.upasswd), '*') + "'\r\n\r\n" +
            "Щелкните по значку ЗТЕ справа чтобы изменить сохраненный логин и пароль!";
 }
 
-}  // namespace
-
 ModelReading detectModel(const ModemLink& link, Toolkit& toolkit, PageTable& infoTable) {
     ModelReading reading = readModel(link, infoTable, FirmwareRows::FirmwareOrSoftwareVersion);
-    showFailure(toolkit, reading.reply);
+    showModelReadFailure(toolkit, reading.reply);
     return reading;
+}
+
+PageReply refreshModel(const ModemLink& link, MainView& view, PageTable& infoTable, AppState& state) {
+    const ModelReading reading = readModel(link, infoTable, FirmwareRows::FirmwareOnly);
+    if (reading.reply == PageReply::Answered && reading.model) {
+        state.device = *reading.model;
+        view.setModelLabel(state.device);
+    }
+    return reading.reply;
 }
 
 bool readFirmwareVersion(const ModemLink& link, Toolkit& toolkit, MainView& view, PageTable& infoTable,
                          AppState& state) {
-    const ModelReading reading = readModel(link, infoTable, FirmwareRows::FirmwareOnly);
-    showFailure(toolkit, reading.reply);
-    switch (reading.reply) {
-        case PageReply::NoAnswer: view.setInfoText(kModemSilentInfo); return false;
-        case PageReply::Refused: view.setInfoText(refusedInfoText(state)); return false;
+    const PageReply reply = refreshModel(link, view, infoTable, state);
+    showModelReadFailure(toolkit, reply);
+    switch (reply) {
+        case PageReply::NoAnswer:
+        case PageReply::Empty: view.setInfoText(kModemSilentInfo); return false;
+        case PageReply::Refused: view.setInfoText(wrongPasswordReport(state)); return false;
         case PageReply::Answered: break;
-    }
-    if (reading.model) {
-        state.device = *reading.model;
-        view.setModelLabel(state.device);
     }
     return true;
 }

@@ -25,10 +25,20 @@ struct ModelReading {
 // Version:" gives the model. A silent modem and a refused password are said in a box.
 ModelReading detectModel(const ModemLink& link, Toolkit& toolkit, PageTable& infoTable);
 
-// For the main window and the traffic meter: a row naming the firmware gives the model, which
-// becomes the state's model and the model label. Failures are said in a box and in the
-// information area. True when the modem answered with its page.
+// For the main window: a row naming the firmware gives the model, which becomes the state's
+// model and the model label. Failures are said in a box and in the information area. True when
+// the modem answered with its page.
 bool readFirmwareVersion(const ModemLink& link, Toolkit& toolkit, MainView& view, PageTable& infoTable,
                          AppState& state);
+
+// The same reading without a word on failure, for a caller that decides itself when to tell
+// (the traffic meter tells once per outage).
+PageReply refreshModel(const ModemLink& link, MainView& view, PageTable& infoTable, AppState& state);
+
+// The box of a failed model read: a silent modem, or a refused admin password.
+void showModelReadFailure(Toolkit& toolkit, PageReply reply);
+
+// The information area's text for a refused admin password: who tried, and where to change it.
+std::string wrongPasswordReport(const AppState& state);
 
 }  // namespace qirvel

@@ -24,6 +24,16 @@ std::string failureInfo(ModemReply outcome) {
     return {};
 }
 
+std::string unreadPageInfo(PageReply reply) {
+    switch (reply) {
+        case PageReply::NoAnswer: return std::string(kModemSilentInfo) + "\r\n" + kModemSilentAdvice;
+        case PageReply::Refused: return kWrongPasswordInfo;
+        case PageReply::Empty:
+        case PageReply::Answered: break;
+    }
+    return {};
+}
+
 void showModemRejected(Toolkit& toolkit) {
     toolkit.messageBox(kModemRejectedText, "Ошибка", MsgIcon::Error, MsgButtons::Ok);
 }

@@ -120,7 +120,8 @@ PageRead readPageTable(const ModemLink& link, const std::string& path, PageTable
     // or is empty.
     if (answer.status == 401) table.setCell(0, 0, PageTable::kRefusedMark);
     if (table.markedRefused()) return {PageReply::Refused, length};
-    return {length == 0 ? PageReply::NoAnswer : PageReply::Answered, length};
+    if (!answer.answered) return {PageReply::NoAnswer, length};
+    return {length == 0 ? PageReply::Empty : PageReply::Answered, length};
 }
 
 PageRead readPageOrFallback(const ModemLink& link, const std::string& page, const std::string& fallback,

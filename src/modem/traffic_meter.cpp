@@ -11,6 +11,7 @@
 #include "base/views.h"
 #include "modem/model_detection.h"
 #include "modem/model_traits.h"
+#include "modem/modem_failure.h"
 #include "modem/page_reader.h"
 #include "modem/report_text.h"
 #include "platform/clock.h"
@@ -25,6 +26,7 @@ constexpr int kFirstInterfaceRow = 2;
 constexpr int kCounterToCell = 1;
 constexpr int kCounterFromCell = 5;
 constexpr const char* kUnavailable = "—";
+constexpr const char* kMeasuringText = "Подсчет скорости...";
 
 // A counter cell may keep the line breaks that surrounded the number in the page.
 std::optional<double> parseCounter(std::string_view text) {
@@ -69,8 +71,10 @@ TrafficMeter::TrafficMeter(AppState& state, HttpTransport& http, Toolkit& toolki
     : state_(state), link_(state, http), toolkit_(toolkit), clock_(clock), tables_(tables), view_(view) {}
 
 void TrafficMeter::start() {
+    // A start the user asks for tells again of a modem that was already silent.
+    outage_.reset();
     updateTraffic(false);
-    view_.setInfoText("Подсчет скорости...");
+    if (!outage_) view_.setInfoText(kMeasuringText);
     running_ = true;
 }
 
@@ -81,19 +85,45 @@ void TrafficMeter::tick() {
 void TrafficMeter::updateTraffic(bool showResult) {
     const auto hold = reading_.tryHold();
     if (!hold) return;
-    if (readFirmwareVersion(link_, toolkit_, view_, tables_.infoTable, state_) && readCounters())
-        tableReadAt_ = clock_.now();
+    const PageReply reply = readModelAndCounters();
+    if (reply != PageReply::Answered) {
+        tellOutage(reply);
+        return;
+    }
+    // The counters went on while nobody could read them: the first reading after an outage is
+    // only a new baseline, so the rates resume without a spike.
+    const bool resumed = outage_.has_value();
+    if (resumed) {
+        outage_.reset();
+        previous_.clear();
+    }
     // Without a fresh page the table holds the last one, read at tableReadAt_: the same counters
     // at the same instant, which shows 0 and leaves every baseline where it was.
     const auto rates = takeReading(tables_.trafficTable, tableReadAt_.value_or(clock_.now()));
-    if (showResult) view_.setInfoText(buildTrafficReport(rates));
+    if (showResult) view_.setInfoText(resumed ? kMeasuringText : buildTrafficReport(rates));
 }
 
-bool TrafficMeter::readCounters() {
+PageReply TrafficMeter::readModelAndCounters() {
+    const PageReply model = refreshModel(link_, view_, tables_.infoTable, state_);
+    // An empty information page is no answer, as the model readers count it.
+    if (nothingRead(model)) return PageReply::NoAnswer;
+    if (model != PageReply::Answered) return model;
+    // A model without a counters page reads nothing: the table keeps what it had.
     const ModelTraits& traits = traitsOf(state_.device);
-    if (!traits.hasCounters()) return false;
-    readPageTable(link_, std::string(traits.countersPage), tables_.trafficTable);
-    return true;
+    if (!traits.hasCounters()) return PageReply::Answered;
+    const PageReply counters = readPageTable(link_, std::string(traits.countersPage), tables_.trafficTable).reply;
+    if (counters == PageReply::NoAnswer || counters == PageReply::Refused) return counters;
+    tableReadAt_ = clock_.now();
+    return PageReply::Answered;
+}
+
+// Zeros would read as a quiet line. The box comes once per outage (and again when the failure
+// changes its kind); the ticks go on trying behind the text.
+void TrafficMeter::tellOutage(PageReply reply) {
+    const bool news = outage_ != reply;
+    outage_ = reply;
+    if (news) showModelReadFailure(toolkit_, reply);
+    view_.setInfoText(reply == PageReply::Refused ? wrongPasswordReport(state_) : unreadPageInfo(reply));
 }
 
 std::vector<InterfaceRate> TrafficMeter::takeReading(const PageTable& trafficTable, TimePoint readAt) {

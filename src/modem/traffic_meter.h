@@ -10,6 +10,7 @@
 
 #include "base/operation_guard.h"
 #include "modem/modem_link.h"
+#include "modem/page_reader.h"
 
 namespace qirvel {
 
@@ -41,7 +42,8 @@ public:
                  MainView& view);
 
     // The "Замер Скорости" toggle switched on: takes a baseline, then says the rate is being
-    // measured. The caller starts the timer afterwards.
+    // measured, or that the modem did not answer; the ticks then keep trying. The caller starts
+    // the timer afterwards.
     void start();
     // The toggle switched off; the previous readings are kept for the next start to replace.
     void stop() { running_ = false; }
@@ -49,7 +51,8 @@ public:
     // The timer's action. Does nothing while stopped.
     void tick();
 
-    // Re-reads the model and the counters and, with showResult, writes the report. A call that
+    // Re-reads the model and the counters and, with showResult, writes the report. A modem that
+    // does not answer or refuses the password is said in the report's place. A call that
     // arrives while one runs (from the events a message box or a request lets through)
     // returns at once, so readings never interleave.
     void updateTraffic(bool showResult);
@@ -59,8 +62,10 @@ public:
     std::vector<InterfaceRate> takeReading(const PageTable& trafficTable, TimePoint readAt);
 
 private:
-    // False when the model has no counters page: the table then keeps what it had.
-    bool readCounters();
+    // Re-reads the model, then the counters page of that model; Answered, or the failure
+    // (NoAnswer or Refused) that kept the counters from being read.
+    PageReply readModelAndCounters();
+    void tellOutage(PageReply reply);
 
     AppState& state_;
     ModemLink link_;
@@ -91,6 +96,8 @@ private:
     std::map<InterfaceKey, InterfaceSamples> previous_;
     // When the page now in the traffic table was read.
     std::optional<TimePoint> tableReadAt_;
+    // The failure being told, from the reading that met it until one gets through again.
+    std::optional<PageReply> outage_;
     bool running_ = false;
     OperationGuard reading_;
 };

@@ -55,8 +55,9 @@ void saveWifiKey(const ModemLink& link, Toolkit& toolkit, MainView& mainView, Pr
                                "\r\nТребуется: " + std::string(wifiModelName()));
         return;
     }
+    // Without a word the user cannot tell a stored key from a lost click.
     const ModemReply outcome = sendKey(link, toolkit, progressHost, key);
-    if (outcome != ModemReply::Accepted) mainView.setInfoText(failureInfo(outcome));
+    mainView.setInfoText(outcome == ModemReply::Accepted ? std::string(kWifiKeySavedInfo) : failureInfo(outcome));
 }
 
 }  // namespace qirvel

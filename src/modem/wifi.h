@@ -14,9 +14,11 @@ class ProvisioningRun;
 // Sends the key with the fixed security settings (psk, TKIP), then reads "/info.html".
 void sendWifiKey(ProvisioningRun& run, const std::string& pass);
 
+// What the information area says once the modem took the key.
+inline constexpr char kWifiKeySavedInfo[] = "Пароль Wi-Fi сохранён.";
+
 // The save button of the Wi-Fi frame with the key typed: a key of 8 to 63 characters, and only on
-// the one model with Wi-Fi. Silent on success; a key the modem did not take is reported in
-// the information area.
+// the one model with Wi-Fi. The information area says whether the modem took the key.
 void saveWifiKey(const ModemLink& link, Toolkit& toolkit, MainView& mainView, ProgressHost& progressHost,
                  const std::string& key);
 

@@ -5,6 +5,7 @@
 
 #include "base/views.h"
 #include "modem/model_traits.h"
+#include "modem/modem_failure.h"
 #include "modem/modem_link.h"
 #include "modem/page_reader.h"
 #include "modem/report_text.h"
@@ -44,8 +45,8 @@ void showWirelessClients(const ModemLink& link, Toolkit& toolkit, MainView& view
         view.setInfoText(kNoWirelessText);
         return;
     }
-    readPageTable(link, "/wlclientview.cmd", wlanTable);
-    view.setInfoText(buildWirelessReport(wlanTable));
+    const std::string failure = unreadPageInfo(readPageTable(link, "/wlclientview.cmd", wlanTable).reply);
+    view.setInfoText(failure.empty() ? buildWirelessReport(wlanTable) : failure);
 }
 
 }  // namespace qirvel

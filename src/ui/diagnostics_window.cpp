@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -17,6 +18,7 @@
 #include "platform/qt/background_transport.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/widget_text.h"
+#include "ui/accessibility.h"
 #include "ui/form_style.h"
 #include "ui/guarded_operation.h"
 #include "ui/picture_button.h"
@@ -46,9 +48,11 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
-QLineEdit* makePortBox(QWidget* parent, const char* name, int left) {
+// Two boxes share each label, so each is named for what it holds.
+QLineEdit* makePortBox(QWidget* parent, const char* name, int left, const QString& meaning) {
     QLineEdit* box = makeTextBox(parent, name, left, 480, 615, kTextBoxHeight, kPortLength);
     box->setAlignment(Qt::AlignCenter);
+    box->setAccessibleName(meaning);
     return box;
 }
 
@@ -71,6 +75,8 @@ DiagnosticsWindow::DiagnosticsWindow(AppContext& context, QWidget* parent)
 
     auto* folder =
         withoutAutoDefault(new PictureButton("Command1", QStringLiteral(":/icons/globe_cable.svg"), QString(), this));
+    folder->setToolTip(QStringLiteral("Сетевые подключения"));
+    folder->setAccessibleName(QStringLiteral("Сетевые подключения"));
     placeTwips(folder, 120, 3360, 615, 615);
     connect(folder, &QPushButton::clicked, this, &DiagnosticsWindow::onNetworkConnections);
 
@@ -78,6 +84,11 @@ DiagnosticsWindow::DiagnosticsWindow(AppContext& context, QWidget* parent)
 
     QPushButton* close = makeButton(this, "Command7", QStringLiteral("Закрыть"), 4680, 4680, 1215, 495);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
+
+    // Down the frames, then the globe beside the port frame; in that frame the fields row by
+    // row, then the column at its right.
+    setFocusOrder(this, {"Command3", "Command4", "Command5", "Command2", "Command6", "Command1", "eports", "eporte",
+                         "iports", "iporte", "host", "prot", "useparts", "Command8", "Command7"});
 
     fitToBoxes(this);
     centreOnScreen(this);
@@ -105,22 +116,24 @@ void DiagnosticsWindow::buildPortForwardFrame() {
     QGroupBox* frame = makeFrame(this, "Frame2", QStringLiteral("Port-Forward"), false, 840, 3240, 5055, 1335);
 
     makeLabel(frame, "Label4", QStringLiteral("Внешний порт"), 120, 240);
-    externalStartEdit_ = makePortBox(frame, "eports", 120);
-    externalEndEdit_ = makePortBox(frame, "eporte", 840);
+    externalStartEdit_ = makePortBox(frame, "eports", 120, QStringLiteral("Внешний порт, начальный"));
+    externalEndEdit_ = makePortBox(frame, "eporte", 840, QStringLiteral("Внешний порт, конечный"));
     makeLabel(frame, "Label5", QStringLiteral("Локальный порт"), 2040, 240);
-    localStartEdit_ = makePortBox(frame, "iports", 2040);
-    localEndEdit_ = makePortBox(frame, "iporte", 2760);
+    localStartEdit_ = makePortBox(frame, "iports", 2040, QStringLiteral("Локальный порт, начальный"));
+    localEndEdit_ = makePortBox(frame, "iporte", 2760, QStringLiteral("Локальный порт, конечный"));
     mirrorInto(externalStartEdit_, externalEndEdit_);
     mirrorInto(localStartEdit_, localEndEdit_);
 
-    makeLabel(frame, "Label6", QStringLiteral("IP Хоста"), 120, 885);
+    QLabel* hostLabel = makeLabel(frame, "Label6", QStringLiteral("IP Хоста"), 120, 885);
     hostEdit_ = makeTextBox(frame, "host", 1080, 840, 1335, kTextBoxHeight, kHostLength);
+    hostLabel->setBuddy(hostEdit_);
     hostEdit_->setText(QStringLiteral("192.168.1.2"));
 
     protocolList_ = new QComboBox(frame);
     protocolList_->setObjectName(QStringLiteral("prot"));
     protocolList_->addItems({QStringLiteral("TCP/UDP"), QStringLiteral("TCP"), QStringLiteral("UDP")});
     protocolList_->setCurrentIndex(0);
+    protocolList_->setAccessibleName(QStringLiteral("Протокол"));
     placeTwips(protocolList_, 2520, 840, 1215, 315);
 
     auto* useparts = new QCheckBox(QStringLiteral("   частями"), frame);
@@ -130,6 +143,7 @@ void DiagnosticsWindow::buildPortForwardFrame() {
     placeTwips(useparts, 3840, 480, 1095, 255);
 
     saveButton_ = makeButton(frame, "Command8", QStringLiteral("Сохранить"), 3840, 720, 1095, 495);
+    saveButton_->setAccessibleDescription(QStringLiteral("Сохранить правило Port-Forward"));
     connect(saveButton_, &QPushButton::clicked, this, &DiagnosticsWindow::onSave);
 }
 

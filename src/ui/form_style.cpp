@@ -176,9 +176,11 @@ void fitToBoxes(QWidget* window) {
     for (QComboBox* box : window->findChildren<QComboBox*>()) fitComboBox(box);
 }
 
+// A disabled control keeps the palette's grey, so a coloured text greys out with its frame.
 void setTextColour(QWidget* widget, QColor colour) {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Active, QPalette::WindowText, colour);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, colour);
     widget->setPalette(palette);
 }
 

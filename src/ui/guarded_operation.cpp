@@ -1,6 +1,7 @@
 // One modem operation at a time, started from a window.
 #include "ui/guarded_operation.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -33,6 +34,28 @@ private:
     std::vector<QPointer<QWidget>> disabled_;
 };
 
+// Gives the focus back, at the end of an operation, to the control that started it. Disabling
+// that control pushed the focus on to the next one (often the information area, which shows no
+// mark), and a keyboard user would lose their place. A focus the user moved meanwhile stays.
+class FocusReturn {
+public:
+    explicit FocusReturn(QWidget* window) : window_(window), starter_(QApplication::focusWidget()) {}
+    // Where the focus stands once the controls are disabled.
+    void noteDisplaced() { displaced_ = QApplication::focusWidget(); }
+    ~FocusReturn() {
+        if (!window_ || !starter_ || starter_->window() != window_->window()) return;
+        if (QApplication::focusWidget() != displaced_.data()) return;
+        if (starter_->isEnabled() && starter_->isVisible()) starter_->setFocus(Qt::OtherFocusReason);
+    }
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> starter_;
+    QPointer<QWidget> displaced_;
+};
+
 }  // namespace
 
 bool runGuarded(OperationGuard& guard, QWidget* window, const std::vector<QWidget*>& controls,
@@ -41,8 +64,12 @@ bool runGuarded(OperationGuard& guard, QWidget* window, const std::vector<QWidge
     if (!hold) return false;
     const BoxOwner owner(window);
     const ModemOperation modemOperation;
-    const ControlsDisabled disabled(controls);
-    operation();
+    FocusReturn focus(window);
+    {
+        const ControlsDisabled disabled(controls);
+        focus.noteDisplaced();
+        operation();
+    }
     return true;
 }
 

@@ -55,6 +55,8 @@ InterfaceDialog::InterfaceDialog(ModemPort current, QWidget* parent)
     connect(options_, &QButtonGroup::idClicked, this,
             [this](int element) { choice_ = element == kEthernetElement ? ModemPort::Ethernet : ModemPort::Usb; });
     connect(proceed, &QPushButton::clicked, this, &QDialog::close);
+    QWidget::setTabOrder(usb, ethernet);
+    QWidget::setTabOrder(ethernet, proceed);
     fitToBoxes(this);
 }
 

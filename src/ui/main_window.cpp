@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "base/app_context.h"
@@ -25,6 +28,7 @@
 #include "platform/qt/background_transport.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/widget_text.h"
+#include "ui/accessibility.h"
 #include "ui/diagnostics_window.h"
 #include "ui/form_style.h"
 #include "ui/guarded_operation.h"
@@ -43,6 +47,73 @@ constexpr int kModelLabelTop = 3780;
 constexpr int kArrowStep = 10;
 constexpr int kArrowMoves = 10;
 constexpr int kWifiKeyCharacters = 63;
+// The design's pure green and red read at 2.2:1 and 3.5:1 on the window grey; these darker
+// shades of the same hues pass 4.5:1.
+const QColor kModelGreen(0x00, 0x70, 0x00);
+const QColor kWarningRed(0xC0, 0x00, 0x00);
+// The reports were laid out for tab stops every eight average characters of a fixed face;
+// in ours the words run wider or narrower than the stops they were counted for.
+constexpr qreal kTabStopCharacters = 8;
+constexpr qreal kFewestTabCharacters = 5;
+constexpr qreal kMostTabCharacters = 16;
+constexpr qreal kTabStopStep = 0.25;
+// A text ending this close before a stop could fall either side of it once laid out.
+constexpr qreal kTabClearance = 2;
+
+qreal averageCharacter(const QFontMetricsF& metrics) {
+    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    return metrics.horizontalAdvance(alphabet) / static_cast<qreal>(alphabet.size());
+}
+
+// Where each column begins on a line of text pieces between tabs, with stops every `stop`;
+// empty when some piece ends too close to its stop to say.
+std::vector<qreal> columnStarts(const std::vector<qreal>& pieceWidths, qreal stop) {
+    std::vector<qreal> starts;
+    qreal x = pieceWidths.front();
+    for (std::size_t piece = 1; piece < pieceWidths.size(); ++piece) {
+        const qreal next = (std::floor(x / stop) + 1) * stop;
+        if (next - x < kTabClearance) return {};
+        x = next;
+        // Several tabs in a row make one gap; the column starts after the last of them.
+        if (pieceWidths[piece] > 0 || piece + 1 == pieceWidths.size()) starts.push_back(x);
+        x += pieceWidths[piece];
+    }
+    return starts;
+}
+
+// The tab stop nearest to the one the reports were laid out for at which every line with tabs
+// starts its columns at the same places; the laid-out one when none does.
+qreal tabStopFor(const QString& text, const QFontMetricsF& metrics) {
+    std::vector<std::vector<qreal>> lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (!line.contains(QLatin1Char('\t'))) continue;
+        std::vector<qreal> widths;
+        for (const QString& piece : line.split(QLatin1Char('\t'))) widths.push_back(metrics.horizontalAdvance(piece));
+        lines.push_back(std::move(widths));
+    }
+    const qreal character = averageCharacter(metrics);
+    const qreal preferred = kTabStopCharacters * character;
+    if (lines.size() < 2) return preferred;
+    const auto linesUp = [&lines](qreal stop) {
+        const std::vector<qreal> first = columnStarts(lines.front(), stop);
+        if (first.empty()) return false;
+        return std::all_of(lines.begin() + 1, lines.end(),
+                           [&](const std::vector<qreal>& line) { return columnStarts(line, stop) == first; });
+    };
+    const qreal fewest = kFewestTabCharacters * character;
+    const qreal most = kMostTabCharacters * character;
+    for (qreal offset = 0; preferred - offset >= fewest || preferred + offset <= most; offset += kTabStopStep) {
+        if (preferred - offset >= fewest && linesUp(preferred - offset)) return preferred - offset;
+        if (preferred + offset <= most && linesUp(preferred + offset)) return preferred + offset;
+    }
+    return preferred;
+}
+
+// Lines break only at blanks, so a ruler of "=" stays one line.
+void showReportsUnbroken(QPlainTextEdit* area) {
+    area->setTabStopDistance(kTabStopCharacters * averageCharacter(QFontMetricsF(area->font())));
+    area->setWordWrapMode(QTextOption::WordWrap);
+}
 
 std::string welcomeText(const ProviderProfile& profile) {
     return "Вас привествует мастер настройки оборудования ZTE. Если Вы настраиваете модем в первый раз Вам "
@@ -93,6 +164,7 @@ MainWindow::MainWindow(AppContext& context, std::string settingsPath, QWidget* p
     buildSetupFrame();
     buildWifiFrame();
     buildActionColumn();
+    buildForKeyboardAndScreenReader();
 
     arrowTimer_ = new QTimer(this);
     arrowTimer_->setObjectName(QStringLiteral("Timer1"));
@@ -117,11 +189,13 @@ void MainWindow::buildSetupFrame() {
     placeTwips(modeList_, 360, 360, 3135, 315);
     connect(modeList_, &QComboBox::currentIndexChanged, this, &MainWindow::onModeChanged);
 
-    makeLabel(frame, "Label1", QStringLiteral("Логин"), 360, 765);
+    QLabel* loginLabel = makeLabel(frame, "Label1", QStringLiteral("Логин"), 360, 765);
     pppLoginEdit_ = makeTextBox(frame, "fppplogin", 1080, 720, 2415, 285);
     pppLoginEdit_->setToolTip(QStringLiteral("pppXXXXXXX@kvt"));
-    makeLabel(frame, "Label2", QStringLiteral("Пароль"), 360, 1125);
+    loginLabel->setBuddy(pppLoginEdit_);
+    QLabel* passwordLabel = makeLabel(frame, "Label2", QStringLiteral("Пароль"), 360, 1125);
     pppPasswordEdit_ = makeTextBox(frame, "fppppasswd", 1080, 1080, 2415, 285);
+    passwordLabel->setBuddy(pppPasswordEdit_);
     makeSecretBox(pppPasswordEdit_);
 
     iptvCheck_ = new QCheckBox(QStringLiteral("Настроить ЛОРВА-ТВ"), frame);
@@ -134,6 +208,7 @@ void MainWindow::buildSetupFrame() {
     auto* configure =
         new PictureButton("Command5", QStringLiteral(":/icons/save.svg"), QStringLiteral("Сохранить"), frame);
     placeTwips(configure, 3960, 1560, 1455, 495);
+    configure->setAccessibleDescription(QStringLiteral("Настроить модем"));
     connect(configure, &QPushButton::clicked, this, &MainWindow::onConfigure);
     actionControls_.push_back(configure);
 }
@@ -143,8 +218,9 @@ void MainWindow::buildWifiFrame() {
         makeFrame(this, "Frame2", QStringLiteral("Защита Wi-Fi сети (не обязательно)"), true, 120, 5160, 5535, 2175);
     wifiFrame_->setEnabled(false);
 
-    makeLabel(wifiFrame_, "Label3", QStringLiteral("Пароль Wi-Fi"), 360, 360);
+    QLabel* keyLabel = makeLabel(wifiFrame_, "Label3", QStringLiteral("Пароль Wi-Fi"), 360, 360);
     wifiKeyEdit_ = makeTextBox(wifiFrame_, "wifipass", 1560, 315, 1935, 285, kWifiKeyCharacters);
+    keyLabel->setBuddy(wifiKeyEdit_);
     makeLabel(wifiFrame_, "Label5", QStringLiteral("Тип: WPA-PSK\nМетод: TKIP"), 4200, 240);
     makeLabel(wifiFrame_, "Label4", QStringLiteral("Длина пароля должна быть от 8 до 63 символов\n\n"), 360, 600, 3705,
               195)
@@ -156,11 +232,12 @@ void MainWindow::buildWifiFrame() {
                                  "защиты беспроводных сетей."),
                   240, 900, 5055, 615);
     warning->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    setTextColour(warning, QColor(0xFF, 0x00, 0x00));
+    setTextColour(warning, kWarningRed);
 
     auto* save =
         new PictureButton("Command6", QStringLiteral(":/icons/save.svg"), QStringLiteral("Сохранить"), wifiFrame_);
     placeTwips(save, 3960, 1560, 1455, 495);
+    save->setAccessibleDescription(QStringLiteral("Сохранить пароль Wi-Fi"));
     connect(save, &QPushButton::clicked, this, &MainWindow::onWifiSave);
     actionControls_.push_back(save);
 }
@@ -203,13 +280,13 @@ void MainWindow::buildActionColumn() {
     modelLabel_->setTextFormat(Qt::PlainText);  // the model name may come from a modem page
     modelLabel_->setAlignment(Qt::AlignCenter);
     setBold975(modelLabel_);
-    setTextColour(modelLabel_, QColor(0x00, 0xC0, 0x00));
+    setTextColour(modelLabel_, kModelGreen);
     placeCentredTwips(modelLabel_, kModelLabelCentre, kModelLabelTop);
 
-    auto* logo = new PictureBox("Picture1", QStringLiteral(":/icons/zte_logo.svg"), this);
-    logo->setCursor(Qt::PointingHandCursor);
+    auto* logo =
+        new PictureKey("Picture1", QStringLiteral(":/icons/zte_logo.svg"), QStringLiteral("Диагностика проблем"), this);
     placeTwips(logo, 6120, 4200, 1545, 885);
-    connect(logo, &PictureBox::clicked, this, &MainWindow::onLogo);
+    connect(logo, &QAbstractButton::clicked, this, &MainWindow::onLogo);
     actionControls_.push_back(logo);
 
     rebootNotice_ = makeLabel(this, "Label7", QStringLiteral("Требуется Перезагрузка"), 6000, 5760, 1815, 495);
@@ -221,6 +298,23 @@ void MainWindow::buildActionColumn() {
     placeTwips(noticeArrow_, 6787, 6240, 270, 255);
     noticeArrow_->hide();
 }
+
+// ---- keyboard and screen reader ------------------------------------------------------------
+
+void MainWindow::buildForKeyboardAndScreenReader() {
+    presentAsWindow(this);
+    infoArea_->setAccessibleName(QStringLiteral("Информация"));
+    // A caret lets a keyboard user move through a report and copy from it, and marks the focus.
+    infoArea_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    showReportsUnbroken(infoArea_);
+    // Enter presses a focused button, as Space does.
+    for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
+    // The left column, then the right one; each from top to bottom.
+    setFocusOrder(this, {"a1", "cMODE", "fppplogin", "fppppasswd", "fppppasswdReveal", "setTV", "Command5", "wifipass",
+                         "Command6", "Command1", "Command3", "Command7", "Command4", "Check1", "Picture1", "Command2"});
+}
+
+// ---------------------------------------------------------------------------------------------
 
 void MainWindow::load() {
     const AppState& state = context_.state;
@@ -253,7 +347,10 @@ std::string MainWindow::infoText() const { return info_; }
 
 void MainWindow::setInfoText(const std::string& text) {
     info_ = text;
-    infoArea_->setPlainText(widgetText(text));
+    const QString shown = widgetText(text);
+    // Each report gets the stops that line its own columns up.
+    infoArea_->setTabStopDistance(tabStopFor(shown, QFontMetricsF(infoArea_->font())));
+    infoArea_->setPlainText(shown);
 }
 
 std::string MainWindow::pppLogin() const { return pppLoginEdit_->text().toStdString(); }

@@ -77,6 +77,7 @@ private:
     void buildSetupFrame();
     void buildWifiFrame();
     void buildActionColumn();
+    void buildForKeyboardAndScreenReader();
     void load();
     void selectMode(ConnectionMode mode);
     void onModeChanged(int index);

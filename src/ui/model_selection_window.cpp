@@ -3,6 +3,7 @@
 
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 
@@ -11,6 +12,7 @@
 #include "modem/modem_choice.h"
 #include "modem/modem_link.h"
 #include "platform/qt/qt_toolkit.h"
+#include "ui/accessibility.h"
 #include "ui/application_info.h"
 #include "ui/expert_settings_dialog.h"
 #include "ui/form_style.h"
@@ -25,6 +27,24 @@ namespace {
 
 constexpr int kWidth = 4995;
 
+// A list box that always keeps one entry selected once it has one, as a classic list box does:
+// a click on its blank part, or a Ctrl+click on the entry selected, would otherwise leave none,
+// and Next would open a main window prepared for no model. Selecting by program is unchanged.
+class ModelList : public QListWidget {
+public:
+    explicit ModelList(QWidget* parent) : QListWidget(parent) {}
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override {
+        const auto command = QListWidget::selectionCommand(index, event);
+        if (!event) return command;
+        if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+        if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+            return QItemSelectionModel::ClearAndSelect;
+        return command;
+    }
+};
+
 }  // namespace
 
 ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string settingsPath, QWidget* parent)
@@ -37,30 +57,33 @@ ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string sett
 
     QGroupBox* frame =
         makeFrame(this, "Frame1", QStringLiteral("Выберите Ваш модем из списка"), false, 240, 120, 4455, 2535);
-    modelList_ = new QListWidget(frame);
+    modelList_ = new ModelList(frame);
     modelList_->setObjectName(QStringLiteral("devsel"));
+    modelList_->setAccessibleName(QStringLiteral("Модель модема"));
     for (const std::string_view model : listedModels())
         modelList_->addItem(QString::fromUtf8(model.data(), static_cast<qsizetype>(model.size())));
     placeTwips(modelList_, 720, 360, 2895, 1035);
+    connect(modelList_, &QListWidget::itemDoubleClicked, this, &ModelSelectionWindow::next);
 
     auto* detectButton = new PictureButton("Command3", QStringLiteral(":/icons/house.svg"),
                                            QStringLiteral("затрудняюсь ответить\nузнайте самостоятельно"), frame);
     placeTwips(detectButton, 720, 1560, 2895, 705);
     connect(detectButton, &QPushButton::clicked, this, &ModelSelectionWindow::detect);
 
-    auto* exitButton = new PictureButton("Command1", QStringLiteral(":/icons/door.svg"), QStringLiteral("Выход"), this);
-    placeTwips(exitButton, 240, 2760, 1455, 615);
-    connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
+    exitButton_ = new PictureButton("Command1", QStringLiteral(":/icons/door.svg"), QStringLiteral("Выход"), this);
+    placeTwips(exitButton_, 240, 2760, 1455, 615);
+    connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
 
     auto* expertButton = new PictureButton("Command4", QStringLiteral(":/icons/gear.svg"), QString(), this);
     expertButton->setToolTip(QStringLiteral("Экспертные настройки"));
+    expertButton->setAccessibleName(QStringLiteral("Экспертные настройки"));
     placeTwips(expertButton, 2250, 2820, 495, 495);
     connect(expertButton, &QPushButton::clicked, this, &ModelSelectionWindow::expertSettings);
 
-    auto* nextButton =
+    nextButton_ =
         new PictureButton("Command2", QStringLiteral(":/icons/double_arrow.svg"), QStringLiteral("Далее"), this);
-    placeTwips(nextButton, 3240, 2760, 1455, 615);
-    connect(nextButton, &QPushButton::clicked, this, &ModelSelectionWindow::next);
+    placeTwips(nextButton_, 3240, 2760, 1455, 615);
+    connect(nextButton_, &QPushButton::clicked, this, &ModelSelectionWindow::next);
 
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));
@@ -76,7 +99,29 @@ ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string sett
     const std::string& device = context_.state.device;
     if (device.empty()) modelList_->setCurrentRow(0);
     else selectByText(device);
+
+    presentAsWindow(this);
+    // Enter presses the focused button, and Next from anywhere else; Escape is Exit.
+    for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
+    nextButton_->setDefault(true);
+    setFocusOrder(this, {"devsel", "Command3", "Command1", "Command4", "Command2"});
+    modelList_->setFocus();
     centreOnScreen(this);
+}
+
+// A plain window has no default button of its own: the keys that a dialog takes for its default
+// and cancel buttons are taken here. Enter on a focused button has pressed it already.
+void ModelSelectionWindow::keyPressEvent(QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier) {
+        switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter: nextButton_->click(); return;
+            case Qt::Key_Escape: exitButton_->click(); return;
+            default: break;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // A text that names no entry leaves nothing selected: keeping the earlier entry would open

@@ -10,6 +10,7 @@
 #include "ui/modal_runner.h"
 
 class QListWidget;
+class QPushButton;
 
 namespace qirvel {
 
@@ -30,6 +31,9 @@ public:
     // Also handed to the main window that next() opens.
     void setModalRunner(ModalRunner runner);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void detect();
     void expertSettings();
@@ -38,6 +42,8 @@ private:
     std::string settingsPath_;
     ModalRunner runModal_ = execModal;
     QListWidget* modelList_;
+    QPushButton* exitButton_;
+    QPushButton* nextButton_;
     QPointer<MainWindow> mainWindow_;
 };
 

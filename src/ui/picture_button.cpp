@@ -2,10 +2,11 @@
 #include "ui/picture_button.h"
 
 #include <QIcon>
-#include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
 #include "ui/form_style.h"
@@ -79,8 +80,35 @@ void PictureBox::paintEvent(QPaintEvent*) {
     picture_.render(&painter, rect());
 }
 
-void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Q_EMIT clicked();
+PictureKey::PictureKey(const char* name, const QString& path, const QString& meaning, QWidget* parent)
+    : QAbstractButton(parent) {
+    ensurePictures();
+    picture_.load(path);
+    picture_.setAspectRatioMode(Qt::KeepAspectRatio);
+    setObjectName(name);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(meaning);
+    setAccessibleName(meaning);
+}
+
+void PictureKey::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    picture_.render(&painter, rect());
+    if (!hasFocus()) return;
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+}
+
+// A button takes Space by itself; Enter presses it too, as it presses a focused push button.
+void PictureKey::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 QIcon svgIcon(const QString& path, QSize size) {

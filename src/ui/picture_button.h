@@ -1,6 +1,7 @@
 // Picture buttons and picture boxes: controls that show our hand-drawn SVG pictures.
 #pragma once
 
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QWidget>
@@ -21,18 +22,30 @@ private:
     QSvgRenderer icon_;
 };
 
-// A borderless picture drawn at its box size; clicking it emits clicked().
+// A borderless picture drawn at its box size, for decoration.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
     PictureBox(const char* name, const QString& path, QWidget* parent);
 
-Q_SIGNALS:
-    void clicked();
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QSvgRenderer picture_;
+};
+
+// A borderless picture that is a button: it takes the focus by Tab, shows it with a focus
+// frame, and Space or Enter presses it as a click does. Its name for a screen reader and its
+// tooltip are the same words, since the picture has none.
+class PictureKey : public QAbstractButton {
+    Q_OBJECT
+public:
+    PictureKey(const char* name, const QString& path, const QString& meaning, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QSvgRenderer picture_;

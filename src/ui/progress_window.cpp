@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "platform/qt/widget_text.h"
+#include "ui/accessibility.h"
 #include "ui/form_style.h"
 #include "ui/picture_button.h"
 #include "ui/twips.h"
@@ -52,6 +53,9 @@ ProgressWindow::ProgressWindow(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::F
                      designFont(font(), kWaitPoints, false), 840, 240, 3645, 660);
     status_ = makeCentredLabel(this, "spvc", QStringLiteral("....."), designFont(font(), kStatusPoints, true), 840,
                                1080, 3645, 495);
+    // The window has no title: it is named by what it says.
+    presentAsWindow(this);
+    setAccessibleName(QStringLiteral("Подождите, идет настройка оборудования ..."));
     fitToBoxes(this);
     centreOnScreen(this);
 }

@@ -1,10 +1,15 @@
 // The real windows over real HTTP against zxdsl-sim: reports, configure and the Wi-Fi key.
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -228,6 +233,59 @@ TEST_F(E2eWindowsTest, TrafficMeterShowsRatesOnEachTick) {
     EXPECT_TRUE(toolkit.boxes.empty());
 }
 
+// Where the text after each run of tabs starts, for every line of the information area that
+// has tabs; every line must also stand on one line of the box, rulers above all.
+std::vector<std::vector<qreal>> tabColumns(MainWindow& form) {
+    auto* area = control<QPlainTextEdit>(&form, "a1");
+    QTextDocument* document = area->document();
+    std::vector<std::vector<qreal>> columns;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        document->documentLayout()->blockBoundingRect(block);  // lays the block out
+        const QString text = block.text();
+        EXPECT_EQ(block.layout()->lineCount(), 1) << "wrapped: " << text.toStdString();
+        if (block.layout()->lineCount() < 1) continue;
+        const QTextLine line = block.layout()->lineAt(0);
+        std::vector<qreal> starts;
+        for (qsizetype i = 1; i <= text.size(); ++i)
+            if (text[i - 1] == QLatin1Char('\t') && (i == text.size() || text[i] != QLatin1Char('\t')))
+                starts.push_back(line.cursorToX(static_cast<int>(i)));
+        if (!starts.empty()) columns.push_back(starts);
+    }
+    return columns;
+}
+
+void expectColumnsLinedUp(MainWindow& form) {
+    const auto columns = tabColumns(form);
+    ASSERT_FALSE(columns.empty()) << form.infoText();
+    for (const auto& line : columns) EXPECT_EQ(line, columns.front()) << form.infoText();
+}
+
+// With the fonts the program installs, each report's columns stand one under the other and no
+// ruler breaks.
+TEST_F(E2eWindowsTest, ReportsLineUpInTheInformationArea) {
+    for (const std::string model : {"ZXDSL 531BII", "ZXDSL 831AII", "ZXDSL 831CII", "ZXDSL 831"}) {
+        SCOPED_TRACE(model);
+        MainWindow& form = mainWindowFor(model);
+        form.show();
+        for (const char* report : {"Command1", "Command3"}) {
+            SCOPED_TRACE(report);
+            control<QPushButton>(&form, report)->click();
+            expectColumnsLinedUp(form);
+        }
+    }
+    MainWindow& form = mainWindowFor("ZXDSL 531BII");
+    form.show();
+    control<QPushButton>(&form, "Command4")->click();
+    expectColumnsLinedUp(form);
+    control<QPushButton>(&form, "Check1")->click();
+    std::this_thread::sleep_for(100ms);
+    clock.advance(1s);
+    QMetaObject::invokeMethod(control<QTimer>(&form, "traff"), "timeout");
+    ASSERT_EQ(form.infoText().rfind("Скорость передачи", 0), 0u) << form.infoText();
+    expectColumnsLinedUp(form);
+    EXPECT_TRUE(toolkit.boxes.empty());
+}
+
 TEST_F(E2eWindowsTest, BridgeWithIptvOn531BIILeavesTheConnectionsAndTheGroupOnce) {
     MainWindow& form = detectedMainWindow("ZXDSL 531BII");
     for (int run = 0; run < 2; ++run) {
@@ -364,12 +422,11 @@ INSTANTIATE_TEST_SUITE_P(Pages, E2eOneDisconnectPage, ::testing::Values("/discon
 TEST_F(E2eWindowsTest, WifiKeyArrivesIntactOn531BII) {
     const std::string key = " a&b#c%d+ключ ";
     MainWindow& form = detectedMainWindow("ZXDSL 531BII");
-    const std::string before = form.infoText();
     control<QLineEdit>(&form, "wifipass")->setText(QString::fromStdString(key));
     control<QPushButton>(&form, "Command6")->click();
 
     EXPECT_TRUE(toolkit.boxes.empty());
-    EXPECT_EQ(form.infoText(), before);
+    EXPECT_EQ(form.infoText(), "Пароль Wi-Fi сохранён.");
     const std::string json = simState();
     EXPECT_NE(json.find(R"("wifi_key":")" + key + "\""), std::string::npos) << json;
     EXPECT_NE(json.find(R"("wifi_key_length":14)"), std::string::npos) << json;

@@ -24,6 +24,7 @@
 #include "base/text.h"
 #include "fakes.h"
 #include "gui/gui_support.h"
+#include "modem/model_detection.h"
 #include "modem/model_traits.h"
 #include "modem/modem_failure.h"
 #include "platform/curl/curl_transport.h"
@@ -265,7 +266,10 @@ const Action kActions[] = {
     {"ConfigureRouter", "ZXDSL 531BII", Notice::BoxAndInfo, [](ActionScene& f) { f.configure(1, false); },
      [](ActionScene& f) { EXPECT_TRUE(contains(f.simState(), "\"ppp_user\":\"" + kLogin + "\"")) << f.simState(); }},
     {"WifiKey", "ZXDSL 531BII", Notice::Info, [](ActionScene& f) { f.click("Command6"); },
-     [](ActionScene& f) { EXPECT_TRUE(contains(f.simState(), "\"wifi_key\":\"" + kWifiKey + "\"")) << f.simState(); }},
+     [](ActionScene& f) {
+         EXPECT_TRUE(contains(f.simState(), "\"wifi_key\":\"" + kWifiKey + "\"")) << f.simState();
+         EXPECT_EQ(f.main->infoText(), "Пароль Wi-Fi сохранён.");
+     }},
     {"PortForward", "ZXDSL 531BII", Notice::Box, [](ActionScene& f) { f.portForward(); },
      [](ActionScene& f) {
          EXPECT_TRUE(f.boxShown("done"));
@@ -318,6 +322,16 @@ void ActionScene::runUnder(const Fault& fault, const Action& action) {
         }
         if (throughSelection) {
             EXPECT_FALSE(main) << "a main window opened for a model nobody named";
+        }
+        // A report or a meter says why it has nothing to show, rather than blank values or zeros;
+        // the meter tells its box once, not on every tick.
+        const std::string silentReport = std::string(kModemSilentInfo) + "\r\n" + kModemSilentAdvice;
+        if (action.notice == Notice::Report) {
+            EXPECT_EQ(main->infoText(), fault.reach == Reach::Refused ? kWrongPasswordInfo : silentReport);
+        }
+        if (std::string(action.name) == "TrafficMeter") {
+            EXPECT_EQ(main->infoText(), fault.reach == Reach::Refused ? wrongPasswordReport(state) : silentReport);
+            EXPECT_EQ(toolkit.boxes.size(), 1u);
         }
     } else if (fault.harmless) {
         action.worked(*this);

@@ -1,5 +1,5 @@
 // The main, model selection, interface and expert settings windows, driven through their controls.
-#include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -446,18 +446,19 @@ TEST_F(FormsTest, ExpertSettingsAreStoredOnlyByTheCloseButton) {
 }
 
 TEST_F(FormsTest, PasswordBoxesRevealTheirTextOnlyWhileToggled) {
+    t.state.mode = ConnectionMode::Router;  // the bridge greys the login boxes out, eye and all
     std::unique_ptr<MainWindow> form(mainWindow());
     ExpertSettingsDialog expert(expertSettingsOf(t.state), nullptr);
     const std::pair<QWidget*, const char*> boxes[] = {{form.get(), "fppppasswd"}, {&expert, "nnn2"}};
     for (const auto& [window, name] : boxes) {
         SCOPED_TRACE(name);
         auto* box = control<QLineEdit>(window, name);
-        auto* reveal = control<QAction>(window, (std::string(name) + "Reveal").c_str());
+        auto* reveal = control<QAbstractButton>(window, (std::string(name) + "Reveal").c_str());
         ASSERT_NE(reveal, nullptr);
         EXPECT_EQ(box->echoMode(), QLineEdit::Password);
-        reveal->trigger();
+        reveal->click();
         EXPECT_EQ(box->echoMode(), QLineEdit::Normal);
-        reveal->trigger();
+        reveal->click();
         EXPECT_EQ(box->echoMode(), QLineEdit::Password);
     }
 }

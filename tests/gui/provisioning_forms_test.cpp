@@ -321,13 +321,14 @@ TEST_F(ProvisioningFormsTest, WifiSaveChecksLengthThenModelThenSendsTheKeyEncode
         if (c.box.empty()) {
             EXPECT_TRUE(t.toolkit.boxes.empty());
             EXPECT_EQ(trace.statuses, std::vector<std::string>{"Пароль Wi-Fi"});
+            EXPECT_EQ(main.infoText(), "Пароль Wi-Fi сохранён.");
         } else {
             ASSERT_EQ(t.toolkit.boxes.size(), 1u);
             EXPECT_EQ(t.toolkit.boxes[0].text, c.box);
             EXPECT_EQ(t.toolkit.boxes[0].title, "Ошибка");
             EXPECT_TRUE(trace.windows.empty());
+            EXPECT_EQ(main.infoText(), before);
         }
-        EXPECT_EQ(main.infoText(), before);
         EXPECT_EQ(main.findChild<ProgressWindow*>(), nullptr);
     }
 }

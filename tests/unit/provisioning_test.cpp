@@ -559,12 +559,32 @@ INSTANTIATE_TEST_SUITE_P(Logins, Login,
 TEST_F(ProvisioningTest, RefusedLoginShowsBoxAndSendsNothing) {
     setupView.login = "  PPP1234567@kvt ";
     setupView.password = " pw  ";
+    setupView.connectionMode = kRouter;
     configure();
     EXPECT_EQ(setupView.login, "PPP1234567@kvt");
     EXPECT_EQ(setupView.password, "pw");
     EXPECT_EQ(toolkit.boxes, (std::vector<ShownBox>{{kWrongLoginText, "Ошибка", MsgIcon::Error, MsgButtons::Ok}}));
     EXPECT_TRUE(http.calls.empty());
     EXPECT_EQ(std::count(events.begin(), events.end(), "open shown"), 0);
+}
+
+// The bridge's boxes cannot be typed in and it sends no login: whatever they hold, it provisions.
+TEST_F(ProvisioningTest, BridgeIsProvisionedWithoutALoginCheck) {
+    for (const char* login : {"", "  PPP1234567@kvt ", "guest@kvt"}) {
+        SCOPED_TRACE(login);
+        http.calls.clear();
+        toolkit.boxes.clear();
+        setupView.login = login;
+        setupView.password = "";
+        http.answer(kWanView, "<table><tr><td>Service</td></tr></table>");
+        configure();
+        for (const auto& box : toolkit.boxes) EXPECT_NE(box.text, kWrongLoginText);
+        Paths expected{kWanView};
+        const Paths bridge = pvcPaths("ZXDSL 531BII", kBridge, 50);
+        expected.insert(expected.end(), bridge.begin(), bridge.end());
+        expected.push_back(kWanView);
+        EXPECT_EQ(http.paths(), expected);
+    }
 }
 
 TEST_F(ProvisioningTest, TrimmedLoginIsAcceptedWrittenBackAndSent) {
@@ -830,14 +850,14 @@ TEST_F(ProvisioningTest, WifiKeyEncodedBehindShownProgress) {
                               "&wlWep=disabled&wlWpa=tkip",
                               "GET /info.html", "close"}));
     for (const auto& call : http.calls) EXPECT_EQ(call.readLimit, 1);
-    EXPECT_TRUE(mainView.infoHistory.empty());
+    EXPECT_EQ(mainView.infoHistory, std::vector<std::string>{"Пароль Wi-Fi сохранён."});
 }
 
 struct WifiAnswerCase {
     const char* name;
     int keyStatus;     // 0: no answer
     int infoStatus;    // 0: no answer
-    const char* info;  // what the information area shows; empty: nothing
+    const char* info;  // what the information area shows
 };
 
 class WifiAnswer : public ProvisioningTest, public ::testing::WithParamInterface<WifiAnswerCase> {};
@@ -857,10 +877,10 @@ TEST_P(WifiAnswer, JudgedByTheKeyRequestAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, WifiAnswer,
-                         ::testing::Values(WifiAnswerCase{"BothTaken", 200, 200, ""},
-                                           WifiAnswerCase{"InfoPageUnanswered", 200, 0, ""},
-                                           WifiAnswerCase{"InfoPageRefused", 200, 401, ""},
-                                           WifiAnswerCase{"InfoPageUnknown", 200, 404, ""},
+                         ::testing::Values(WifiAnswerCase{"BothTaken", 200, 200, "Пароль Wi-Fi сохранён."},
+                                           WifiAnswerCase{"InfoPageUnanswered", 200, 0, "Пароль Wi-Fi сохранён."},
+                                           WifiAnswerCase{"InfoPageRefused", 200, 401, "Пароль Wi-Fi сохранён."},
+                                           WifiAnswerCase{"InfoPageUnknown", 200, 404, "Пароль Wi-Fi сохранён."},
                                            WifiAnswerCase{"KeyRefused", 401, 200, "!!! Неправильный пароль."},
                                            WifiAnswerCase{"KeyRejected", 500, 200, "!!! Модем не выполнил команду."},
                                            WifiAnswerCase{"KeyUnanswered", 0, 200, "!!! Модем не отвечает."}),

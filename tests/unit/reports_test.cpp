@@ -1,13 +1,17 @@
 // The status reports: line parameters, connections, wireless clients and the traffic meter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fakes.h"
 #include "modem/connections_report.h"
 #include "modem/line_report.h"
+#include "modem/model_detection.h"
+#include "modem/modem_failure.h"
 #include "modem/page_reader.h"
 #include "modem/traffic_meter.h"
 #include "modem/wireless_report.h"
@@ -18,6 +22,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::FakeMainView;
 using testing::FakeModem;
+using testing::ShownBox;
 using testing::TestContext;
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -25,6 +30,8 @@ const std::string kPolling = "Опрос модема...";
 const std::string kRuler34 = "==================================";
 const std::string kRuler52 = "====================================================";
 const std::string kRuler30 = "==============================";
+const std::string kSilentText = "!!! Модем не отвечает.\r\nПроверьте, что модем включён и подключён к компьютеру.";
+const std::string kRefusedText = "!!! Неправильный пароль.";
 
 PageTable tableOfRows(const Rows& rows) {
     PageTable table;
@@ -142,14 +149,16 @@ struct LinePagesCase {
 
 class LineParametersPages : public ::testing::TestWithParam<LinePagesCase> {};
 
-// A silent modem leaves cell (0, 0) empty, so the fallback page shows up here as well.
+// A silent modem leaves cell (0, 0) empty, so the fallback page shows up here as well. A model
+// without a statistics page asks nothing and gets the report of empty values.
 TEST_P(LineParametersPages, RequestsTheModelsPages) {
     FakeModem t;
     FakeMainView view;
     t.state.device = GetParam().model;
     showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
     EXPECT_EQ(t.http.paths(), GetParam().pathsWhenSilent);
-    EXPECT_EQ(view.info, buildLineReport(GetParam().model, PageTable{}));
+    EXPECT_EQ(view.info,
+              GetParam().pathsWhenSilent.empty() ? buildLineReport(GetParam().model, PageTable{}) : kSilentText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, LineParametersPages,
@@ -199,7 +208,7 @@ TEST(LineParameters, RefusedPasswordOnThe831CausesNoSecondRead) {
     t.http.answer("/infodsl.htm", "<html>401 Unauthorized</html>", 401);
     showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
     EXPECT_EQ(t.http.paths(), std::vector<std::string>{"/infodsl.htm"});
-    EXPECT_EQ(view.info, lineReport("", "", " / ", " / ", " / "));
+    EXPECT_EQ(view.info, kRefusedText);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -237,6 +246,95 @@ TEST_P(PollingNotice, IsShownAndPaintedBeforeTheRequest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, PollingNotice, ::testing::Values(&lineParameters, &connections, &wirelessClients));
+
+// ---------------------------------------------------------------------------------------------
+// A report whose page did not come says so instead of showing blank values as the modem's.
+
+struct ReportKind {
+    const char* name;
+    ShowReport show;
+    std::vector<std::string> paths;  // every page the report may read
+    Rows page;
+    std::string (*build)(const PageTable&);
+};
+
+const ReportKind kReportKinds[] = {
+    {"Line",
+     &lineParameters,
+     {"/infodsl.html"},
+     {{"Modulation:", "G.DMT"}, {"Uptime:", "0:05:10:33"}, {"Rate:", "8000", "Kbps", "800"}},
+     [](const PageTable& table) { return buildLineReport("ZXDSL 531BII", table); }},
+    {"Connections",
+     &connections,
+     {"/wancfg.cmd?action=view", "/wancfg.htm?action=view"},
+     {{"Service"}, {"br_0_35", "0/35", "", "", "", "", "Up Bridged"}},
+     [](const PageTable& table) { return buildConnectionsReport("ZXDSL 531BII", table); }},
+    {"Wireless",
+     &wirelessClients,
+     {"/wlclientview.cmd"},
+     {{"h"}, {"h"}, {"h"}, {"00:11:22:33:44:55", "7"}},
+     &buildWirelessReport},
+};
+
+enum class Reply { None, Refused, RefusedEmpty, EmptyPage, Page };
+
+struct ReplyCase {
+    const char* name;
+    Reply reply;
+};
+
+const ReplyCase kReplies[] = {{"NoAnswer", Reply::None},
+                              {"Refused", Reply::Refused},
+                              {"RefusedWithEmptyBody", Reply::RefusedEmpty},
+                              {"EmptyPage", Reply::EmptyPage},
+                              {"Page", Reply::Page}};
+
+class UnreadReport : public ::testing::TestWithParam<std::tuple<ReportKind, ReplyCase>> {};
+
+TEST_P(UnreadReport, SaysWhyInsteadOfABlankReport) {
+    const auto& [kind, reply] = GetParam();
+    FakeModem t;
+    FakeMainView view;
+    t.state.device = "ZXDSL 531BII";
+    for (const std::string& path : kind.paths) {
+        switch (reply.reply) {
+            case Reply::None: break;
+            case Reply::Refused: t.http.answer(path, "<html>401 Unauthorized</html>", 401); break;
+            case Reply::RefusedEmpty: t.http.answer(path, "", 401); break;
+            case Reply::EmptyPage: t.http.answer(path, ""); break;
+            case Reply::Page: t.http.answer(path, htmlPage(kind.page)); break;
+        }
+    }
+    kind.show(t, view);
+    switch (reply.reply) {
+        case Reply::None: EXPECT_EQ(view.info, kSilentText); break;
+        case Reply::Refused:
+        case Reply::RefusedEmpty: EXPECT_EQ(view.info, kRefusedText); break;
+        case Reply::EmptyPage: EXPECT_EQ(view.info, kind.build(PageTable{})); break;
+        case Reply::Page:
+            EXPECT_EQ(view.info, kind.build(tableOfRows(kind.page)));
+            EXPECT_NE(view.info, kind.build(PageTable{}));
+            break;
+    }
+    EXPECT_TRUE(t.toolkit.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, UnreadReport,
+                         ::testing::Combine(::testing::ValuesIn(kReportKinds), ::testing::ValuesIn(kReplies)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// The fallback's reply is what counts: its cells are the ones the report would show.
+TEST(UnreadReport, ConnectionsSilentOnTheFallbackPageSaySo) {
+    FakeModem t;
+    FakeMainView view;
+    t.state.device = "ZXDSL 531BII";
+    t.http.answer("/wancfg.cmd?action=view", "");
+    showConnections(t.link(), t.toolkit, view, t.tables.wanTable);
+    EXPECT_EQ(t.http.paths(), (std::vector<std::string>{"/wancfg.cmd?action=view", "/wancfg.htm?action=view"}));
+    EXPECT_EQ(view.info, kSilentText);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Internet connections
@@ -581,21 +679,110 @@ TEST_F(TrafficMeterTest, TickArrivingDuringATickIsSkipped) {
     EXPECT_EQ(t.http.calls.size(), 4u);
 }
 
+struct OutageCase {
+    const char* name;
+    const char* path;  // the page that fails
+    int status;        // 0: no answer at all; otherwise an empty page with this status
+    bool refused;
+};
+
+class TrafficOutage : public TrafficMeterTest, public ::testing::WithParamInterface<OutageCase> {
+protected:
+    void fail() {
+        if (GetParam().status == 0) t.http.noAnswer(GetParam().path);
+        else t.http.answer(GetParam().path, "", GetParam().status);
+    }
+    std::string failureText() const { return GetParam().refused ? wrongPasswordReport(t.state) : kSilentText; }
+    ShownBox failureBox() const {
+        if (GetParam().refused)
+            return {kWrongAdminPasswordText, "Ошибка доступа", MsgIcon::Exclamation, MsgButtons::Ok};
+        return {kModemNotFoundText, "Ошибка", MsgIcon::Error, MsgButtons::Ok};
+    }
+};
+
+// Zeros would read as an idle line, and a box on every tick would bury the window. The meter says
+// the failure once, keeps asking, and once the modem answers takes a new baseline: the counters
+// moved on meanwhile, and their difference over the outage is no rate.
+TEST_P(TrafficOutage, IsSaidOnceThenTheRatesResumeWithoutASpike) {
+    start({{"ppp0", "1000", "1000"}});
+    fail();
+    t.http.calls.clear();
+    for (int tick = 0; tick < 3; ++tick) {
+        tickAfter(1000ms);
+        EXPECT_EQ(view.info, failureText()) << "tick " << tick;
+    }
+    EXPECT_EQ(t.toolkit.boxes, std::vector<ShownBox>{failureBox()});
+    const auto paths = t.http.paths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/info.html"), 3);
+
+    t.http.answer("/info.html", infoPage("ZXDSL 531BII"));
+    serve({{"ppp0", "900000000", "1000"}});
+    tickAfter(1000ms);
+    EXPECT_EQ(view.info, "Подсчет скорости...");
+    serve({{"ppp0", "900000128", "1256"}});
+    tickAfter(1000ms);
+    EXPECT_EQ(view.info, trafficReport({"ppp0\t\t1\t2"}));
+
+    // A later outage is told again.
+    fail();
+    tickAfter(1000ms);
+    EXPECT_EQ(t.toolkit.boxes.size(), 2u);
+    EXPECT_EQ(view.info, failureText());
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, TrafficOutage,
+                         ::testing::Values(OutageCase{"ModelPageUnanswered", "/info.html", 0, false},
+                                           OutageCase{"ModelPageEmpty", "/info.html", 200, false},
+                                           OutageCase{"ModelPageRefused", "/info.html", 401, true},
+                                           OutageCase{"CountersUnanswered", "/infotracount.html", 0, false},
+                                           OutageCase{"CountersRefused", "/infotracount.html", 401, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TrafficMeterTest, FailedModelReadSkipsTheCountersPage) {
     start({{"ppp0", "1000", "1000"}});
     t.http.calls.clear();
     t.http.noAnswer("/info.html");
-    serve({{"ppp0", "9999", "9999"}});
     tickAfter(1000ms);
     EXPECT_EQ(t.http.paths(), std::vector<std::string>{"/info.html"});
-    ASSERT_EQ(t.toolkit.boxes.size(), 1u);
-    EXPECT_EQ(view.info, trafficReport({"ppp0\t\t0\t0"}));
+}
 
-    // The stale table did not move the baseline: the next good reading covers both ticks.
+// A meter switched on against a silent modem says so rather than that it is measuring, and starts
+// measuring by itself once the modem answers.
+TEST_F(TrafficMeterTest, StartedAgainstASilentModem) {
+    t.http.noAnswer("/info.html");
+    start({{"ppp0", "0", "0"}});
+    EXPECT_EQ(view.infoHistory, std::vector<std::string>{kSilentText});
+    tickAfter(1000ms);
+    EXPECT_EQ(t.toolkit.boxes.size(), 1u);
+
     t.http.answer("/info.html", infoPage("ZXDSL 531BII"));
-    serve({{"ppp0", "1256", "1000"}});
+    tickAfter(1000ms);
+    EXPECT_EQ(view.info, "Подсчет скорости...");
+    serve({{"ppp0", "128", "0"}});
     tickAfter(1000ms);
     EXPECT_EQ(view.info, trafficReport({"ppp0\t\t1\t0"}));
+
+    // Switched off and on again during an outage: the user asked anew and is told anew.
+    t.http.noAnswer("/info.html");
+    tickAfter(1000ms);
+    meter.stop();
+    start({{"ppp0", "128", "0"}});
+    EXPECT_EQ(t.toolkit.boxes.size(), 3u);
+}
+
+// A silent modem that then refuses the password has a new thing to say.
+TEST_F(TrafficMeterTest, OutageThatChangesItsKindIsToldAgain) {
+    start({{"ppp0", "0", "0"}});
+    t.http.noAnswer("/info.html");
+    tickAfter(1000ms);
+    tickAfter(1000ms);
+    t.http.answer("/info.html", "", 401);
+    tickAfter(1000ms);
+    tickAfter(1000ms);
+    ASSERT_EQ(t.toolkit.boxes.size(), 2u);
+    EXPECT_EQ(t.toolkit.boxes[0].text, kModemNotFoundText);
+    EXPECT_EQ(t.toolkit.boxes[1].text, kWrongAdminPasswordText);
+    EXPECT_EQ(view.info, wrongPasswordReport(t.state));
 }
 
 struct CountersPageCase {
