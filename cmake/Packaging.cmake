@@ -49,6 +49,10 @@ foreach(size 16 32 48 64 128 256)
 endforeach()
 install(FILES "${QIRVEL_DIST_BINARY_DIR}/qirvel.1.gz"
   DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT qirvel)
+# The headless line recorder as a systemd user service (enabled by the user, not by the package);
+# systemd looks for user units in lib/, never in the multiarch library directory.
+install(FILES "${QIRVEL_DIST_DIR}/systemd/qirvel-monitor.service"
+  DESTINATION lib/systemd/user COMPONENT qirvel)
 install(FILES
   "${QIRVEL_DIST_DIR}/debian/copyright"
   "${QIRVEL_DIST_BINARY_DIR}/changelog.gz"

@@ -14,7 +14,7 @@ parts=("$@")
 [ ${#parts[@]} -gt 0 ] || parts=("${all_parts[@]}")
 declare -A targets=([startup]="qirvel minimal_window startup_bench" [request]=http_request_bench
   [configure]=configure_bench [waiting]=waiting_cpu_bench [scraper]=page_table_bench [window]=window_gap_bench
-  [history]=history_bench)
+  [history]="history_bench history_window_bench")
 wanted=(zxdsl-sim)
 for part in "${parts[@]}"; do
   [ -n "${targets[$part]:-}" ] || { echo "unknown part: $part (one of: ${all_parts[*]})" >&2; exit 2; }
@@ -146,9 +146,10 @@ fi
 if runs history; then
   echo "== line history (a year of one-minute samples)"
   "$build/bench/history_bench" | tee "$work/history"
+  QT_QPA_PLATFORM=offscreen "$build/bench/history_window_bench" | tee -a "$work/history"
 fi
 
 echo "== ratios"
 for part in "${parts[@]}"; do
-  grep -h -E 'ratio:|median .* ms,|% of one core|slowest:|window longest gap|goal:|bytes/sample' "$work/$part" || true
+  grep -h -E 'ratio:|median .* ms,|% of one core|slowest:|window longest gap|goal:|bytes/sample|history window:|recorder:' "$work/$part" || true
 done

@@ -12,6 +12,7 @@
 #include "base/app_context.h"
 #include "base/provider_profile.h"
 #include "base/settings_file.h"
+#include "headless_monitor.h"
 #include "modem/modem_link.h"
 #include "platform/clock.h"
 #include "platform/curl/curl_transport.h"
@@ -22,7 +23,9 @@
 #include "platform/qt/background_network_manager.h"
 #include "platform/qt/background_transport.h"
 #include "platform/qt/qt_toolkit.h"
+#include "platform/sqlite/sqlite_history_store.h"
 #include "ui/application_info.h"
+#include "ui/line_history.h"
 #include "ui/model_selection_window.h"
 #include "ui/picture_button.h"
 #include "ui/wait_limits.h"
@@ -36,6 +39,8 @@ int main(int argc, char** argv) {
 
     // Qt takes its own options out of argv; the command line is read as it was given.
     const std::string commandLine = argumentText(argc, argv);
+    // Recording without a window must run where there is no display: no Qt application at all.
+    if (const auto monitor = findMonitorToken(commandLine)) return runHeadlessMonitor(commandLine, *monitor);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QApplication::setApplicationVersion(applicationVersionText());
@@ -71,6 +76,15 @@ int main(int argc, char** argv) {
     DbusNetworkManager dbusNetworkManager;
     BackgroundNetworkManager networkManager(dbusNetworkManager);
     AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, phonebook, networkManager};
+
+    LineHistory::setStoreOpener([](std::string& error) -> std::unique_ptr<HistoryStore> {
+        const std::string path = historyDatabasePath();
+        if (path.empty()) {
+            error = "нет домашнего каталога для файла истории";
+            return nullptr;
+        }
+        return SqliteHistoryStore::open(path, &error);
+    });
 
     auto* selection = new ModelSelectionWindow(context, settingsPath);
     selection->show();

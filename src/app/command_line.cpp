@@ -5,6 +5,7 @@
 #include "base/views.h"
 #include "modem/maintenance.h"
 #include "platform/toolkit.h"
+#include "recorder/recording_settings.h"
 
 namespace qirvel {
 
@@ -33,8 +34,21 @@ std::vector<CommandToken> splitCommandLine(std::string_view argumentText) {
     return tokens;
 }
 
+std::optional<MonitorToken> findMonitorToken(std::string_view argumentText) {
+    for (const auto& token : splitCommandLine(argumentText)) {
+        if (token.key != "monitor") continue;
+        MonitorToken monitor;
+        if (token.hasValue) {
+            monitor.seconds = parseSampleSeconds(token.value);
+            monitor.valid = monitor.seconds.has_value();
+        }
+        return monitor;
+    }
+    return std::nullopt;
+}
+
 void executeCommandLine(std::string_view argumentText, const ModemLink& link, Toolkit& toolkit,
-                        SelectionView& selection) {
+                        SelectionView& selection, LineMonitorRunner* monitor) {
     for (const auto& token : splitCommandLine(argumentText)) {
         if (token.key == "dev") {
             // Without a value there is nothing to select; the token is skipped.
@@ -50,6 +64,9 @@ void executeCommandLine(std::string_view argumentText, const ModemLink& link, To
             return;
         } else if (token.key == "resetdsl") {
             resetDslLine(link);
+        } else if (token.key == "monitor" && monitor != nullptr) {
+            monitor->monitor(token.hasValue ? parseSampleSeconds(token.value) : std::nullopt);
+            return;
         }
     }
 }

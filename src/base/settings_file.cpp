@@ -1,7 +1,6 @@
 // The settings file: read once at start, written when the main window closes.
 #include "base/settings_file.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -10,6 +9,7 @@
 
 #include "base/key_value_file.h"
 #include "base/text.h"
+#include "base/user_directories.h"
 #include "platform/trusted_files.h"
 
 namespace qirvel {
@@ -55,38 +55,12 @@ std::string withoutTrailingSlashes(std::string directory) {
     return directory;
 }
 
-// The base directory convention: an absolute XDG_CONFIG_HOME, else ~/.config.
-std::string configHome() {
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/')
-        return withoutTrailingSlashes(config);
-    std::string home;
-    if (const char* variable = std::getenv("HOME"); variable != nullptr && variable[0] == '/') {
-        home = variable;
-    } else if (const passwd* entry = ::getpwuid(::geteuid());
-               entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/') {
-        home = entry->pw_dir;
-    } else {
-        return {};
-    }
-    return withoutTrailingSlashes(home) + "/.config";
-}
-
-// Creates what is missing of directory, owner-only.
-bool createDirectories(const std::filesystem::path& directory) {
-    struct stat info {};
-    if (::stat(directory.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-    if (errno != ENOENT) return false;
-    const auto parent = directory.parent_path();
-    if (!parent.empty() && parent != directory && !createDirectories(parent)) return false;
-    return ::mkdir(directory.c_str(), S_IRWXU) == 0 || errno == EEXIST;
-}
-
 // The file must go where nobody else can swap it between two runs: a directory of ours that
 // others cannot write to, or a sticky one such as /tmp, where they cannot touch our file.
 bool safeDirectoryFor(const std::string& path) {
     std::filesystem::path directory = std::filesystem::path(path).parent_path();
     if (directory.empty()) directory = ".";
-    if (!createDirectories(directory)) return false;
+    if (!createPrivateDirectories(directory.string())) return false;
     struct stat info {};
     if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
     if ((info.st_mode & S_ISVTX) != 0) return true;
@@ -103,9 +77,16 @@ std::string singleLine(const std::string& value) {
 std::string settingsFilePath() {
     if (const char* temp = std::getenv("TEMP"); temp != nullptr && *temp != '\0')
         return withoutTrailingSlashes(temp) + "/" + kFileName;
-    const std::string config = configHome();
-    if (config.empty()) return {};
-    return config + "/qirvel/" + kFileName;
+    const std::string directory = userConfigDirectory();
+    if (directory.empty()) return {};
+    return directory + "/" + kFileName;
+}
+
+bool replaceOwnFile(const std::string& path, std::string_view content) {
+    if (path.empty() || !safeDirectoryFor(path)) return false;
+    // A file refused at start may be someone else's: never write our secrets over it.
+    if (checkTrustedFile(path, FileOwners::User).check == FileCheck::Refused) return false;
+    return replaceFileAtomically(path, content);
 }
 
 std::string readSettings(const std::string& path, AppState& state) {
@@ -137,10 +118,7 @@ std::string settingsText(const AppState& state, const SubscriberControls& contro
 }
 
 bool saveSettings(const std::string& path, const AppState& state, const SubscriberControls& controls) {
-    if (path.empty() || !safeDirectoryFor(path)) return false;
-    // A file refused at start may be someone else's: never write our secrets over it.
-    if (checkTrustedFile(path, FileOwners::User).check == FileCheck::Refused) return false;
-    return replaceFileAtomically(path, settingsText(state, controls));
+    return replaceOwnFile(path, settingsText(state, controls));
 }
 
 }  // namespace qirvel

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/app_state.h"
 
@@ -19,6 +20,11 @@ struct SubscriberControls {
 // XDG_CONFIG_HOME only, else ~/.config): the shared temporary directory is never used, since
 // another local user could plant the file there. Empty when there is no home to put it in.
 std::string settingsFilePath();
+
+// Replaces a file of ours atomically, owner-only, creating its directory owner-only when
+// missing. False, the file left as it is, when the file there now is one that readTrustedFile
+// refuses or its directory is open to others.
+bool replaceOwnFile(const std::string& path, std::string_view content);
 
 // Overlays state with what the file holds; a missing file changes nothing. A file that
 // another user could have planted or changed (see readTrustedFile) is not read at all: the

@@ -79,6 +79,9 @@ public:
     // The newest `count` samples, oldest first.
     virtual std::optional<std::vector<LineSample>> latestSamples(int count) = 0;
     virtual std::optional<std::vector<LineEvent>> events(TimeRange range) = 0;
+    // From the first sample to just after the last, [first, last + 1); from == to == 0 when
+    // there is none yet.
+    virtual std::optional<TimeRange> extent() = 0;
     // Days [dayStart, dayStart + 86400) of local time, local = UTC + utcOffsetSeconds.
     virtual std::optional<std::vector<DailyRanges>> dailyRanges(TimeRange range, int utcOffsetSeconds) = 0;
 

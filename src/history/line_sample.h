@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/line_cells.h"
+
 namespace qirvel {
 
 // Whether the modem gave its line page at the time of a sample.
@@ -37,16 +39,6 @@ struct LineSample {
     LineValues line;  // all missing unless the modem answered
 
     bool operator==(const LineSample&) const = default;
-};
-
-// The five texts of the line report, as the cells of the model's line page give them: a pair
-// of cells joined by " / ", or a single cell where the model has only one.
-struct LineCells {
-    std::string uptime;  // "D:HH:MM:SS"
-    std::string modulation;
-    std::string speed;        // "8128 / 1023" (kbit/s)
-    std::string signalNoise;  // "12.4 / 15.0" or "12.4" (dB)
-    std::string attenuation;  // "31.5 / 18.2" or "31.5" (dB)
 };
 
 LineValues parseLineCells(const LineCells& cells);

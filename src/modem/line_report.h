@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/line_cells.h"
 #include "modem/page_reader.h"
 
 namespace qirvel {
@@ -18,16 +19,6 @@ class Toolkit;
 // "d:h:m:s" in Russian words; the empty text for "N/A", the empty text and fewer than four
 // parts. Parts are kept as they stand; parts beyond the fourth are ignored.
 std::string formatUptime(std::string_view text);
-
-// The five values of the report as the page gives them: the uptime as "d:h:m:s", a pair as
-// "a / b". All empty for a model without a statistics page.
-struct LineCells {
-    std::string uptime;
-    std::string modulation;
-    std::string speed;
-    std::string signalNoise;
-    std::string attenuation;
-};
 
 LineCells readLineCells(const ModelTraits& traits, const PageTable& lineTable);
 

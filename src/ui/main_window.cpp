@@ -33,6 +33,7 @@
 #include "ui/form_style.h"
 #include "ui/guarded_operation.h"
 #include "ui/interface_dialog.h"
+#include "ui/line_history.h"
 #include "ui/picture_button.h"
 #include "ui/secret_box.h"
 #include "ui/twips.h"
@@ -174,6 +175,16 @@ MainWindow::MainWindow(AppContext& context, std::string settingsPath, QWidget* p
     trafficTimer_->setObjectName(QStringLiteral("traff"));
     trafficTimer_->setInterval(500);
     connect(trafficTimer_, &QTimer::timeout, this, &MainWindow::onTrafficTick);
+
+    // The line history: its button stands in the free space between the logo and the reboot
+    // notice; the recording and the tray live beside the window and send nothing while off.
+    auto* historyButton =
+        new PictureButton("cmdHistory", QStringLiteral(":/icons/history.svg"), QStringLiteral("История Линии"), this);
+    placeTwips(historyButton, 6000, 5160, 1845, 555);
+    connect(historyButton, &QPushButton::clicked, this, &MainWindow::onLineHistory);
+    lineHistory_ = new LineHistory(context_, this, [this] {
+        if (closePending_) close();
+    });
 
     load();
     fitToBoxes(this);
@@ -473,6 +484,8 @@ void MainWindow::onTrafficTick() {
     runGuarded(context_.guard, this, {}, [this] { meter_.tick(); });
     if (closePending_) close();
 }
+
+void MainWindow::onLineHistory() { lineHistory_->openWindow(); }
 
 void MainWindow::onConfigure() {
     runAction([this] {

@@ -27,6 +27,7 @@ class QTimer;
 namespace qirvel {
 
 struct ModelTraits;
+class LineHistory;
 class PictureBox;
 class PictureButton;
 
@@ -65,6 +66,9 @@ public:
     void runAction(const std::function<void()>& action);
     bool busy() const { return context_.guard.busy(); }
 
+    // The line history: its recording, its window and the tray icon.
+    LineHistory* lineHistory() const { return lineHistory_; }
+
 public Q_SLOTS:
     // One tick of the arrow timer: the reboot notice arrow moves down, then returns.
     void arrowTick();
@@ -91,6 +95,7 @@ private:
     void onReboot();
     void onLogo();
     void onTrafficTick();
+    void onLineHistory();
 
     ModemLink link() const { return ModemLink(context_.state, context_.http); }
     DialUpSeams dialUpSeams();
@@ -123,6 +128,7 @@ private:
     QTimer* trafficTimer_;
     TrafficMeter meter_{context_.state, context_.http, context_.toolkit, context_.clock, context_.tables, *this};
     std::vector<QWidget*> actionControls_;
+    LineHistory* lineHistory_ = nullptr;
 };
 
 }  // namespace qirvel

@@ -168,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"NoTempNoConfigHome", nullptr, nullptr, "/home/u", "/home/u/.config/qirvel/qirvel.txt"},
                       PathCase{"RelativeConfigHomeIgnored", nullptr, "cfg", "/home/u",
                                "/home/u/.config/qirvel/qirvel.txt"},
-                      PathCase{"EmptyConfigHomeIgnored", nullptr, "", "/home/u/", "/home/u/.config/qirvel/qirvel.txt"}),
+                      PathCase{"EmptyConfigHomeIgnored", nullptr, "", "/home/u/", "/home/u/.config/qirvel/qirvel.txt"},
+                      PathCase{"RootAsConfigHome", nullptr, "/", "/home/u", "/qirvel/qirvel.txt"},
+                      PathCase{"RootAsHome", nullptr, nullptr, "/", "/.config/qirvel/qirvel.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsPath, WithoutHomeVariableThePasswordEntryIsUsed) {

@@ -13,6 +13,8 @@
 #include <limits>
 #include <set>
 
+#include "base/user_directories.h"
+
 namespace qirvel {
 
 namespace {
@@ -98,23 +100,14 @@ std::string systemError(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
 
-// Creates what is missing of the directory, owner-only.
-bool createDirectories(const std::filesystem::path& directory) {
-    struct stat info {};
-    if (::stat(directory.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-    if (errno != ENOENT) return false;
-    const auto parent = directory.parent_path();
-    if (!parent.empty() && parent != directory && !createDirectories(parent)) return false;
-    return ::mkdir(directory.c_str(), S_IRWXU) == 0 || errno == EEXIST;
-}
-
 // Nobody else may be able to swap the file (or put a -wal file beside it): the directory is ours
 // and closed to others' writes, or sticky.
 bool checkDirectory(const std::string& path, std::string* error) {
     std::filesystem::path directory = std::filesystem::path(path).parent_path();
     if (directory.empty()) directory = ".";
     struct stat info {};
-    if (!createDirectories(directory) || ::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    if (!createPrivateDirectories(directory.string()) || ::stat(directory.c_str(), &info) != 0 ||
+        !S_ISDIR(info.st_mode)) {
         *error = systemError("cannot create the directory", directory.string());
         return false;
     }
@@ -333,6 +326,7 @@ SqliteHistoryStore::~SqliteHistoryStore() {
     samplesInRange_.reset();
     latestSamples_.reset();
     eventsInRange_.reset();
+    extent_.reset();
     buckets_.reset();
     hourBuckets_.reset();
     refreshHour_.reset();
@@ -359,6 +353,8 @@ bool SqliteHistoryStore::prepareStatements() {
     eventsInRange_ = make(
         "SELECT time, kind, down_before, down_after, up_before, up_after FROM event "
         "WHERE time >= ?1 AND time < ?2 ORDER BY time, id");
+    // The time is the row id: both ends come from the tree without a scan.
+    extent_ = make("SELECT MIN(time), MAX(time) FROM sample");
     // The bucket of a sample is its offset in the range scaled to the bucket count; integer
     // division, so each bucket is a share [ceil(b*span/n), ceil((b+1)*span/n)) of the range.
     buckets_ = make(
@@ -397,7 +393,7 @@ bool SqliteHistoryStore::prepareStatements() {
         "SUM(answer = 0), " +
         rangeColumns + " FROM sample WHERE time >= ?1 AND time < ?2 GROUP BY day ORDER BY day");
     return insertSample_ && insertEvent_ && addModulation_ && findModulation_ && samplesInRange_ && latestSamples_ &&
-           eventsInRange_ && buckets_ && hourBuckets_ && refreshHour_ && daily_;
+           eventsInRange_ && extent_ && buckets_ && hourBuckets_ && refreshHour_ && daily_;
 }
 
 bool SqliteHistoryStore::fail() {
@@ -512,6 +508,21 @@ std::optional<std::vector<LineSample>> SqliteHistoryStore::latestSamples(int cou
     auto samples = readSamples(latestSamples_->start().bind(1, std::max(count, 0)));
     if (samples) std::reverse(samples->begin(), samples->end());
     return samples;
+}
+
+std::optional<TimeRange> SqliteHistoryStore::extent() {
+    Statement& statement = extent_->start();
+    if (statement.step() != SQLITE_ROW) {
+        fail();
+        return std::nullopt;
+    }
+    sqlite3_stmt* row = statement.get();
+    TimeRange extent;
+    if (sqlite3_column_type(row, 0) != SQLITE_NULL)
+        extent = {sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1) + 1};
+    // Reset at once: a statement left on its row would hold its read snapshot open.
+    sqlite3_reset(row);
+    return extent;
 }
 
 std::optional<std::vector<LineEvent>> SqliteHistoryStore::events(TimeRange range) {

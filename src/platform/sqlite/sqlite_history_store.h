@@ -36,6 +36,7 @@ public:
     std::optional<std::vector<LineSample>> samples(TimeRange range) override;
     std::optional<std::vector<LineSample>> latestSamples(int count) override;
     std::optional<std::vector<LineEvent>> events(TimeRange range) override;
+    std::optional<TimeRange> extent() override;
     std::optional<std::vector<DailyRanges>> dailyRanges(TimeRange range, int utcOffsetSeconds) override;
     std::string lastError() const override { return lastError_; }
 
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<Statement> samplesInRange_;
     std::unique_ptr<Statement> latestSamples_;
     std::unique_ptr<Statement> eventsInRange_;
+    std::unique_ptr<Statement> extent_;
     std::unique_ptr<Statement> buckets_;
     std::unique_ptr<Statement> hourBuckets_;
     std::unique_ptr<Statement> refreshHour_;

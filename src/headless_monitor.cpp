@@ -1,0 +1,128 @@
+// The program started with a "monitor" token: the line recorded without any window.
+#include "headless_monitor.h"
+
+#include <cstdio>
+
+#include "base/app_state.h"
+#include "base/operation_guard.h"
+#include "base/provider_profile.h"
+#include "base/settings_file.h"
+#include "base/views.h"
+#include "history/history_store.h"
+#include "modem/model_traits.h"
+#include "modem/modem_link.h"
+#include "platform/clock.h"
+#include "platform/curl/curl_transport.h"
+#include "platform/posix/stop_signals.h"
+#include "platform/sqlite/sqlite_history_store.h"
+#include "platform/toolkit.h"
+#include "recorder/line_monitor.h"
+#include "recorder/line_recorder.h"
+#include "recorder/recording_settings.h"
+
+namespace qirvel {
+
+namespace {
+
+void say(const std::string& text) { std::fprintf(stderr, "qirvel: %s\n", text.c_str()); }
+
+// Nobody is there to answer a box: its text goes to the journal and the answer is "no".
+class ConsoleToolkit final : public Toolkit {
+public:
+    MsgAnswer messageBox(const std::string& text, const std::string&, MsgIcon, MsgButtons buttons) override {
+        say(text);
+        return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+    }
+    std::string inputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
+    void processEvents() override {}
+    void endProgram() override { ended = true; }
+
+    bool ended = false;
+};
+
+// Without a selection window "dev:MODEL" names the model to record.
+class ModelByName final : public SelectionView {
+public:
+    explicit ModelByName(AppState& state) : state_(state) {}
+    void selectByText(const std::string& text) override { state_.device = text; }
+    void next() override {}
+
+private:
+    AppState& state_;
+};
+
+class Monitor final : public LineMonitorRunner {
+public:
+    Monitor(LineRecorder& recorder, const ModemLink& link, StopRequest& stop, int configuredSeconds)
+        : recorder_(recorder), link_(link), stop_(stop), configuredSeconds_(configuredSeconds) {}
+
+    void monitor(std::optional<int> seconds) override {
+        const int interval = seconds.value_or(configuredSeconds_);
+        say("recording the line of " + link_.model() + " every " + std::to_string(interval) + " s");
+        OperationGuard guard;
+        SteadyClock clock;
+        run = runMonitor(recorder_, link_, guard, clock, stop_, std::chrono::seconds(interval));
+        ran = true;
+    }
+
+    MonitorRun run;
+    bool ran = false;
+
+private:
+    LineRecorder& recorder_;
+    const ModemLink& link_;
+    StopRequest& stop_;
+    int configuredSeconds_;
+};
+
+}  // namespace
+
+int runHeadlessMonitor(const std::string& commandLine, const MonitorToken& token) {
+    // First, before any thread: a stop then waits for the sample that runs to be stored.
+    StopSignals stop;
+    if (!token.valid) {
+        say("monitor: the interval must be a whole number of seconds from " + std::to_string(kShortestSampleSeconds) +
+            " to " + std::to_string(kLongestSampleSeconds));
+        return 2;
+    }
+    ProviderProfile profile;
+    if (std::string refusal; !providerProfileFromEnvironment(profile, refusal)) {
+        say(refusal);
+        return 2;
+    }
+    AppState& state = theAppState();
+    state = startState(profile);
+    if (const std::string refusal = readSettings(settingsFilePath(), state); !refusal.empty()) say(refusal);
+    RecordingSettings recording;
+    if (const std::string refusal = readRecordingSettings(recordingSettingsPath(), recording); !refusal.empty())
+        say(refusal);
+
+    const std::string path = historyDatabasePath();
+    std::string error = "there is no home directory for it";
+    auto store = path.empty() ? nullptr : SqliteHistoryStore::open(path, &error);
+    if (!store) {
+        say("the line history " + path + " cannot be used: " + error);
+        return 1;
+    }
+    CurlTransport http(profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs);
+    const ModemLink link(state, http);
+    LineRecorder recorder(*store, systemSecondsNow);
+    if (!recorder.resume()) say("the stored history could not be read: " + store->lastError());
+
+    ConsoleToolkit toolkit;
+    ModelByName selection(state);
+    Monitor monitor(recorder, link, stop, recording.intervalSeconds);
+    executeCommandLine(commandLine, link, toolkit, selection, &monitor);
+    if (!monitor.ran) return 0;  // an "exit" before it
+    if (!monitor.run.recordable) {
+        say("the model \"" + state.device +
+            "\" has no line page to record: choose the model in the window first, or name it with --dev:MODEL");
+        return 2;
+    }
+    if (monitor.run.unstored > 0)
+        say(std::to_string(monitor.run.unstored) + " of " + std::to_string(monitor.run.samples) +
+            " samples could not be stored: " + store->lastError());
+    return 0;
+}
+
+}  // namespace qirvel

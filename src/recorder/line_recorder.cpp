@@ -1,0 +1,50 @@
+// The line history's recorder.
+#include "recorder/line_recorder.h"
+
+#include <chrono>
+
+#include "modem/line_report.h"
+#include "modem/model_traits.h"
+#include "modem/modem_link.h"
+
+namespace qirvel {
+
+std::int64_t systemSecondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+LineRecorder::LineRecorder(HistoryStore& store, SecondsNow now, EventRules rules)
+    : store_(store), now_(std::move(now)), rules_(rules) {}
+
+bool LineRecorder::resume() {
+    const auto tail = store_.latestSamples(kResumeSamples);
+    if (!tail) return false;
+    memory_ = replayEvents(*tail, rules_);
+    return true;
+}
+
+std::optional<RecordedSample> LineRecorder::recordOnce(const ModemLink& link) {
+    const ModelTraits& traits = traitsOf(link.model());
+    if (!traits.hasLinePage()) return std::nullopt;
+    const PageRead read = readLinePage(link, traits, table_);
+    RecordedSample recorded;
+    recorded.sample.time = now_();
+    switch (read.reply) {
+        case PageReply::NoAnswer: recorded.sample.answer = ModemAnswer::NoAnswer; break;
+        case PageReply::Refused: recorded.sample.answer = ModemAnswer::Refused; break;
+        case PageReply::Answered:
+            recorded.sample.answer = ModemAnswer::Answered;
+            recorded.sample.line = parseLineCells(readLineCells(traits, table_));
+            break;
+    }
+    Detection detection = detectEvents(memory_, recorded.sample, rules_);
+    recorded.events = std::move(detection.events);
+    recorded.stored = store_.record(recorded.sample, recorded.events);
+    // Only what was stored moves the memory on: a change whose sample could not be written is
+    // found again, and stored, with the next sample that can be.
+    if (recorded.stored) memory_ = std::move(detection.memory);
+    return recorded;
+}
+
+}  // namespace qirvel

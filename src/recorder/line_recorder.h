@@ -1,0 +1,58 @@
+// The line history's recorder: reads the model's line page, turns it into a sample, detects
+// what happened since the last one and stores both.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "base/page_table.h"
+#include "history/history_store.h"
+#include "history/line_events.h"
+
+namespace qirvel {
+
+class ModemLink;
+
+// Seconds since the Unix epoch: the time a sample is stored under.
+using SecondsNow = std::function<std::int64_t()>;
+std::int64_t systemSecondsNow();
+
+struct RecordedSample {
+    LineSample sample;
+    std::vector<LineEvent> events;
+    bool stored = false;  // false: the store could not write it (lastError() says why)
+};
+
+class LineRecorder {
+public:
+    LineRecorder(HistoryStore& store, SecondsNow now, EventRules rules = {});
+
+    // Picks up where the stored history ends, so that a program started again neither repeats
+    // the events it recorded nor misses a change since. False when the store could not answer:
+    // detection then starts afresh.
+    bool resume();
+
+    // One sample, stored with its events in one transaction. A modem that gives nothing is a
+    // sample without an answer and a refused password one of its own, never a gap. Nothing is
+    // requested, and nullopt comes back, for a model without a line page.
+    std::optional<RecordedSample> recordOnce(const ModemLink& link);
+
+    const EventRules& rules() const { return rules_; }
+    HistoryStore& store() { return store_; }
+
+private:
+    HistoryStore& store_;
+    SecondsNow now_;
+    EventRules rules_;
+    EventMemory memory_;
+    // Its own table, so that a sample never changes what the line report last read.
+    PageTable table_;
+};
+
+// What the recorder reads of the stored tail at start: a day of one-minute samples, more than
+// enough to know the last figures the modem gave and whether it was answering.
+inline constexpr int kResumeSamples = 1440;
+
+}  // namespace qirvel

@@ -1,0 +1,26 @@
+// The report for the provider's support desk, gathered: the modem's reports read now and the
+// last seven days of the line history.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "history/history_export.h"
+
+namespace qirvel {
+
+class HistoryStore;
+class ModemLink;
+
+// The whole report text, every secret taken out. The reports are read from the modem with the
+// program's own report builders (the model's line page, the connections, the wireless clients
+// where the model has Wi-Fi) into tables of its own, so nothing the main window shows changes.
+// Each set of secrets is taken out: the run's settings and what the window's boxes hold now.
+std::string gatherSupportReport(const ModemLink& link, HistoryStore& store, std::int64_t now,
+                                const std::vector<Secrets>& secrets, const UtcOffsetAt& utcOffsetAt,
+                                const EventRules& rules = {});
+
+inline constexpr std::int64_t kSupportReportDays = 7;
+
+}  // namespace qirvel

@@ -1,0 +1,76 @@
+// "История линии": the line over time in three graphs, the events under them, the live values,
+// and what can be saved of it (CSV, PNG, the support desk's report).
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "history/history_store.h"
+#include "recorder/line_recorder.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QTimer;
+
+namespace qirvel {
+
+class LineChart;
+class LineHistory;
+
+enum class HistorySpan { Hour, Day, Week, Month, All };
+
+class HistoryWindow : public QWidget {
+    Q_OBJECT
+public:
+    HistoryWindow(LineHistory& history, QWidget* parent);
+
+    void selectSpan(HistorySpan span);
+    HistorySpan span() const { return span_; }
+    // The range shown, [from, to) in seconds.
+    TimeRange shownRange() const { return shown_; }
+    // Reads the range again from the store and redraws.
+    void reload();
+
+    // What the save buttons write, without their file dialogs.
+    bool saveCsv(const std::string& path);
+    bool savePng(const std::string& path);
+    // Reads the modem's reports under the guard and builds the report; nullopt when another
+    // operation held the guard or the history cannot be read.
+    std::optional<std::string> supportReportText();
+
+    // The events as listed, newest first.
+    QStringList eventLines() const;
+    QString nowText() const;
+    LineChart* chart(int index) const { return charts_[static_cast<std::size_t>(index)]; }
+
+private:
+    void onSample(const LineSample& sample, const std::vector<LineEvent>& events);
+    void onRecordingToggled(bool on);
+    void onSaveCsv();
+    void onSavePng();
+    void onSupportReport();
+    void pollStore();
+    void showNow(const std::optional<LineSample>& sample);
+    void tell(const std::string& text);
+    std::optional<std::string> askPath(const QString& title, const QString& suggested, const QString& filter);
+
+    LineHistory& history_;
+    HistorySpan span_ = HistorySpan::Day;
+    TimeRange shown_;
+    std::int64_t newestShown_ = 0;
+    QButtonGroup* spans_;
+    QCheckBox* recordingBox_;
+    QLabel* nowLabel_;
+    QWidget* chartArea_;
+    std::vector<LineChart*> charts_;
+    QListWidget* eventList_;
+    QTimer* pollTimer_;
+};
+
+}  // namespace qirvel

@@ -1,0 +1,43 @@
+// The icon in the desktop's tray: the line as last recorded in its tooltip, a notice on a
+// resync or a margin drop, and a menu with the history window, the main window and quit.
+#pragma once
+
+#include <QObject>
+
+#include <vector>
+
+#include "history/line_events.h"
+#include "history/line_sample.h"
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace qirvel {
+
+class LineHistory;
+
+class LineTrayIcon : public QObject {
+    Q_OBJECT
+public:
+    explicit LineTrayIcon(LineHistory& history);
+    ~LineTrayIcon() override;
+
+    QSystemTrayIcon* icon() const { return icon_; }
+    QMenu* menu() const { return menu_; }
+    // What the last notice said; empty before the first.
+    const QString& lastNotice() const { return lastNotice_; }
+
+private:
+    void showSample(const LineSample& sample, const std::vector<LineEvent>& events);
+    void showRecording(bool on);
+
+    LineHistory& history_;
+    QSystemTrayIcon* icon_;
+    QMenu* menu_;
+    QString lastNotice_;
+};
+
+// The tooltip for a sample: "QIRVEL — приём 8128 кбит/с, передача 1023 кбит/с, сигнал/шум 12.4 дБ".
+QString trayTooltip(const LineSample& sample);
+
+}  // namespace qirvel

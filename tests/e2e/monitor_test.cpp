@@ -1,0 +1,187 @@
+// The real program as "qirvel --monitor" against zxdsl-sim, without a display: it records at
+// once, stops cleanly on SIGTERM and SIGINT with its last sample stored, exits 0; bad intervals
+// and a model without a line page are refused before any request. And a window session with
+// recording off sends nothing beyond what it always sent.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sqlite/sqlite_history_store.h"
+#include "processes.h"
+
+namespace qirvel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s) {
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return condition();
+}
+
+// The program started in the background, with no display of any kind in its environment.
+class Running {
+public:
+    Running(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) ::unsetenv(name);
+            for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+            std::vector<char*> argv{const_cast<char*>(QIRVEL_BIN)};
+            for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            ::execv(QIRVEL_BIN, argv.data());
+            ::_exit(127);
+        }
+    }
+    ~Running() {
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    void signal(int number) const { ::kill(pid_, number); }
+    // The exit code, or -1 when it did not end by itself within the limit or ended by a signal.
+    int exitCode(std::chrono::milliseconds limit = 20s) {
+        int status = 0;
+        const bool ended = waitUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, limit);
+        if (!ended) return -1;
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+};
+
+struct MonitorSandbox : ProgramSandbox {
+    explicit MonitorSandbox(const std::string& model = "ZXDSL 531BII") : ProgramSandbox({"--clock", "manual"}) {
+        temp.write("qirvel.txt", "deviceip=" + sim.address() + "\r\nuname=admin\r\nupasswd=vusto\r\n" +
+                                     (model.empty() ? "" : "device=" + model + "\r\n"));
+    }
+    std::map<std::string, std::string> environment() const {
+        return {{"TEMP", temp.path()},
+                {"XDG_CONFIG_HOME", temp.path()},
+                {"XDG_DATA_HOME", temp.path()},
+                {"QIRVEL_PROFILE", temp.file("profile.ini")}};
+    }
+    std::string database() const { return temp.file("qirvel/history.sqlite"); }
+    std::size_t storedSamples() const {
+        if (!temp.exists("qirvel/history.sqlite")) return 0;
+        std::string error;
+        auto store = SqliteHistoryStore::open(database(), &error);
+        if (!store) return 0;
+        return store->samples({0, 4'000'000'000}).value_or(std::vector<LineSample>{}).size();
+    }
+    std::size_t linePageRequests() const {
+        std::size_t count = 0;
+        for (const auto& line : modemRequests()) count += line == "GET /infodsl.html HTTP/1.0";
+        return count;
+    }
+};
+
+class MonitorStops : public ::testing::TestWithParam<int> {};
+
+TEST_P(MonitorStops, RecordsAtOnceWithoutADisplayAndEndsCleanlyOnTheSignal) {
+    MonitorSandbox sandbox;
+    Running program({"--monitor"}, sandbox.environment());
+    ASSERT_TRUE(waitUntil([&] { return sandbox.storedSamples() == 1; })) << sandbox.modemRequests().size();
+    program.signal(GetParam());
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(sandbox.modemRequests(), std::vector<std::string>{"GET /infodsl.html HTTP/1.0"});
+    EXPECT_EQ(sandbox.storedSamples(), 1u);
+    struct stat info {};
+    ASSERT_EQ(::stat(sandbox.database().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // Started again, it adds to the same history.
+    Running again({"--monitor:10"}, sandbox.environment());
+    ASSERT_TRUE(waitUntil([&] { return sandbox.storedSamples() == 2; }));
+    again.signal(GetParam());
+    EXPECT_EQ(again.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, MonitorStops, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) { return std::string(info.param == SIGTERM ? "Term" : "Int"); });
+
+struct RefusalCase {
+    const char* name;
+    const char* model;
+    const char* arguments;
+};
+
+class MonitorRefuses : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(MonitorRefuses, BeforeAnyRequest) {
+    MonitorSandbox sandbox(GetParam().model);
+    Running program({GetParam().arguments}, sandbox.environment());
+    EXPECT_EQ(program.exitCode(), 2);
+    EXPECT_TRUE(sandbox.modemRequests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MonitorRefuses,
+                         ::testing::Values(RefusalCase{"IntervalTooShort", "ZXDSL 531BII", "--monitor:9"},
+                                           RefusalCase{"IntervalNotANumber", "ZXDSL 531BII", "--monitor:often"},
+                                           RefusalCase{"NoModel", "", "--monitor"},
+                                           RefusalCase{"UnknownModel", "ZXDSL 999", "--monitor"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MonitorModel, TheDevTokenNamesTheModelToRecord) {
+    MonitorSandbox sandbox("");
+    Running program({"--dev:ZXDSL 831--monitor"}, sandbox.environment());
+    ASSERT_TRUE(waitUntil([&] { return sandbox.storedSamples() == 1; }));
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.exitCode(), 0);
+    // The ZXDSL 831's own page first; the ZXDSL 531BII would ask for "/infodsl.html". What comes
+    // after it depends on how the simulated modem answers that page.
+    ASSERT_FALSE(sandbox.modemRequests().empty());
+    EXPECT_EQ(sandbox.modemRequests().front(), "GET /infodsl.htm HTTP/1.0");
+}
+
+// A window session: the model chosen on the command line, then a relogin. With recording on,
+// the first sample comes as soon as the window's events run; with it off (the default, no
+// file) nothing but the session's requests comes in several times as long.
+TEST(WindowSession, RecordingOffSendsNothingBeyondTheSession) {
+    const std::vector<std::string> session = {"GET /disconnect.cgi HTTP/1.0", "GET /disconnect.html HTTP/1.0"};
+    std::chrono::milliseconds sampleDelay{};
+    {
+        MonitorSandbox on;
+        ::mkdir(on.temp.file("qirvel").c_str(), 0700);
+        on.temp.write("qirvel/history.ini", "recording=1\ninterval=60\n");
+        ::chmod(on.temp.file("qirvel/history.ini").c_str(), 0600);
+        auto environment = on.environment();
+        environment["QT_QPA_PLATFORM"] = "offscreen";
+        const auto started = Clock::now();
+        Running program({"--dev:ZXDSL 531BII--relogin"}, environment);
+        ASSERT_TRUE(waitUntil([&] { return on.linePageRequests() == 1; }));
+        sampleDelay = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+        ASSERT_TRUE(waitUntil([&] { return on.modemRequests().size() == 3; }));
+    }
+    MonitorSandbox off;
+    auto environment = off.environment();
+    environment["QT_QPA_PLATFORM"] = "offscreen";
+    Running program({"--dev:ZXDSL 531BII--relogin"}, environment);
+    ASSERT_TRUE(waitUntil([&] { return off.modemRequests().size() >= 2; }));
+    EXPECT_FALSE(waitUntil([&] { return off.modemRequests().size() > 2; }, std::max(3 * sampleDelay, 1500ms)));
+    EXPECT_EQ(off.modemRequests(), session);
+    EXPECT_FALSE(off.temp.exists("qirvel/history.sqlite"));
+}
+
+}  // namespace
+}  // namespace qirvel::testing
