@@ -33,6 +33,8 @@ std::optional<RecordedSample> LineRecorder::recordOnce(const ModemLink& link) {
     switch (read.reply) {
         case PageReply::NoAnswer: recorded.sample.answer = ModemAnswer::NoAnswer; break;
         case PageReply::Refused: recorded.sample.answer = ModemAnswer::Refused; break;
+        // An empty page is still an answer: its values are stored as missing.
+        case PageReply::Empty:
         case PageReply::Answered:
             recorded.sample.answer = ModemAnswer::Answered;
             recorded.sample.line = parseLineCells(readLineCells(traits, table_));

@@ -226,7 +226,7 @@ protected:
           curl(2000, 2000),
           http(curl, WaitLimits{std::chrono::milliseconds(2000), std::chrono::milliseconds(2000),
                                 std::chrono::milliseconds(4000), std::chrono::milliseconds(500)}),
-          context{state, profile, tables, http, toolkit, clock, processes, windows, ras} {
+          context{state, profile, tables, http, toolkit, clock, processes, windows, ras, networkManager} {
         state = startState(profile);
         state.deviceip = sim.address();
         state.device = "ZXDSL 531BII";
@@ -251,6 +251,7 @@ protected:
     testing::FakeProcessStarter processes;
     testing::FakeWindowLookup windows;
     testing::FakeRasApi ras;
+    testing::FakeNetworkManager networkManager;
     AppContext context;
     std::unique_ptr<MainWindow> form;
 };
