@@ -165,6 +165,7 @@ MainWindow::MainWindow(AppContext& context, std::string settingsPath, QWidget* p
     buildSetupFrame();
     buildWifiFrame();
     buildActionColumn();
+    buildLineHistory();
     buildForKeyboardAndScreenReader();
 
     arrowTimer_ = new QTimer(this);
@@ -176,6 +177,12 @@ MainWindow::MainWindow(AppContext& context, std::string settingsPath, QWidget* p
     trafficTimer_->setInterval(500);
     connect(trafficTimer_, &QTimer::timeout, this, &MainWindow::onTrafficTick);
 
+    load();
+    fitToBoxes(this);
+    centreOnScreen(this);
+}
+
+void MainWindow::buildLineHistory() {
     // The line history: its button stands in the free space between the logo and the reboot
     // notice; the recording and the tray live beside the window and send nothing while off.
     auto* historyButton =
@@ -185,10 +192,6 @@ MainWindow::MainWindow(AppContext& context, std::string settingsPath, QWidget* p
     lineHistory_ = new LineHistory(context_, this, [this] {
         if (closePending_) close();
     });
-
-    load();
-    fitToBoxes(this);
-    centreOnScreen(this);
 }
 
 void MainWindow::buildSetupFrame() {
@@ -322,7 +325,8 @@ void MainWindow::buildForKeyboardAndScreenReader() {
     for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
     // The left column, then the right one; each from top to bottom.
     setFocusOrder(this, {"a1", "cMODE", "fppplogin", "fppppasswd", "fppppasswdReveal", "setTV", "Command5", "wifipass",
-                         "Command6", "Command1", "Command3", "Command7", "Command4", "Check1", "Picture1", "Command2"});
+                         "Command6", "Command1", "Command3", "Command7", "Command4", "Check1", "Picture1", "cmdHistory",
+                         "Command2"});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -81,6 +81,7 @@ private:
     void buildSetupFrame();
     void buildWifiFrame();
     void buildActionColumn();
+    void buildLineHistory();
     void buildForKeyboardAndScreenReader();
     void load();
     void selectMode(ConnectionMode mode);

@@ -142,7 +142,7 @@ TEST_F(KeyboardAccessTest, MainWindowTabOrderFollowsTheScreen) {
     MainWindow* form = fullMainWindow();
     const Names order{"a1",       "cMODE",    "fppplogin", "fppppasswd", "fppppasswdReveal", "setTV",
                       "Command5", "wifipass", "Command6",  "Command1",   "Command3",         "Command7",
-                      "Command4", "Check1",   "Picture1",  "Command2"};
+                      "Command4", "Check1",   "Picture1",  "cmdHistory", "Command2"};
     EXPECT_EQ(tabRound(form, control<QWidget>(form, "a1"), order.size()), round(order));
 }
 
