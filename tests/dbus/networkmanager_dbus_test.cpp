@@ -30,26 +30,6 @@ PppoeConnection providerConnection(const std::string& login = "ivanov@lorva") {
     return *pppoeConnectionFor(kRasEntryName, providerRasEntry(), login);
 }
 
-// What NetworkManager has to receive for providerConnection(), uuid aside.
-Fields providerFields(const std::string& login = "ivanov@lorva") {
-    return {
-        {"connection.autoconnect", "b false"}, {"connection.id", "s ЛОРВА-ZTE"},
-        {"connection.type", "s pppoe"},        {"ipv4.method", "s auto"},
-        {"ipv4.never-default", "b false"},     {"ipv6.method", "s ignore"},
-        {"ppp.refuse-chap", "b false"},        {"ppp.refuse-eap", "b true"},
-        {"ppp.refuse-mschap", "b false"},      {"ppp.refuse-mschapv2", "b false"},
-        {"ppp.refuse-pap", "b false"},         {"pppoe.password-flags", "u 2"},
-        {"pppoe.username", "s " + login},
-    };
-}
-
-// The fields without the uuid, which is checked on its own.
-Fields withoutUuid(const NmSettings& settings) {
-    Fields fields = flatten(settings);
-    fields.erase("connection.uuid");
-    return fields;
-}
-
 QString uuidOf(const NmSettings& settings) {
     return settings.value(QStringLiteral("connection")).value(QStringLiteral("uuid")).toString();
 }
@@ -90,7 +70,7 @@ TranslationCase everythingTurned() {
     connection.ipv6 = true;
     connection.askPasswordWhenDialling = false;
     connection.connectAutomatically = true;
-    Fields fields = providerFields("petrov");
+    Fields fields = providerConnectionFields("petrov");
     fields["ppp.refuse-pap"] = "b true";
     fields["ppp.refuse-chap"] = "b true";
     fields["ppp.refuse-mschap"] = "b true";
@@ -115,13 +95,14 @@ TEST_P(TranslationTest, CreatesTheConnectionWithEverySettingAsSent) {
 
     const QList<NmSettings> added = mock->settingsSent(kSettings, QStringLiteral("AddConnection"));
     ASSERT_EQ(added.size(), 1) << mock->log();
-    EXPECT_EQ(withoutUuid(added[0]), GetParam().fields);
+    EXPECT_EQ(flattenWithoutUuid(added[0]), GetParam().fields);
     EXPECT_FALSE(QUuid::fromString(uuidOf(added[0])).isNull()) << uuidOf(added[0]).toStdString();
     EXPECT_EQ(mock->connectionPaths().size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Connections, TranslationTest,
-                         ::testing::Values(TranslationCase{"Provider", providerConnection(), providerFields()},
+                         ::testing::Values(TranslationCase{"Provider", providerConnection(),
+                                                           providerConnectionFields("ivanov@lorva")},
                                            everythingTurned()),
                          [](const auto& info) { return std::string(info.param.label); });
 
@@ -140,7 +121,7 @@ TEST_F(NetworkManagerDbusTest, ASecondPutReplacesTheFirstAndAddsNothing) {
     EXPECT_EQ(mock->settingsSent(kSettings, QStringLiteral("AddConnection")).size(), 1);
     const QList<NmSettings> updates = mock->settingsSent(paths[0], QStringLiteral("Update"));
     ASSERT_EQ(updates.size(), 1);
-    EXPECT_EQ(withoutUuid(updates[0]), providerFields("second"));
+    EXPECT_EQ(flattenWithoutUuid(updates[0]), providerConnectionFields("second"));
     EXPECT_EQ(uuidOf(updates[0]), uuid);
 }
 
@@ -161,7 +142,7 @@ TEST_F(NetworkManagerDbusTest, ReplacesEverySettingOfAConnectionOfThatNameMadeEl
     // no service left over.
     const QList<NmSettings> updates = mock->settingsSent(path, QStringLiteral("Update"));
     ASSERT_EQ(updates.size(), 1);
-    EXPECT_EQ(withoutUuid(updates[0]), providerFields());
+    EXPECT_EQ(flattenWithoutUuid(updates[0]), providerConnectionFields("ivanov@lorva"));
     EXPECT_EQ(uuidOf(updates[0]), QStringLiteral("0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10"));
     EXPECT_EQ(mock->connectionPaths(), QStringList{path});
 }

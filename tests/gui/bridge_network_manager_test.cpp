@@ -41,25 +41,6 @@ const QString kSettingsInterface = QString::fromLatin1(MockNetworkManager::kSett
 const QString kAdd = QStringLiteral("AddConnection");
 const QString kUpdate = QStringLiteral("Update");
 
-// What NetworkManager has to hold for the provider's entry under that login, uuid aside.
-Fields expectedFields(const std::string& login) {
-    return {
-        {"connection.autoconnect", "b false"}, {"connection.id", "s ЛОРВА-ZTE"},
-        {"connection.type", "s pppoe"},        {"ipv4.method", "s auto"},
-        {"ipv4.never-default", "b false"},     {"ipv6.method", "s ignore"},
-        {"ppp.refuse-chap", "b false"},        {"ppp.refuse-eap", "b true"},
-        {"ppp.refuse-mschap", "b false"},      {"ppp.refuse-mschapv2", "b false"},
-        {"ppp.refuse-pap", "b false"},         {"pppoe.password-flags", "u 2"},
-        {"pppoe.username", "s " + login},
-    };
-}
-
-Fields withoutUuid(const NmSettings& settings) {
-    Fields fields = testing::flatten(settings);
-    fields.erase("connection.uuid");
-    return fields;
-}
-
 QString uuidOf(const NmSettings& settings) {
     return settings.value(QStringLiteral("connection")).value(QStringLiteral("uuid")).toString();
 }
@@ -172,7 +153,7 @@ TEST_P(BridgeCreates, OneConnectionWithEverySettingAsSent) {
     EXPECT_TRUE(toolkit.inputsShown.empty());
     const QList<NmSettings> added = mock->settingsSent(kSettings, kAdd);
     ASSERT_EQ(added.size(), 1) << mock->log();
-    EXPECT_EQ(withoutUuid(added[0]), expectedFields(c.login));
+    EXPECT_EQ(testing::flattenWithoutUuid(added[0]), testing::providerConnectionFields(c.login));
     EXPECT_FALSE(uuidOf(added[0]).isEmpty());
     // What the manager holds is what it was sent.
     const QStringList paths = mock->connectionPaths();
@@ -211,7 +192,7 @@ TEST_F(BridgeNetworkManagerTest, ASecondConfigureReplacesTheConnectionAndLeavesO
     EXPECT_EQ(mock->settingsSent(kSettings, kAdd).size(), 1);
     const QList<NmSettings> updates = mock->settingsSent(*ours, kUpdate);
     ASSERT_EQ(updates.size(), 1);
-    EXPECT_EQ(withoutUuid(updates[0]), expectedFields("ppp0000002@kvt"));
+    EXPECT_EQ(testing::flattenWithoutUuid(updates[0]), testing::providerConnectionFields("ppp0000002@kvt"));
     EXPECT_EQ(uuidOf(updates[0]), uuid);
     EXPECT_EQ(testing::flatten(mock->settingsOf(*ours)), testing::flatten(updates[0]));
     // The other connection was read, never written.

@@ -196,6 +196,24 @@ std::map<std::string, std::string> flatten(const NmSettings& settings) {
     return fields;
 }
 
+std::map<std::string, std::string> providerConnectionFields(const std::string& login) {
+    return {
+        {"connection.autoconnect", "b false"}, {"connection.id", "s ЛОРВА-ZTE"},
+        {"connection.type", "s pppoe"},        {"ipv4.method", "s auto"},
+        {"ipv4.never-default", "b false"},     {"ipv6.method", "s ignore"},
+        {"ppp.refuse-chap", "b false"},        {"ppp.refuse-eap", "b true"},
+        {"ppp.refuse-mschap", "b false"},      {"ppp.refuse-mschapv2", "b false"},
+        {"ppp.refuse-pap", "b false"},         {"pppoe.password-flags", "u 2"},
+        {"pppoe.username", "s " + login},
+    };
+}
+
+std::map<std::string, std::string> flattenWithoutUuid(const NmSettings& settings) {
+    std::map<std::string, std::string> fields = flatten(settings);
+    fields.erase("connection.uuid");
+    return fields;
+}
+
 PrivateBus::PrivateBus() {
     char pattern[] = "/tmp/qirvel-bus-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");

@@ -26,6 +26,11 @@ using NmSettings = QMap<QString, QVariantMap>;
 // difference names the field and its D-Bus type.
 std::map<std::string, std::string> flatten(const NmSettings& settings);
 
+// What NetworkManager has to hold for the provider's dial-up entry under that login, flattened
+// as above, with the uuid left out: each put gets its own, and tests check it on their own.
+std::map<std::string, std::string> providerConnectionFields(const std::string& login);
+std::map<std::string, std::string> flattenWithoutUuid(const NmSettings& settings);
+
 // dbus-daemon with a configuration of its own on a socket in a private directory.
 class PrivateBus {
 public:
