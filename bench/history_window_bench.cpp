@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     NoProcesses processes;
     FixedWindows windows(false);
     NoPhoneBook phoneBook;
-    AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, phoneBook};
+    AcceptingNetworkManager networkManager;
+    AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, phoneBook, networkManager};
     QWidget mainWindow;
     LineHistory history(context, &mainWindow, {});
 
