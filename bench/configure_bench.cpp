@@ -72,7 +72,9 @@ public:
 class AbsentNetworkManager : public NetworkManager {
 public:
     bool available() override { return false; }
-    PutConnectionResult putPppoeConnection(const PppoeConnection&) override { return {}; }
+    PutConnectionResult putPppoeConnection(const PppoeConnection&) override {
+        return {PutConnectionResult::Outcome::Absent, "no manager"};
+    }
 };
 
 // Every run starts from a modem without the Internet and IPTV connections, so each one creates

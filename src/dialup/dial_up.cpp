@@ -40,13 +40,16 @@ void putConnection(const DialUpSeams& seams, const std::string& pppLogin) {
         return;
     }
     const PutConnectionResult result = seams.networkManager.putPppoeConnection(*connection);
-    if (result.outcome == PutConnectionResult::Outcome::Failed)
+    if (result.outcome == PutConnectionResult::Outcome::Absent) writeEntryFile(seams);
+    else if (result.outcome == PutConnectionResult::Outcome::Failed)
         seams.toolkit.messageBox(connectionFailedText(result.error), "Ошибка", MsgIcon::Error, MsgButtons::Ok);
 }
 
 void keepEntry(const DialUpSeams& seams, const std::string& pppLogin) {
-    if (seams.networkManager.available()) putConnection(seams, pppLogin);
-    else writeEntryFile(seams);
+    // With a login at hand the put itself finds out whether a manager answers, which spares a
+    // round trip; without one, the user is asked only when a manager would take the answer.
+    if (pppLogin.empty() && !seams.networkManager.available()) writeEntryFile(seams);
+    else putConnection(seams, pppLogin);
 }
 
 }  // namespace

@@ -31,17 +31,20 @@ struct PppoeConnection {
 };
 
 struct PutConnectionResult {
-    enum class Outcome { Created, Replaced, Failed };
+    // Absent: no manager answered at all, so nothing was put and the entry has to be kept some
+    // other way. Failed: a manager answered and then refused or broke off.
+    enum class Outcome { Created, Replaced, Absent, Failed };
     Outcome outcome = Outcome::Failed;
-    // When Failed: what went wrong, in the words of the bus or the manager (not for the user
-    // as it stands, but for a message that quotes it).
+    // When Absent or Failed: what went wrong, in the words of the bus or the manager (not for
+    // the user as it stands, but for a message that quotes it).
     std::string error;
 };
 
 class NetworkManager {
 public:
     virtual ~NetworkManager() = default;
-    // The manager answers now. When it does not, the entry has to be kept some other way.
+    // The manager answers now. A put finds that out by itself (Absent); this is for asking
+    // before something that only a manager would need, such as the user's login.
     virtual bool available() = 0;
     // Creates the connection, or replaces every setting of the existing connection of that
     // name; never makes a second one and never touches connections of other names. Returns

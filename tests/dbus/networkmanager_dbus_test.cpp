@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -147,6 +149,90 @@ TEST_F(NetworkManagerDbusTest, ReplacesEverySettingOfAConnectionOfThatNameMadeEl
     EXPECT_EQ(mock->connectionPaths(), QStringList{path});
 }
 
+// What other programs may do to the connection between two puts of one run.
+struct BetweenPutsCase {
+    const char* label;
+    std::function<void(MockNetworkManager&, const QString& ours)> meanwhile;
+    Outcome second;
+    // Whether the second put has to read the other connection. While the connection put first
+    // is still the one, it goes straight to it.
+    bool readsOthers;
+};
+
+void PrintTo(const BetweenPutsCase& c, std::ostream* out) { *out << c.label; }
+
+NmSettings renamedTo(const QString& id) {
+    NmSettings settings;
+    settings[QStringLiteral("connection")] = {{QStringLiteral("id"), id}};
+    return settings;
+}
+
+const BetweenPutsCase kBetweenPuts[] = {
+    {"Untouched", [](MockNetworkManager&, const QString&) {}, Outcome::Replaced, false},
+    {"Renamed",
+     [](MockNetworkManager& mock, const QString& ours) {
+         mock.updateConnection(ours, renamedTo(QStringLiteral("Старое")));
+     },
+     Outcome::Created, true},
+    {"Removed", [](MockNetworkManager& mock, const QString& ours) { mock.deleteConnection(ours); }, Outcome::Created,
+     true},
+    // The manager hands the freed path to the next connection (as it does after a restart).
+    {"PathNowAnotherConnections",
+     [](MockNetworkManager& mock, const QString& ours) {
+         mock.deleteConnection(ours);
+         const QString wired = mock.addConnection(
+             otherConnection(QStringLiteral("Проводное подключение 1"), QStringLiteral("802-3-ethernet"),
+                             QStringLiteral("77777777-7777-4777-8777-777777777777")));
+         ASSERT_EQ(wired, ours) << "the mock did not reuse the path";
+     },
+     Outcome::Created, true},
+};
+
+class BetweenPutsTest : public NetworkManagerDbusTest, public ::testing::WithParamInterface<BetweenPutsCase> {};
+
+TEST_P(BetweenPutsTest, TheSecondPutFindsTheConnectionOfThatNameAndNoOther) {
+    const BetweenPutsCase& c = GetParam();
+    startMock();
+    const QString elsewhere = mock->addConnection(otherConnection(
+        QStringLiteral("Чужое"), QStringLiteral("pppoe"), QStringLiteral("88888888-8888-4888-8888-888888888888")));
+    DbusNetworkManager manager(onPrivateBus());
+    ASSERT_EQ(manager.putPppoeConnection(providerConnection("first")).outcome, Outcome::Created);
+    QStringList firstPaths = mock->connectionPaths();
+    ASSERT_EQ(firstPaths.size(), 2);
+    firstPaths.removeAll(elsewhere);
+    const QString ours = firstPaths.value(0);
+    c.meanwhile(*mock, ours);
+    if (::testing::Test::HasFatalFailure()) return;
+    std::map<QString, Fields> before;
+    for (const QString& path : mock->connectionPaths()) before[path] = flatten(mock->settingsOf(path));
+    const qsizetype elsewhereReadsBefore = mock->methodsCalled(elsewhere).size();
+
+    const PutConnectionResult result = manager.putPppoeConnection(providerConnection("second"));
+    EXPECT_EQ(result.outcome, c.second) << result.error;
+
+    EXPECT_EQ(mock->methodsCalled(elsewhere).size() > elsewhereReadsBefore, c.readsOthers);
+    // Exactly one connection of that name, with the second put's settings; every other one as
+    // it was, and only read.
+    QStringList named;
+    for (const QString& path : mock->connectionPaths()) {
+        const NmSettings now = mock->settingsOf(path);
+        if (now.value(QStringLiteral("connection")).value(QStringLiteral("id")).toString() ==
+            QStringLiteral("ЛОРВА-ZTE")) {
+            named << path;
+            EXPECT_EQ(withoutUuid(now), providerFields("second"));
+            continue;
+        }
+        EXPECT_EQ(flatten(now), before[path]) << path.toStdString();
+        for (const QString& method : mock->methodsCalled(path))
+            EXPECT_EQ(method, QStringLiteral("GetSettings")) << path.toStdString();
+    }
+    EXPECT_EQ(named.size(), 1) << named.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(mock->connectionPaths().contains(elsewhere));
+}
+
+INSTANTIATE_TEST_SUITE_P(Meanwhile, BetweenPutsTest, ::testing::ValuesIn(kBetweenPuts),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(NetworkManagerDbusTest, LeavesConnectionsOfOtherNamesAlone) {
     startMock();
     // Names that come close: another case, a longer name, and an ordinary wired connection.
@@ -193,7 +279,7 @@ TEST_F(NetworkManagerDbusTest, WithoutNetworkManagerOnTheBusItIsAbsent) {
     DbusNetworkManager manager(onPrivateBus());
     EXPECT_FALSE(manager.available());
     const PutConnectionResult result = manager.putPppoeConnection(providerConnection());
-    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_EQ(result.outcome, Outcome::Absent);
     EXPECT_NE(result.error.find("org.freedesktop.DBus.Error."), std::string::npos) << result.error;
 }
 
@@ -201,7 +287,7 @@ TEST_F(NetworkManagerDbusTest, WithoutABusItIsAbsent) {
     DbusNetworkManager manager({"unix:path=" + bus.directory() + "/no-bus-here", 5s, 10s});
     EXPECT_FALSE(manager.available());
     const PutConnectionResult result = manager.putPppoeConnection(providerConnection());
-    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_EQ(result.outcome, Outcome::Absent);
     EXPECT_NE(result.error.find("no connection to the system bus at unix:path="), std::string::npos) << result.error;
 }
 
@@ -237,6 +323,8 @@ TEST_F(NetworkManagerDbusTest, ARefusedUpdateIsAClearErrorAndAddsNothing) {
     EXPECT_EQ(mock->connectionPaths(), QStringList{path});
 }
 
+// Silent from the first call on, the manager is as good as absent, as it would be to a check
+// made beforehand.
 TEST_F(NetworkManagerDbusTest, AManagerThatDoesNotAnswerEndsWithinTheTimeOut) {
     startMock();
     mock->makeSlow(kSettings, kSettingsInterface, QStringLiteral("ListConnections"), QString(), QStringLiteral("ao"),
@@ -246,7 +334,7 @@ TEST_F(NetworkManagerDbusTest, AManagerThatDoesNotAnswerEndsWithinTheTimeOut) {
     const auto started = std::chrono::steady_clock::now();
     const PutConnectionResult result = manager.putPppoeConnection(providerConnection());
     const auto elapsed = std::chrono::steady_clock::now() - started;
-    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_EQ(result.outcome, Outcome::Absent);
     EXPECT_NE(result.error.find("org.freedesktop.DBus.Error.NoReply"), std::string::npos) << result.error;
     EXPECT_LT(elapsed, 2s);
 }

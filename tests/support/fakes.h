@@ -143,9 +143,11 @@ public:
         ++availabilityChecks;
         return answers;
     }
+    // Tried whether or not a manager answers; without one, nothing is put.
     PutConnectionResult putPppoeConnection(const PppoeConnection& connection) override {
         puts.push_back(connection);
         if (onPut) onPut(connection);
+        if (!answers) return {PutConnectionResult::Outcome::Absent, "org.freedesktop.DBus.Error.ServiceUnknown"};
         return result;
     }
 

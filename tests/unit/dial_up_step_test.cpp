@@ -58,7 +58,7 @@ struct EntryCase {
     int32_t fileWrite;                          // what the phone book answers to the write
     std::string login;                          // the login box's text, as the workflow hands it on
     std::optional<std::string> typed;           // the input box's answer, when it is asked
-    std::optional<std::string> connectionUser;  // the user name of the one put, when there is one
+    std::optional<std::string> connectionUser;  // the user name of the one put tried, when there is one
     bool fileWritten;
     std::vector<ShownBox> boxes;
 };
@@ -94,15 +94,35 @@ const EntryCase kEntryCases[] = {
      {kRefused}},
     // Without a manager no login is needed: the file's entry asks for it when dialled.
     {"NoManagerWritesTheFileAndSaysWhere", false, kCreated, 0, "", std::nullopt, std::nullopt, true, {kInFile}},
+    // With a login at hand the put is what finds no manager.
+    {"NoManagerFoundByThePutWritesTheFile",
+     false,
+     kCreated,
+     0,
+     "ppp1234567@kvt",
+     std::nullopt,
+     "ppp1234567@kvt",
+     true,
+     {kInFile}},
     {"NoManagerAndAFileThatCannotBeWritten",
      false,
      kCreated,
      kRasErrorCannotWritePhoneBook,
      "ppp1234567@kvt",
      std::nullopt,
-     std::nullopt,
+     "ppp1234567@kvt",
      true,
      {kFileFailed}},
+    // The manager answered before the login was asked and was gone by the put.
+    {"ManagerGoneByThePutWritesTheFile",
+     true,
+     {Outcome::Absent, "org.freedesktop.DBus.Error.ServiceUnknown: The name is not activatable"},
+     0,
+     "",
+     "ivanov@lorva",
+     "ivanov@lorva",
+     true,
+     {kInFile}},
 };
 
 class EntryKept : public DialUpStep, public ::testing::WithParamInterface<EntryCase> {};
@@ -150,6 +170,14 @@ TEST_F(DialUpStep, TheEntryIsKeptBeforeTheFolderOpens) {
     prepare("ppp1234567@kvt");
     EXPECT_EQ(startedAtPut, 0u);
     EXPECT_EQ(computer.processes.started.size(), 1u);
+}
+
+// Every question to the manager is a round trip to another process: with a login at hand the
+// put alone says whether a manager answers.
+TEST_F(DialUpStep, WithALoginTheManagerIsNotAskedBeforeThePut) {
+    prepare("ppp1234567@kvt");
+    EXPECT_EQ(computer.networkManager.availabilityChecks, 0);
+    EXPECT_EQ(computer.networkManager.puts.size(), 1u);
 }
 
 TEST_F(DialUpStep, ManagerThatStopsAnsweringAfterTheCheckIsAnError) {

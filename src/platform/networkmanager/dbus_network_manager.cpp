@@ -1,5 +1,5 @@
 // NetworkManager's settings service over QtDBus: one PPPoE connection found by its id, then
-// replaced or added.
+// replaced or added, in as few round trips as the manager's interface allows.
 #include "platform/networkmanager/dbus_network_manager.h"
 
 #include <QDBusArgument>
@@ -103,6 +103,19 @@ ConnectionSettings settingsFor(const PppoeConnection& connection, const QString&
 
 QString newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
+// A connection whose settings were read, when its id is the one looked for.
+struct Found {
+    QDBusObjectPath path;
+    QString uuid;
+};
+
+std::optional<Found> foundIfNamed(const QDBusObjectPath& path, const ConnectionSettings& settings,
+                                  const QString& wantedId) {
+    const QVariantMap general = settings.value(QStringLiteral("connection"));
+    if (general.value(QStringLiteral("id")).toString() != wantedId) return std::nullopt;
+    return Found{path, general.value(QStringLiteral("uuid")).toString()};
+}
+
 std::atomic<unsigned> connectionCounter{0};
 
 }  // namespace
@@ -165,50 +178,69 @@ bool DbusNetworkManager::available() {
 }
 
 PutConnectionResult DbusNetworkManager::putPppoeConnection(const PppoeConnection& connection) {
-    auto failed = [](std::string error) {
-        return PutConnectionResult{PutConnectionResult::Outcome::Failed, std::move(error)};
+    auto failed = [](const QDBusError& error) {
+        return PutConnectionResult{PutConnectionResult::Outcome::Failed, describe(error)};
+    };
+    // Until the manager has answered once, its silence means there is none to put into: no
+    // separate question beforehand, the first real call asks it.
+    bool answered = false;
+    auto unanswered = [&](const QDBusError& error) {
+        if (answered || !isTransportError(error)) return failed(error);
+        return PutConnectionResult{PutConnectionResult::Outcome::Absent, describe(error)};
     };
     Session& bus = session();
-    if (!bus.isConnected()) return failed(bus.connectError());
+    if (!bus.isConnected()) return {PutConnectionResult::Outcome::Absent, bus.connectError()};
 
-    const QDBusReply<QList<QDBusObjectPath>> listed =
-        bus.call(kSettingsPath, kSettingsInterface, QStringLiteral("ListConnections"), {}, bus_.readTimeout);
-    if (!listed.isValid()) return failed(describe(listed.error()));
-
-    std::optional<QDBusObjectPath> existing;
-    QString existingUuid;
     const QString wantedId = text(connection.name);
-    for (const QDBusObjectPath& path : listed.value()) {
+    std::optional<Found> existing;
+    // The connection put last time is most likely still the one of that name: read it first,
+    // and list every connection only when it is gone, renamed or its path now names another.
+    // NetworkManager has no look-up by name, and a path says nothing about its connection's.
+    const QString lastPut = text(lastPut_);
+    if (!lastPut.isEmpty()) {
         const QDBusReply<ConnectionSettings> read =
-            bus.call(path.path(), kConnectionInterface, QStringLiteral("GetSettings"), {}, bus_.readTimeout);
-        if (!read.isValid()) {
-            // A connection this user may not read is not one to replace; a manager that stopped
-            // answering leaves no way to be sure there is no such connection.
-            if (isTransportError(read.error())) return failed(describe(read.error()));
-            continue;
+            bus.call(lastPut, kConnectionInterface, QStringLiteral("GetSettings"), {}, bus_.readTimeout);
+        if (!read.isValid() && isTransportError(read.error())) return unanswered(read.error());
+        answered = true;
+        if (read.isValid()) existing = foundIfNamed(QDBusObjectPath(lastPut), read.value(), wantedId);
+    }
+    if (!existing) {
+        const QDBusReply<QList<QDBusObjectPath>> listed =
+            bus.call(kSettingsPath, kSettingsInterface, QStringLiteral("ListConnections"), {}, bus_.readTimeout);
+        if (!listed.isValid()) return unanswered(listed.error());
+        answered = true;
+        for (const QDBusObjectPath& path : listed.value()) {
+            if (path.path() == lastPut) continue;  // read above
+            const QDBusReply<ConnectionSettings> read =
+                bus.call(path.path(), kConnectionInterface, QStringLiteral("GetSettings"), {}, bus_.readTimeout);
+            if (!read.isValid()) {
+                // A connection this user may not read is not one to replace; a manager that
+                // stopped answering leaves no way to be sure there is no such connection.
+                if (isTransportError(read.error())) return failed(read.error());
+                continue;
+            }
+            existing = foundIfNamed(path, read.value(), wantedId);
+            if (existing) break;
         }
-        const QVariantMap general = read.value().value(QStringLiteral("connection"));
-        if (general.value(QStringLiteral("id")).toString() != wantedId) continue;
-        existing = path;
-        existingUuid = general.value(QStringLiteral("uuid")).toString();
-        break;
     }
 
     if (existing) {
         // The connection stays the same one under its uuid, which NetworkManager and other
         // programs know it by; only its settings change.
-        const QString uuid = existingUuid.isEmpty() ? newUuid() : existingUuid;
+        const QString uuid = existing->uuid.isEmpty() ? newUuid() : existing->uuid;
         const QDBusMessage reply =
-            bus.call(existing->path(), kConnectionInterface, QStringLiteral("Update"),
+            bus.call(existing->path.path(), kConnectionInterface, QStringLiteral("Update"),
                      {QVariant::fromValue(settingsFor(connection, uuid))}, bus_.writeTimeout, true);
-        if (reply.type() != QDBusMessage::ReplyMessage) return failed(describe(QDBusError(reply)));
+        if (reply.type() != QDBusMessage::ReplyMessage) return failed(QDBusError(reply));
+        lastPut_ = existing->path.path().toStdString();
         return {PutConnectionResult::Outcome::Replaced, {}};
     }
 
-    const QDBusMessage reply =
+    const QDBusReply<QDBusObjectPath> added =
         bus.call(kSettingsPath, kSettingsInterface, QStringLiteral("AddConnection"),
                  {QVariant::fromValue(settingsFor(connection, newUuid()))}, bus_.writeTimeout, true);
-    if (reply.type() != QDBusMessage::ReplyMessage) return failed(describe(QDBusError(reply)));
+    if (!added.isValid()) return failed(added.error());
+    lastPut_ = added.value().path().toStdString();
     return {PutConnectionResult::Outcome::Created, {}};
 }
 

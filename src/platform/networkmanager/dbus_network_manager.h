@@ -37,6 +37,9 @@ private:
 
     NetworkManagerBus bus_;
     std::unique_ptr<Session> session_;  // opened on first use, again after the bus went away
+    // The object path where the last put left its connection, empty before the first. Only a
+    // hint: the connection's name is read again each time.
+    std::string lastPut_;
 };
 
 }  // namespace qirvel

@@ -307,6 +307,16 @@ QString MockNetworkManager::addConnection(const NmSettings& settings) {
     return plainValue(path).toString();
 }
 
+void MockNetworkManager::updateConnection(const QString& path, const NmSettings& settings) {
+    call(path, QString::fromLatin1(kConnectionInterface), QStringLiteral("Update"), {QVariant::fromValue(settings)});
+    clearCalls(path);
+}
+
+void MockNetworkManager::deleteConnection(const QString& path) {
+    // The object goes, and its call log with it.
+    call(path, QString::fromLatin1(kConnectionInterface), QStringLiteral("Delete"));
+}
+
 QStringList MockNetworkManager::connectionPaths() {
     return plainValue(call(QString::fromLatin1(kSettingsPath), QString::fromLatin1(kSettingsInterface),
                            QStringLiteral("ListConnections")))

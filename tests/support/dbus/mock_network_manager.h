@@ -63,6 +63,10 @@ public:
 
     // Adds a connection as some other program would; the call is not left in the call log.
     QString addConnection(const NmSettings& settings);
+    // Change and remove a connection as some other program would; an update keeps the
+    // settings it does not name. The calls are not left in the call log.
+    void updateConnection(const QString& path, const NmSettings& settings);
+    void deleteConnection(const QString& path);
     QStringList connectionPaths();
     NmSettings settingsOf(const QString& path);
     // The settings (first argument) of each call of the method on that object, in order.
