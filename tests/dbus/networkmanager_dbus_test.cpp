@@ -219,7 +219,7 @@ TEST_P(BetweenPutsTest, TheSecondPutFindsTheConnectionOfThatNameAndNoOther) {
         if (now.value(QStringLiteral("connection")).value(QStringLiteral("id")).toString() ==
             QStringLiteral("ЛОРВА-ZTE")) {
             named << path;
-            EXPECT_EQ(withoutUuid(now), providerFields("second"));
+            EXPECT_EQ(flattenWithoutUuid(now), providerConnectionFields("second"));
             continue;
         }
         EXPECT_EQ(flatten(now), before[path]) << path.toStdString();
