@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the benchmarks against zxdsl-sim share: its address, scratch space, figures, stand-ins.
 
 // The stand-ins for the windows never block and never wait, so only the logic is measured.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configure workflow against the same requests sent one by one, against zxdsl-sim.
 
 // A bridge configure with IPTV on a 531BII: what the workflow adds beyond its requests (waits,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line history at a year of one-minute samples: the cost of recording one, the file size
 // per sample, and the time of the graph queries (month and year reduced to pixel columns).
 //

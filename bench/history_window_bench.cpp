@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history window over a year of one-minute samples: opened on the month and on the whole
 // year and drawn once (offscreen, until a grab of the window has painted its graphs); and the
 // recorder's own cost per sample, its request answered at once by a stand-in modem.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time of one request over libcurl to zxdsl-sim on loopback: the unit every workflow is made of.
 #include <cstdio>
 #include <vector>

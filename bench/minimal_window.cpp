@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up: the least a Qt Widgets program does to show one window and end.
 #include <QApplication>
 #include <QTimer>

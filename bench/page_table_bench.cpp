@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of the table reader on status pages of a modem's size and on oversized ones.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of `qirvel --exit` against a minimal Qt Widgets program: wall time and peak memory.
 
 // The two programs are started in turn, so that both see the same machine load.

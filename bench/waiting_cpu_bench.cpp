@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPU used while waiting for a network folder that never shows up and while the meter ticks.
 #include <cstdio>
 #include <thread>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the window thread goes without a tick of a 10 ms timer while a configure waits on a
 // modem that takes a second over every answer.
 

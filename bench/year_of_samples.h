@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A year of one-minute samples as a line with noise, daily resyncs, margin drops and short
 // silences would give them: what the line history benchmarks store and draw.
 #pragma once

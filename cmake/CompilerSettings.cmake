@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Warnings and Qt definitions that every target of ours is built with, in one INTERFACE target.
 # QIRVEL_WERROR turns the warnings into errors (CI builds that way).
 option(QIRVEL_WERROR "Treat compiler warnings as errors" OFF)

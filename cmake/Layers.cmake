@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layers of the program, each a target that sees only its own folder and the folders of
 # the layers it stands on: an #include of a higher layer does not compile.
 #

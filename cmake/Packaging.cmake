@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation layout and the Debian packages: "qirvel" (the program with its desktop entry,
 # AppStream metadata, icons, manual page and example provider profile) and "zxdsl-sim" (the
 # simulator with its manual page), each a component of its own. dist/ holds the sources.

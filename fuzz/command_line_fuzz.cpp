@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary argument texts to the command-line splitter and runs them over offline fakes.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary answers to the table reader and checks what must hold for every page.
 #include <algorithm>
 #include <cstddef>

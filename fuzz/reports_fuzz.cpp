@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary page tables to every report builder and the traffic meter's arithmetic.
 #include <chrono>
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary settings files to the reader and checks that what it read is written back intact.
 #include <cstddef>
 #include <cstdint>

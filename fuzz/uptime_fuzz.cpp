@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary uptime cells to formatUptime and checks the text against the cell's parts.
 #include <cstddef>
 #include <cstdint>

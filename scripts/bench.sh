@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks in Release, runs them against zxdsl-sim on loopback, prints the figures.
 # Usage: scripts/bench.sh [part ...], parts: startup request configure waiting scraper window history
 # (all when none is named).

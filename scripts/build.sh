@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds the project into build/ (or $BUILD_DIR) with every core. With
 # QIRVEL_WERROR=ON in the environment (as in CI) every compiler warning fails the build.
 set -euo pipefail

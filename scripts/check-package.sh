@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian packages and checks them: lintian finds no error, the desktop entry and
 # the AppStream metadata validate, the manual pages render, and the program unpacked from
 # its package starts, finds its resources and names its window as the desktop entry says.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds QIRVEL and opens the wizard against zxdsl-sim on a free loopback port, with a
 # private TEMP whose settings file points the program at the simulator.
 # MODEL=... picks the simulated model (default "ZXDSL 531BII").

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang, ASan and UBSan, and runs each for SECONDS (default 20).
 
 # Each target works on a copy of its seed corpus, so a run never writes into the repository;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian packages qirvel_<version>_amd64.deb and zxdsl-sim_<version>_amd64.deb in
 # build-package (or $PACKAGE_BUILD_DIR) from a Release build and prints their paths.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the project with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan
 # (or $ASAN_BUILD_DIR) and runs the whole suite there; any finding fails the run.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds QIRVEL and runs the whole test suite (unit, window and end-to-end tests).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How each fault turns a request into a broken answer.
 #include "faults.h"
 

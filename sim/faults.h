@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fault switches: ways the simulated modem misbehaves, for every path or for one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's HTTP server on plain POSIX sockets.
 #include "http_server.h"
 

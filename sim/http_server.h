@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A deliberately small HTTP/1.x server: one thread a connection, one answer a connection, and
 // full control over how (and whether) an answer goes out, which the fault switches need.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One-line JSON objects and arrays.
 #include "json_object.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small builder of one-line JSON objects, enough for the request log and the state dump.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zxdsl-sim: a simulator of a ZTE ZXDSL modem's web administration interface on loopback.
 #include <pthread.h>
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which model answers which path: a request the program should never send to the current
 // model gets a 404, so that sending it shows in a test instead of quietly working.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Routing of modem pages and commands, and the control endpoints.
 #include "modem_site.h"
 

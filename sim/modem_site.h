@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated modem's web site: authentication, the request log, fault switches, the page
 // and command routes, and the control endpoints under "/sim/" that tests use.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated modem's memory and what each command does to it.
 #include "modem_state.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the simulated modem remembers: its model, WAN connections, the connection being set up,
 // groups, Wi-Fi key, port forwarding rules, its line, when it booted, and counters.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page builders of the simulated modem.
 #include "pages.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTML of the simulated status pages, laid out per model so that every value stands in
 // the cell where the program looks for it. Plain tables, one "<tr>" a row, no nested tags
 // inside cells.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The request log: one JSON object a line, written before the answer goes out so that a test
 // that got its answer can read the line at once.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's time: the real monotonic clock, or one that stands still until a test moves it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the simulated line moves: margins wander around their set value, resyncs restart the
 // uptime and settle on a rate drawn from the seed.
 #include "sim_line.h"

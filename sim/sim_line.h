@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated ADSL line: rates, signal/noise margins and attenuation, when it came up, and how
 // it changes over time (noise on the margin, resyncs on demand and on a schedule).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding of request parts and JSON encoding for the simulator.
 #include "text_codec.h"
 

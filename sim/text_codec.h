@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding of what arrives in a request (percent escapes, query strings, basic credentials)
 // and encoding of what leaves as JSON.
 #pragma once

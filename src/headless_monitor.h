@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program started with a "monitor" token: the line recorded without any window.
 #pragma once
 

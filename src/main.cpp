@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry point: builds the run's state and platform seams, shows the model
 // selection window and runs the command line.
 #include <QApplication>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the committed PNG sizes of the application icon from qirvel.svg (needs rsvg-convert,
 # Debian package librsvg2-bin). Run it after changing the drawing and commit the result.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: maintenance actions without a user, run in the order given.
 #include "app/command_line.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: tokens split at "--", each a key or a key ":" value, run in order.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything a window reaches: the shared state, the provider profile, the page tables and
 // the platform seams. The composition root builds one; the windows hand each operation only
 // the parts it uses.

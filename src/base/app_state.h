@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one record that the whole run shares: where the modem is, how to log in, which model.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host names, addresses and ports as the program accepts them from the user.
 #include "base/host_names.h"
 

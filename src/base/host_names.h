@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What may stand for a host and a port where the program puts a typed value on a command line
 // or into a URL.
 #pragma once

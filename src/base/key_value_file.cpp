@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines of a key=value text.
 #include "base/key_value_file.h"
 

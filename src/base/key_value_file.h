@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines of a key=value text, as the settings file and the provider profile hold them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five texts of the line report as the model's line page gives them: what the report shows
 // and what the line history turns into numbers.
 #pragma once

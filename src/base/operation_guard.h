@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps a second modem operation from starting while one waits at a point where events run.
 #pragma once
 

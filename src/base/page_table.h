@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A status page scraped into a fixed 21 x 21 grid of cell texts: what every reader of the
 // modem's pages looks at.
 #pragma once

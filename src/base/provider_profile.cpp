@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The provider profile: defaults, overlaid by a profile file given at run time.
 #include "base/provider_profile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every value a provider ships with the program: modem addresses, default credentials,
 // its own hosts. One place, loadable at run time so a provider (or a test) can replace it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: read once at start, written when the main window closes.
 #include "base/settings_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small key=value settings file that carries the subscriber's values between runs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small text helpers shared by the core; UTF-8 aware where a rule counts characters.
 #pragma once
 

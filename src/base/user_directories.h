@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user directories the program keeps its files in, after the base directory convention,
 // and the owner-only way they are created. Shared by the settings file and the line history.
 #pragma once

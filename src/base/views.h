@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every view the logic declares and the windows implement, so that behaviour runs and is
 // tested without a display.
 #pragma once

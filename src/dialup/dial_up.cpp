@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer side of bridge mode.
 #include "dialup/dial_up.h"
 

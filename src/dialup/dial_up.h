@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What bridge mode needs of the computer: the dial-up entry, and the network connections
 // folder opened with the entry selected in it.
 #pragma once

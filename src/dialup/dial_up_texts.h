@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the dial-up step says to the user, all in one place. On Linux the entry is a connection
 // of NetworkManager, and the folder is nm-connection-editor; the texts name them as a user
 // finds them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The network connections folder: the command that opens it and the bounded wait for it.
 #include "dialup/network_folder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the network connections folder and waiting for its window.
 #pragma once
 

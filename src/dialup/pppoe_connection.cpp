@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dial-up entry's options read by their meaning, for a network manager's PPPoE connection.
 #include "dialup/pppoe_connection.h"
 

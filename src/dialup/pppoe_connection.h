@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the dial-up entry means, said as a PPPoE connection for a system's network manager.
 #pragma once
 

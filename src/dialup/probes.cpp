@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Console probes: the exact Windows lines and the values a POSIX starter maps onto its tools.
 #include "dialup/probes.h"
 

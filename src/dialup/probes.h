@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagnostics window's console probes and the check of a typed trace-route target.
 #pragma once
 

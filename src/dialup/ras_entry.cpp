@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The provider's dial-up entry, written the way the Windows phone book takes an entry.
 #include "dialup/ras_entry.h"
 

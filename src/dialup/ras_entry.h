@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PPPoE dial-up entry of the provider and how it is written into the phone book.
 #pragma once
 

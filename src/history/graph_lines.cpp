@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The buckets of a range as the lines a graph draws.
 #include "history/graph_lines.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The buckets of a range as the lines a graph draws: each bucket from its lowest to its highest
 // value, broken where the line was not recorded.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV export and the support desk's report.
 #include "history/history_export.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What leaves the program from the line history: a CSV file of a range, and the report for the
 // provider's support desk, with every password, key and login taken out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the line history file lives: the base directory convention for user data.
 #include "base/user_directories.h"
 #include "history/history_store.h"

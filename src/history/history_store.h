@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the line history is kept, seen from the core: samples and events in, ranges out.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times, figures and event texts of the line history.
 #include "history/history_text.h"
 

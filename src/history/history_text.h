@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line history as text: times, figures and events the way the window, the CSV file and the
 // support report show them. Locale-free: a dot before decimals, whatever the user's settings.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Event detection over consecutive line samples.
 #include "history/line_events.h"
 

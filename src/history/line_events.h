@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What happened on the line between two samples: resyncs, margin drops, a modem that stopped
 // answering or refused the admin password. Pure functions over consecutive samples.
 #pragma once

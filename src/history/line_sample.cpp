@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning the line page's cell texts into numbers, without locale and without guessing.
 #include "history/line_sample.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One reading of the ADSL line as numbers: what the line history stores, graphs and compares.
 #pragma once
 

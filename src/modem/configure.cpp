@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configure workflow and the IPTV interface group.
 #include "modem/configure.h"
 

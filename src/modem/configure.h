@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configure workflow: login check, WAN connection list, Internet PVC, optional IPTV.
 #pragma once
 

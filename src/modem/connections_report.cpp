@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Internet connections report.
 #include "modem/connections_report.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Internet connections report: the modem's WAN connections with PVC, state and address.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one request primitive: a GET to the modem's web interface, answer body as text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line parameters report.
 #include "modem/line_report.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line parameters report: the model's statistics page read into numbers' texts, and the
 // report text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Relogin, reboot and ADSL line reset: fixed request sequences on the modem.
 #pragma once
 

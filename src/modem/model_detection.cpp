@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the model name from "/info.html" and reports a silent modem or a refused password.
 #include "modem/model_detection.h"
 

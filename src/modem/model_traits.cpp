@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model table: the only place that tells models apart.
 #include "modem/model_traits.h"
 

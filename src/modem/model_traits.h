@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each modem model decides: one row per model, looked up once by its name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choices about the modem that the selection window, the interface and expert dialogs and
 // the main window's preparation make.
 #include "modem/modem_choice.h"

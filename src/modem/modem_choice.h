@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user settles about the modem before working with it: its model, the port the
 // computer is on, its address and admin credentials.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message boxes for a silent modem and a refused admin password.
 #include "modem/modem_failure.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the program tells the user that the modem did not answer or refused the admin password.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standard request call.
 #include "modem/modem_link.h"
 

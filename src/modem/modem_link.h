@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modem as the program knows it: where it is, how to log in, which model it is taken to
 // be; and the standard request call to it: GET, port 80, HTTP/1.0, its admin credentials.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table reader: a flat, literal scrape of "<tr" pieces and "<td" cells into a PageTable.
 #include "modem/page_reader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a status page of the modem into a PageTable.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Port-forwarding rule: checks of the typed ports, the service name, the request.
 #include "modem/port_forward.h"
 

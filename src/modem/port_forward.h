@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Port forwarding: the Save checks of the diagnostics window and the one rule request.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The requests and status texts of one provisioning run, and what the modem made of them.
 #include "modem/provisioning_run.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run of the progress window's operations: its requests, its status text and whether the
 // modem took every request.
 #pragma once

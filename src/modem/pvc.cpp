@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PVC set-up and removal request sequences, and the computer side of the Internet PVC.
 #include "modem/pvc.h"
 

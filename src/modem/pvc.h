@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creating one ATM PVC on the modem in bridge or router mode, removing an old one of the same
 // VPI/VCI first, and preparing the computer for the Internet PVC.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pieces that every status report shares.
 #include "modem/report_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pieces that every status report shares: rulers, numbered lines, CR LF lines, polling a page.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live traffic meter.
 #include "modem/traffic_meter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live traffic meter: byte counters of the modem's interfaces turned into kbit/s rates.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Wi-Fi key save: length and model checks, then the key request behind the progress window.
 #include "modem/wifi.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wi-Fi protection: the WPA-PSK key checks and the request that puts the key on the modem.
 #pragma once
 

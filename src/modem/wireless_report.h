@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wireless clients report: the stations associated with the modem's access point.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Monotonic time and sleeping, injectable so that rate arithmetic and waits are testable.
 #pragma once
 

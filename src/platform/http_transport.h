@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one seam through which the core reaches the modem over HTTP.
 #pragma once
 

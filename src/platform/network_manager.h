@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's network manager as the dial-up step needs it: one PPPoE connection, by name.
 #pragma once
 

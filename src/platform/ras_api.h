@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dial-up phone book, as the entry writer needs it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RASENTRYA image at whatever size the running phone book expects.
 #include "platform/ras_entry_image.h"
 

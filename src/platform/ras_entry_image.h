@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The published RASENTRYA structure of the dial-up phone book: a record with one value per
 // field, and the byte image of it at whichever size the running system expects.
 #pragma once

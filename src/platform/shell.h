@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting outside programs: the network connections folder and the console probes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A request from outside to end a program that runs without a window (SIGTERM, SIGINT).
 #pragma once
 

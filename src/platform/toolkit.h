@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the core asks of the window toolkit: modal boxes, event pumping, ending the run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Configuration files that another local user cannot have planted, and replacing a file so
 // that a crash never leaves it half written.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding a visible top-level window by its exact title and typing into that window only.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording without a window.
 #include "recorder/line_monitor.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording without a window: a sample every interval until the program is asked to stop.
 #pragma once
 

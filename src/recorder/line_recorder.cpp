@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line history's recorder.
 #include "recorder/line_recorder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line history's recorder: reads the model's line page, turns it into a sample, detects
 // what happened since the last one and stores both.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording switch and its interval.
 #include "recorder/recording_settings.h"
 

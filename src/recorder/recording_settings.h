@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the line history is recorded, and how often: a small file of its own beside the
 // settings file, so that the settings file keeps its lines.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report for the provider's support desk, gathered.
 #include "recorder/support_report_source.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report for the provider's support desk, gathered: the modem's reports read now and the
 // last seven days of the line history.
 #pragma once

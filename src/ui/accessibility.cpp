@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The focus order and the window role of our windows.
 #include "ui/accessibility.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a keyboard user and a screen reader need of our windows beyond their controls' texts:
 // the order Tab goes in, and a window that says it is one.
 #pragma once

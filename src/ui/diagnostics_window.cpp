@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagnostics window, opened modally from the main window's logo.
 #include "ui/diagnostics_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The expert settings dialog: the modem's address and admin credentials.
 #include "ui/expert_settings_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look the windows share: fixed size, background, base font, frames and labels.
 #pragma once
 

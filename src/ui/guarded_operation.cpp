@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One modem operation at a time, started from a window.
 #include "ui/guarded_operation.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One graph of the history window.
 #include "ui/history_charts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One graph of the history window: a figure over time as Qt Charts draws it, from the lines of
 // the history's buckets, with the events marked where they happened.
 #pragma once

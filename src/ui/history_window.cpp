@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "История линии".
 #include "ui/history_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "История линии": the line over time in three graphs, the events under them, the live values,
 // and what can be saved of it (CSV, PNG, the support desk's report).
 #pragma once

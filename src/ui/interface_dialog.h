@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface dialog: is the computer on the modem's USB or Ethernet port?
 #pragma once
 

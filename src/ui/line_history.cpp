@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line history in the running program.
 #include "ui/line_history.h"
 

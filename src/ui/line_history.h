@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line history in the running program: recording on a timer while the switch is on, the
 // history window and the tray icon. Owned by the main window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icon in the desktop's tray.
 #include "ui/line_tray_icon.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: information area, modem set-up, Wi-Fi protection, reports and maintenance.
 #include "ui/main_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a window runs a modal dialog; tests put their own in, so that no dialog blocks them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model selection window: the first window, which leads to the main window.
 #include "ui/model_selection_window.h"
 

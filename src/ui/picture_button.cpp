@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture buttons and picture boxes: controls that show our hand-drawn SVG pictures.
 #include "ui/picture_button.h"
 

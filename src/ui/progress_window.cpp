@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress window and the host that creates it afresh for each provisioning run.
 #include "ui/progress_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress window that stays on the screen while the modem is being reconfigured.
 #pragma once
 

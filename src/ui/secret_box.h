@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Password boxes: masked, with an eye toggle inside that reveals the text while it is on.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Places controls by the window designs' twip geometry (15 twips to a pixel).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' waiting limits, as the provider profile gives them.
 #pragma once
 

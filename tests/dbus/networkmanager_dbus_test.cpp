@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The NetworkManager back-end in a real D-Bus conversation: a private bus with the mock
 // NetworkManager of python3-dbusmock, one of each per test.
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program started over hostile settings files and command lines: it never crashes,
 // never sends a typed address anywhere it does not name, and leaves the file as it was.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program driven by its command line against zxdsl-sim: exactly the requests
 // expected, and the settings file left as it was.
 #include <gtest/gtest.h>

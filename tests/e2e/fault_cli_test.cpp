@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program's command line against a misbehaving simulated modem: every token still
 // runs in its turn, the program ends in time and the settings file stays as it was.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program as "qirvel --monitor" against zxdsl-sim, without a display: it records at
 // once, stops cleanly on SIGTERM and SIGINT with its last sample stored, exits 0; bad intervals
 // and a model without a line page are refused before any request. And a window session with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zxdsl-sim's clock and its moving line: a manual clock that only tests advance, noise on the
 // margin from a seed, resyncs on demand and on a schedule, a margin drop, seen over loopback.
 #include <regex>

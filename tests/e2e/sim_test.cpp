@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zxdsl-sim seen from outside: its start line, authentication, request log, page cells per
 // model, provisioning state and fault switches, all over loopback.
 #include <arpa/inet.h>

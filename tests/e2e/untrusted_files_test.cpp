@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program over settings files and provider profiles that another local user could
 // have planted, where it keeps its settings when TEMP is unset, and its core file limit.
 #include <fcntl.h>

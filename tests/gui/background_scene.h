@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real main window over the windows' transport (requests off the window thread) and a
 // zxdsl-sim of its own, with a private TEMP; what the tests of waiting share.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bridge configure through the real windows, with zxdsl-sim for the modem and python3-dbusmock's
 // NetworkManager on a private bus for the computer: what the manager ends up holding.
 #include <QApplication>

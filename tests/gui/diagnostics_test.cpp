@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagnostics window: its design, the console probes, port mirroring and saving a rule.
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real windows over real HTTP against zxdsl-sim: reports, configure and the Wi-Fi key.
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

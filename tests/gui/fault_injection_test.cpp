@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real windows against a misbehaving simulated modem, with hostile text typed into them
 // and hostile settings files behind them.
 #include <QApplication>

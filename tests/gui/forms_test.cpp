@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main, model selection, interface and expert settings windows, driven through their controls.
 #include <QAbstractButton>
 #include <QApplication>

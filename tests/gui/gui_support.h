@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window tests share: finding a control by its objectName, reading a box's rules.
 #pragma once
 

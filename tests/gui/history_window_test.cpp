@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line history in the running program: recording off changes nothing, recording on samples
 // without boxes or disabled controls and never inside another operation; the history window
 // over a simulated day (zxdsl-sim's manual clock) with two resyncs and a margin drop, in its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window as a keyboard user and a screen reader meet it: where Tab goes, what each control
 // is called, which keys press what, where the focus lands after an action, and colours that read.
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress window, and modem set-up and Wi-Fi protection run through the real main window.
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit adapter over Qt's real boxes: Russian buttons, the owning window as parent, plain
 // text, one-line answers.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window thread while the modem is waited for: it paints and ticks, takes no input, and a
 // close waits for the operation; each operation's waiting on a silent modem is bounded.
 #include <QApplication>

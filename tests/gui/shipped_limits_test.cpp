@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The silent faults of the fault matrix once more, with the time limits the program ships with
 // rather than the short ones of the other tests: an operation against a modem that does not
 // answer still ends within its bound, and every request of it is still sent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts in every window: what the modem sends is shown as it is meant (plain, Windows-1251 where
 // it is not UTF-8), what the user pastes stays on one line, and every design text fits its box.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Events from consecutive samples: each case is a short history and the events it must give.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV export and the support report: times with their offset, a dot whatever the locale,
 // empty fields for missing values, and no secret left in the report whatever the texts hold.
 #include <gtest/gtest.h>

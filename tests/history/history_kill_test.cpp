@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history file when the recorder is killed while writing: it opens, passes SQLite's own
 // check, and holds every sample whose record() had returned, each with its events or neither.
 #include <gtest/gtest.h>

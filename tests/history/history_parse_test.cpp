@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line page's cell texts as numbers: what each model's page gives, and texts a modem (or
 // something pretending to be one) should never be able to turn into a wrong figure.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history's pieces against zxdsl-sim: each model's line page read at its cells and turned
 // into numbers, and a simulated day (no real waiting) whose resyncs, margin drop and silence
 // come out as events, in the CSV and in the support report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SQLite line history in a scratch directory: the file's place, modes and checks, the
 // schema, and every query against figures computed here from the same samples.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recorder over a scripted modem and the real SQLite store in a scratch directory: what it
 // requests, what it stores, how it picks up after a restart, how the monitor keeps its time and
 // the guard, the recording switch's file, and the support report without secrets.

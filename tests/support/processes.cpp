@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the real binaries from tests, bounded in time.
 #include "processes.h"
 

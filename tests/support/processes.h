@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the real binaries from tests: the simulator on a free loopback port, the program
 // with its own TEMP and profile, both bounded in time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tiny loopback HTTP peer for checking exactly what goes on the wire.
 #include "raw_server.h"
 

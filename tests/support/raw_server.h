@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tiny loopback HTTP peer that records the raw request bytes and answers with canned bytes
 // (or not at all), for checking exactly what goes on the wire.
 #pragma once

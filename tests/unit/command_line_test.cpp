@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: which actions an argument text runs, in which order.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bridge-mode dial-up step: where the entry goes, what the user is asked and told, and the
 // network connections folder after it.
 #include <gtest/gtest.h>

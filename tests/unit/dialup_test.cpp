@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dial-up side: entry images, phone book, network folder, probes and local tool starters.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

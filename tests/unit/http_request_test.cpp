@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The request primitive over the real HTTP client, against a loopback peer that records
 // the exact bytes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Relogin, reboot and line reset: requests per model, the questions asked and the texts left.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests for reading the model name from "/info.html" and for the two failure reports.
 #include <gtest/gtest.h>
 

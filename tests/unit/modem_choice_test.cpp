@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user settles about the modem: the model read afresh, the port and the address behind
 // it, the expert settings; and what the model table decides for names it does not list.
 #include <gtest/gtest.h>

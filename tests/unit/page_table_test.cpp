@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests for the table reader: cell rules, grid limits, the 401 mark, and agreement with a naive reader.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typed values in a query string: only the bytes that would break the query or the request
 // line are encoded.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dial-up entry read as a network manager's PPPoE connection: option bits by meaning.
 #include <gtest/gtest.h>
 

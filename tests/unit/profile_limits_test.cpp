@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The provider profile's HTTP time-outs are held to a sane range whatever the file says.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

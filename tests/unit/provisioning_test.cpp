@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Provisioning: PVC request sequences, the configure workflow, the Wi-Fi key, port forwarding.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status reports: line parameters, connections, wireless clients and the traffic meter.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run's provider profile: the built-in defaults, the system profile an installed program
 // ships, then the file named by QIRVEL_PROFILE.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files another local user may have planted where the program looks for its settings or its
 // provider profile: they are refused, quickly, with a reason, and never written through.
 #include <fcntl.h>

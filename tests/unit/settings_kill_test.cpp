@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file when the program is killed while writing it: old or new, never a mix.
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: what a run reads back from what an earlier run wrote, and the
 // hand-edited lines a user may leave in it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTTP over libcurl: one connection per call, HTTP/1.0, basic auth, bounded in time.
 #include "platform/curl/curl_transport.h"
 

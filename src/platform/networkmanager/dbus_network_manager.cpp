@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NetworkManager's settings service over QtDBus: one PPPoE connection found by its id, then
 // replaced or added, in as few round trips as the manager's interface allows.
 #include "platform/networkmanager/dbus_network_manager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NetworkManager reached over its documented D-Bus API on the system bus.
 #pragma once
 

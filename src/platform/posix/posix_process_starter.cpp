@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux stand-ins for the Windows commands, started detached and never through a shell parse.
 #include "platform/posix/posix_process_starter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting local tools on Linux in place of cmd and ncpa.cpl: detached, from argument lists.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The POSIX phone book: decodes entry images and keeps one INI section per entry.
 #include "platform/posix/ras_phonebook.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A phone book for systems without the Remote Access Service: entries kept in an INI file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM and SIGINT as a stop request.
 #include "platform/posix/stop_signals.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM and SIGINT as a stop request, for the program that records without a window.
 #pragma once
 

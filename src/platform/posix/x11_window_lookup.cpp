@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // xdotool runs bounded in time, from argument lists; a hung X server never hangs the program.
 #include "platform/posix/x11_window_lookup.h"
 

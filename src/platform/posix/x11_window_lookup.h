@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window lookup and typing on an X11 desktop through xdotool; inert where there is none.
 #pragma once
 

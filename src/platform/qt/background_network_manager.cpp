@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NetworkManager's calls off the window thread.
 #include "platform/qt/background_network_manager.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' network manager: its calls run on a worker thread while the window thread paints.
 #pragma once
 

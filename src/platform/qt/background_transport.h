@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' HTTP: each request runs on a worker thread while the window thread keeps painting.
 #pragma once
 

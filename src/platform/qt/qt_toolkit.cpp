@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit operations over Qt.
 #include "platform/qt/qt_toolkit.h"
 

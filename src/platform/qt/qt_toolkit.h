@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit operations over Qt: modal boxes, event pumping, ending the run at once.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How text crosses between the core and the widgets.
 #include "platform/qt/widget_text.h"
 

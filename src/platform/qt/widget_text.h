@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How text crosses between the core and the widgets: page bytes into shown text, and typed or
 // pasted text into a one-line box.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window thread's wait for work on a worker thread: painting goes on, input is held off.
 #include "platform/qt/window_thread_wait.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waiting for slow work without stopping the windows: the work runs on a worker thread while
 // the window thread turns a local event loop.
 #pragma once

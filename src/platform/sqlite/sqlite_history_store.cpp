@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SQLite line history: schema and migrations, the file's safety checks, the queries.
 #include "platform/sqlite/sqlite_history_store.h"
 

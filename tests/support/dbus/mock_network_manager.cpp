@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting and steering a private bus and the mock NetworkManager, each bounded in time.
 #include "dbus/mock_network_manager.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private D-Bus daemon and python3-dbusmock's NetworkManager on it, for one test each,
 // started and stopped by the test and ended by themselves when a test leaves them behind.
 #pragma once
