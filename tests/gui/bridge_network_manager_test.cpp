@@ -127,8 +127,7 @@ protected:
     std::unique_ptr<MainWindow> main;
 };
 
-// The login as the subscriber leaves the box, and as the connection gets it. The window never
-// lets an empty login through to the dial-up step; asking for one is the core's own test.
+// The login as the subscriber leaves the box, and as the connection gets it.
 struct CreateCase {
     const char* name;
     QString loginBox;
@@ -201,6 +200,46 @@ TEST_F(BridgeNetworkManagerTest, ASecondConfigureReplacesTheConnectionAndLeavesO
     EXPECT_EQ(testing::flatten(mock->settingsOf(other)), otherBefore);
     expectProvisioned(form, 2);
 }
+
+// Bridge mode lets the subscriber leave the login box empty: the connection asks for the login
+// once, and a cancelled question leaves no connection, says where to make one, and goes on.
+struct AskedLoginCase {
+    const char* name;
+    std::string typed;  // "" is the question cancelled
+    bool created;
+};
+
+void PrintTo(const AskedLoginCase& c, std::ostream* out) { *out << c.name; }
+
+class BridgeWithoutLogin : public BridgeNetworkManagerTest, public ::testing::WithParamInterface<AskedLoginCase> {};
+
+TEST_P(BridgeWithoutLogin, AsksForTheLoginOnce) {
+    const AskedLoginCase& c = GetParam();
+    startManager();
+    MainWindow& form = mainWindow();
+    toolkit.setNextInput(c.typed);
+    configureBridge(form, QString());
+
+    ASSERT_EQ(toolkit.inputsShown.size(), 1u);
+    EXPECT_EQ(toolkit.inputsShown[0].prompt, "Введите логин для подключения к Интернету (он указан в договоре):");
+    const QList<NmSettings> added = mock->settingsSent(kSettings, kAdd);
+    if (c.created) {
+        ASSERT_EQ(added.size(), 1) << mock->log();
+        EXPECT_EQ(testing::flattenWithoutUuid(added[0]), testing::providerConnectionFields(c.typed));
+        EXPECT_TRUE(toolkit.boxes.empty());
+    } else {
+        EXPECT_TRUE(added.isEmpty()) << mock->log();
+        EXPECT_EQ(toolkit.boxes,
+                  (std::vector<ShownBox>{{"Подключение ЛОРВА-ZTE не создано.\r\n" + kByHand, "Подключение ЛОРВА-ZTE",
+                                          MsgIcon::Exclamation, MsgButtons::Ok}}));
+    }
+    expectProvisioned(form, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BridgeWithoutLogin,
+                         ::testing::Values(AskedLoginCase{"Typed", "ppp0000003@kvt", true},
+                                           AskedLoginCase{"Cancelled", "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BridgeNetworkManagerTest, WithoutNetworkManagerTheFileKeepsTheEntryAndSaysWhere) {
     MainWindow& form = mainWindow();  // a bus, and no manager on it
