@@ -186,4 +186,42 @@ private:
     bool iptv_;
 };
 
+// A subscriber's bridge configure with IPTV on a 531BII, from a fresh state each time, through
+// whatever transport, toolkit, phone book and network manager a benchmark puts under it.
+class BridgeConfigure {
+public:
+    BridgeConfigure(const ProviderProfile& profile, Toolkit& toolkit, RasApi& phoneBook, NetworkManager& networkManager,
+                    ProcessStarter& processes, WindowLookup& windows, Clock& clock)
+        : profile_(profile), toolkit_(toolkit), dialUp_{phoneBook,
+                                                        networkManager,
+                                                        processes,
+                                                        windows,
+                                                        toolkit,
+                                                        clock,
+                                                        std::chrono::milliseconds(profile.folderWaitLimitMs),
+                                                        notices_} {}
+
+    void run(HttpTransport& http) {
+        AppState state = startState(profile_);
+        state.device = "ZXDSL 531BII";
+        PageTables tables;
+        FilledSetup setup("ppp123456@kvt", "secret", ConnectionMode::Bridge, true);
+        HiddenProgress progress;
+        EthernetChoice interfaceDialog;
+        ComputerSetup computer(state, interfaceDialog, dialUp_);
+        configureModem(ModemLink(state, http), toolkit_, profile_, tables.wanTable, {mainView_, setup, progress},
+                       computer);
+    }
+
+    // What the configure wrote into the main window last.
+    std::string infoText() const { return mainView_.infoText(); }
+
+private:
+    const ProviderProfile& profile_;
+    Toolkit& toolkit_;
+    DialUpNotices notices_;
+    DialUpSeams dialUp_;
+    IgnoredMainView mainView_;
+};
+
 }  // namespace qirvel::bench

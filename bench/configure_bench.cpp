@@ -99,32 +99,14 @@ Figures measure(const ProviderProfile& profile, CurlTransport& curl, RasApi& pho
     SteadyClock clock;
     NoProcesses processes;
     FixedWindows windows(true);
+    BridgeConfigure configure(profile, toolkit, phoneBook, networkManager, processes, windows, clock);
     Figures figures;
     for (int run = 0; run < kRuns; ++run) {
-        AppState state = startState(profile);
-        state.device = "ZXDSL 531BII";
-        PageTables tables;
-        IgnoredMainView mainView;
-        FilledSetup setup("ppp123456@kvt", "secret", ConnectionMode::Bridge, true);
-        HiddenProgress progress;
-        EthernetChoice interfaceDialog;
-        DialUpNotices notices;
-        const DialUpSeams dialUp{phoneBook,
-                                 networkManager,
-                                 processes,
-                                 windows,
-                                 toolkit,
-                                 clock,
-                                 std::chrono::milliseconds(profile.folderWaitLimitMs),
-                                 notices};
-        ComputerSetup computer(state, interfaceDialog, dialUp);
-
         forgetConnections(curl, profile);
         http.calls.clear();
         http.inRequestsMs = 0;
         const auto started = WallClock::now();
-        configureModem(ModemLink(state, http), toolkit, profile, tables.wanTable, {mainView, setup, progress},
-                       computer);
+        configure.run(http);
         const double workflow = milliseconds(WallClock::now() - started);
 
         // The same requests, one plain call each, right after, from the same modem state.

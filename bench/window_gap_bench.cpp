@@ -116,33 +116,16 @@ Run configureOnce(HttpTransport& http, const ProviderProfile& profile, bool asAn
     NoWindowLookup windows;
     MemoryPhoneBook phoneBook;
     AcceptingNetworkManager networkManager;
-    DialUpNotices notices;
-    AppState state = startState(profile);
-    state.device = "ZXDSL 531BII";
-    PageTables tables;
-    IgnoredMainView mainView;
-    FilledSetup setup("ppp123456@kvt", "secret", ConnectionMode::Bridge, true);
-    HiddenProgress progress;
-    EthernetChoice interfaceDialog;
-    const DialUpSeams dialUp{phoneBook,
-                             networkManager,
-                             processes,
-                             windows,
-                             toolkit,
-                             clock,
-                             std::chrono::milliseconds(profile.folderWaitLimitMs),
-                             notices};
-    ComputerSetup computer(state, interfaceDialog, dialUp);
+    BridgeConfigure configure(profile, toolkit, phoneBook, networkManager, processes, windows, clock);
 
     const Run run = timeTicksAround([&] {
         std::optional<ModemOperation> operation;
         if (asAnOperation) operation.emplace();
-        configureModem(ModemLink(state, http), toolkit, profile, tables.wanTable, {mainView, setup, progress},
-                       computer);
+        configure.run(http);
     });
-    if (mainView.infoText().find("br_1_92") == std::string::npos) {
+    if (configure.infoText().find("br_1_92") == std::string::npos) {
         std::fprintf(stderr, "the configure did not end with the connections report:\n%s\n",
-                     mainView.infoText().c_str());
+                     configure.infoText().c_str());
         std::exit(1);
     }
     return run;
