@@ -82,7 +82,8 @@ std::string percentEncode(std::string_view value) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(value.size() * 3);
-    for (unsigned char ch : value) {
+    for (const char byte : value) {
+        const auto ch = static_cast<unsigned char>(byte);
         const bool breaksQuery =
             ch <= 0x20 || ch >= 0x7F || ch == '&' || ch == '#' || ch == '%' || ch == '+' || ch == '=';
         if (!breaksQuery) {

@@ -140,12 +140,12 @@ bool holdsItsFields(const Layout& layout) {
 }
 
 void putNumber(std::vector<uint8_t>& image, uint32_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i) image[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+    for (uint32_t i = 0; i < 4; ++i) image[offset + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 uint32_t readNumber(const std::vector<uint8_t>& image, uint32_t offset) {
     uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value |= static_cast<uint32_t>(image[offset + i]) << (8 * i);
+    for (uint32_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(image[offset + i]) << (8 * i);
     return value;
 }
 
