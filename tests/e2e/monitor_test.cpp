@@ -35,6 +35,11 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return condition();
 }
 
+std::int64_t secondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 // The program started in the background, with no display of any kind in its environment.
 class Running {
 public:
@@ -90,6 +95,12 @@ struct MonitorSandbox : ProgramSandbox {
         if (!store) return 0;
         return store->samples({0, 4'000'000'000}).value_or(std::vector<LineSample>{}).size();
     }
+    std::int64_t latestSampleTime() const {
+        std::string error;
+        auto store = SqliteHistoryStore::open(database(), &error);
+        const auto latest = store ? store->latestSamples(1) : std::nullopt;
+        return latest && !latest->empty() ? latest->front().time : 0;
+    }
     std::size_t linePageRequests() const {
         std::size_t count = 0;
         for (const auto& line : modemRequests()) count += line == "GET /infodsl.html HTTP/1.0";
@@ -111,7 +122,10 @@ TEST_P(MonitorStops, RecordsAtOnceWithoutADisplayAndEndsCleanlyOnTheSignal) {
     ASSERT_EQ(::stat(sandbox.database().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
-    // Started again, it adds to the same history.
+    // Started again, it adds to the same history. A sample is stored under its second, so the
+    // next one waits for the clock to leave the first one's: a restart within the same second
+    // stands for the same moment of the line.
+    ASSERT_TRUE(waitUntil([&] { return secondsNow() > sandbox.latestSampleTime(); }));
     Running again({"--monitor:10"}, sandbox.environment());
     ASSERT_TRUE(waitUntil([&] { return sandbox.storedSamples() == 2; }));
     again.signal(GetParam());
