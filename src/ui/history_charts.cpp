@@ -18,6 +18,7 @@ namespace qirvel {
 namespace {
 
 constexpr qreal kMsPerSecond = 1000.0;
+constexpr qreal kMarkerSize = 10.0;
 // What the value axis and the margins take of the view's width (the legend is under the plot).
 constexpr int kChartFrameWidth = 70;
 constexpr int kFewestColumns = 100;
@@ -114,7 +115,11 @@ void LineChart::display(std::int64_t from, std::int64_t to, const std::vector<Ch
     const double floor = low - pad;
     valueAxis->setRange(floor, high + pad);
     valueAxis->applyNiceNumbers();
-    const double axisFloor = valueAxis->min();
+    // An event without a value of this graph stands on its floor, raised by half a marker so
+    // that the whole marker shows inside the plot.
+    const double plotHeight = chart->plotArea().height();
+    const double raise = plotHeight > 4 * kMarkerSize ? (kMarkerSize / 2 + 1) / plotHeight : 0.1;
+    const double markFloor = valueAxis->min() + (valueAxis->max() - valueAxis->min()) * raise;
 
     if (level) {
         auto* series = new QLineSeries;
@@ -130,11 +135,11 @@ void LineChart::display(std::int64_t from, std::int64_t to, const std::vector<Ch
         auto* series = new QScatterSeries;
         series->setName(kind.name);
         series->setMarkerShape(static_cast<QScatterSeries::MarkerShape>(kind.shape));
-        series->setMarkerSize(10);
+        series->setMarkerSize(kMarkerSize);
         series->setColor(kind.colour);
         series->setBorderColor(kind.colour.darker(150));
         for (const auto& [time, value] : kind.marks)
-            series->append(static_cast<qreal>(time) * kMsPerSecond, value.value_or(axisFloor));
+            series->append(static_cast<qreal>(time) * kMsPerSecond, value.value_or(markFloor));
         attach(series);
     }
 }

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -288,6 +289,23 @@ TEST_F(SimulatedDay, BothResyncsAndTheDropShowInTheWindowTheCsvAndTheReport) {
     EXPECT_EQ(events.filter(QStringLiteral("Запас сигнал/шум ниже 6.0 дБ")).size(), 1);
     EXPECT_EQ(events.filter(QStringLiteral("снова выше")).size(), 1);
     for (int chart = 0; chart < 3; ++chart) EXPECT_GT(window.chart(chart)->pointCount(), 400);
+    // Every marker shows whole inside its plot, a resync on the attenuation (which has no value
+    // of its own there) as well.
+    for (int index = 0; index < 3; ++index) {
+        QChart* chart = window.chart(index)->chart();
+        for (QAbstractSeries* series : chart->series()) {
+            auto* marks = qobject_cast<QScatterSeries*>(series);
+            if (marks == nullptr) continue;
+            const qreal half = marks->markerSize() / 2;
+            const QRectF plot = chart->plotArea();
+            for (const QPointF& point : marks->points()) {
+                const qreal y = chart->mapToPosition(point, marks).y();
+                EXPECT_TRUE(y - half >= plot.top() && y + half <= plot.bottom())
+                    << marks->name().toStdString() << " on graph " << index << " at " << y << " in " << plot.top()
+                    << ".." << plot.bottom();
+            }
+        }
+    }
     EXPECT_TRUE(window.nowText().contains(QStringLiteral("кбит/с")));
 
     // The CSV of the day: every sample, the drop's margins and the three rates of the day.
