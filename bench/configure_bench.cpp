@@ -7,9 +7,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <vector>
 
 #include "bench_support.h"
+#include "dbus/mock_network_manager.h"
 #include "modem/http_request.h"
 #include "platform/clock.h"
 #include "platform/curl/curl_transport.h"
@@ -139,9 +141,9 @@ void printRatio(const char* entry, const Figures& figures, const char* goal) {
 
 }  // namespace
 
-// QIRVEL_BENCH_NM_BUS names a private bus with a mock NetworkManager on it (scripts/bench.sh
-// starts one); without it the run through D-Bus is left out, so that no benchmark ever writes
-// into the system's own NetworkManager.
+// The run through D-Bus goes to python3-dbusmock's NetworkManager on a private bus of its own,
+// so that no benchmark ever writes into the system's own NetworkManager; where the mock cannot
+// run, that run is left out.
 int main(int argc, char** argv) {
     const std::string address = simulatorAddress(argc, argv);
     QCoreApplication application(argc, argv);  // QtDBus needs one
@@ -160,14 +162,19 @@ int main(int argc, char** argv) {
     }
 
     std::optional<Figures> overDbus;
-    if (const char* bus = std::getenv("QIRVEL_BENCH_NM_BUS"); bus != nullptr && *bus != '\0') {
-        DbusNetworkManager dbusManager(NetworkManagerBus{bus});
+    try {
+        const testing::PrivateBus bus;
+        const testing::MockNetworkManager mock(bus);
+        DbusNetworkManager dbusManager(NetworkManagerBus{bus.address()});
         if (!dbusManager.available()) {
-            std::fprintf(stderr, "no NetworkManager answers on %s\n", bus);
+            std::fprintf(stderr, "no NetworkManager answers on %s\n", bus.address().c_str());
             return 1;
         }
         // A box would be a failed put: QuietToolkit ends the benchmark on it.
         overDbus = measure(profile, curl, unusedPhoneBook, dbusManager, quiet);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "the mock NetworkManager cannot run here (%s): the run through D-Bus is left out\n",
+                     error.what());
     }
 
     // The POSIX phone book replaces its file durably (fsync), which costs what the disk makes it.
@@ -185,7 +192,7 @@ int main(int argc, char** argv) {
     print("no NetworkManager, phone book file", withFile);
     printRatio("with the connection in memory", inMemory, "");
     if (overDbus) printRatio("with NetworkManager over D-Bus", *overDbus, "; goal <= 1.3");
-    else std::printf("configure ratio with NetworkManager over D-Bus: not measured (QIRVEL_BENCH_NM_BUS unset)\n");
+    else std::printf("configure ratio with NetworkManager over D-Bus: not measured (no mock NetworkManager)\n");
     printRatio("with the phone book file", withFile, "");
     return 0;
 }

@@ -51,55 +51,6 @@ start_sim() {
   echo "zxdsl-sim did not start: $(cat "$work/$name.out")" >&2
   exit 1
 }
-# A private bus with python3-dbusmock's NetworkManager on it, so that the configure workflow puts
-# its connection over D-Bus without ever reaching the system's own NetworkManager. Both end by
-# themselves after ten minutes at the latest. Sets nm_bus, or leaves it empty when the mock
-# cannot run here.
-start_mock_network_manager() {
-  nm_bus=
-  if ! /usr/bin/python3 -c 'import dbusmock' 2>/dev/null || ! command -v dbus-daemon >/dev/null; then
-    echo "python3-dbusmock or dbus-daemon missing: the configure workflow runs without NetworkManager" >&2
-    return
-  fi
-  cat >"$work/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=$work/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-  timeout 600 dbus-daemon --config-file="$work/bus.conf" --nofork --print-address=1 >"$work/bus.out" 2>&1 &
-  sims+=($!)
-  for _ in $(seq 100); do
-    [ -s "$work/bus.out" ] && break
-    sleep 0.1
-  done
-  local address
-  address=$(head -n 1 "$work/bus.out")
-  [ -n "$address" ] || { echo "dbus-daemon did not start: $(cat "$work/bus.out")" >&2; exit 1; }
-  DBUS_SYSTEM_BUS_ADDRESS=$address timeout 600 /usr/bin/python3 -m dbusmock --template networkmanager \
-    >"$work/nm.out" 2>&1 &
-  sims+=($!)
-  for _ in $(seq 150); do
-    if DBUS_SYSTEM_BUS_ADDRESS=$address dbus-send --system --reply-timeout=1000 --print-reply \
-      --dest=org.freedesktop.DBus / \
-      org.freedesktop.DBus.NameHasOwner string:org.freedesktop.NetworkManager 2>/dev/null | grep -q 'boolean true'; then
-      nm_bus=$address
-      return
-    fi
-    sleep 0.1
-  done
-  echo "the mock NetworkManager did not start: $(cat "$work/nm.out")" >&2
-  exit 1
-}
-
 # The configure workflow changes the modem's connections and the window benchmark its faults;
 # the other benchmarks get a modem of their own.
 start_sim status status_sim
@@ -117,8 +68,7 @@ if runs request; then
 fi
 if runs configure; then
   echo "== configure workflow"
-  start_mock_network_manager
-  QIRVEL_BENCH_NM_BUS=${nm_bus:-} "$build/bench/configure_bench" "$configure_sim" | tee "$work/configure"
+  "$build/bench/configure_bench" "$configure_sim" | tee "$work/configure"
 fi
 if runs waiting; then
   echo "== waiting CPU"
