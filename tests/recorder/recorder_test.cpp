@@ -26,23 +26,13 @@ namespace {
 
 constexpr std::int64_t kStart = 1709251200;  // 2024-03-01T00:00:00Z
 
-std::string table(const std::vector<std::vector<std::string>>& rows) {
-    std::string page = "<html><body><table>\n";
-    for (const auto& row : rows) {
-        page += "<tr>";
-        for (const auto& cell : row) page += "<td>" + cell + "</td>";
-        page += "</tr>\n";
-    }
-    return page + "</table></body></html>\n";
-}
-
 // The compact line page of the ZXDSL 531BII: single cells for the margin and the attenuation.
 std::string compactLinePage(const std::string& uptime, const std::string& down, const std::string& margin) {
-    return table({{"Modulation", "ADSL2+"},
-                  {"Uptime", uptime},
-                  {"Rate down", down, "Rate up", "1023"},
-                  {"-"},
-                  {"SNR", margin, "Attenuation", "31.5"}});
+    return tablePage({{"Modulation", "ADSL2+"},
+                      {"Uptime", uptime},
+                      {"Rate down", down, "Rate up", "1023"},
+                      {"-"},
+                      {"SNR", margin, "Attenuation", "31.5"}});
 }
 
 struct Scratch {
@@ -238,16 +228,16 @@ TEST_F(RecorderFixture, TheSupportReportHoldsTheReportsAndTheEventsButNoSecret) 
     modem.state.ppplogin = "ppp0123456@kvt";
     modem.state.ppppasswd = "pppSecret42";
     modem.state.wlanpasswd = "wifi key 2024";
-    modem.http.answer("/info.html", table({{"Firmware Version", "ZXDSL 531BIIV2.1.0_SIM"}}));
+    modem.http.answer("/info.html", tablePage({{"Firmware Version", "ZXDSL 531BIIV2.1.0_SIM"}}));
     modem.http.answer("/infodsl.html", compactLinePage("0:01:00:00", "8128", "12.4"));
     modem.http.answer(
         "/wancfg.cmd?action=view",
-        table({{"Name", "PVC"}, {"ppp0123456@kvt", "0/35", "PPPoE", "pppSecret42", "-", "10.0.0.35", "Up PPPoE"}}));
-    modem.http.answer("/wlclientview.cmd", table({{"Wireless"},
-                                                  {"key: wifi key 2024"},
-                                                  {"MAC", "Time"},
-                                                  {"00:11:22:33:44:55", "01:00:00"},
-                                                  {"Adm1nPass", "superadmin"}}));
+        tablePage({{"Name", "PVC"}, {"ppp0123456@kvt", "0/35", "PPPoE", "pppSecret42", "-", "10.0.0.35", "Up PPPoE"}}));
+    modem.http.answer("/wlclientview.cmd", tablePage({{"Wireless"},
+                                                      {"key: wifi key 2024"},
+                                                      {"MAC", "Time"},
+                                                      {"00:11:22:33:44:55", "01:00:00"},
+                                                      {"Adm1nPass", "superadmin"}}));
     LineRecorder lineRecorder = recorder();
     lineRecorder.recordOnce(modem.link());
     now += 60;

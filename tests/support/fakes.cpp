@@ -6,6 +6,16 @@
 
 namespace qirvel::testing {
 
+std::string tablePage(const std::vector<std::vector<std::string>>& rows) {
+    std::string page = "<html><body><table>\n";
+    for (const auto& row : rows) {
+        page += "<tr>";
+        for (const auto& cell : row) page += "<td>" + cell + "</td>";
+        page += "</tr>\n";
+    }
+    return page + "</table></body></html>\n";
+}
+
 HttpAnswer FakeTransport::send(const HttpCall& call) {
     calls.push_back(call);
     if (onSend) onSend(call);

@@ -18,6 +18,9 @@
 
 namespace qirvel::testing {
 
+// A page holding one HTML table of these rows, each cell a <td>, as the modem lays out its pages.
+std::string tablePage(const std::vector<std::vector<std::string>>& rows);
+
 // Answers by path; records every call. An unscripted path gets "no answer at all".
 class FakeTransport : public HttpTransport {
 public:

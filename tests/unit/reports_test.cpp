@@ -44,16 +44,6 @@ PageTable tableOfRows(const Rows& rows) {
     return table;
 }
 
-std::string htmlPage(const Rows& rows) {
-    std::string page = "<html><body><table>\n";
-    for (const auto& row : rows) {
-        page += "<tr>";
-        for (const auto& cell : row) page += "<td>" + cell + "</td>";
-        page += "</tr>\n";
-    }
-    return page + "</table></body></html>\n";
-}
-
 // ---------------------------------------------------------------------------------------------
 // formatUptime
 
@@ -184,7 +174,7 @@ TEST(LineParameters, The831FallsBackToTheHtmlPage) {
     FakeMainView view;
     t.state.device = "ZXDSL 831";
     t.http.answer("/infodsl.htm", "");
-    t.http.answer("/infodsl.html", htmlPage(k831Page));
+    t.http.answer("/infodsl.html", testing::tablePage(k831Page));
     showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
     EXPECT_EQ(t.http.paths(), (std::vector<std::string>{"/infodsl.htm", "/infodsl.html"}));
     EXPECT_EQ(view.info,
@@ -195,7 +185,7 @@ TEST(LineParameters, The831ReadsOnePageWhenItAnswers) {
     FakeModem t;
     FakeMainView view;
     t.state.device = "ZXDSL 831";
-    t.http.answer("/infodsl.htm", htmlPage(k831Page));
+    t.http.answer("/infodsl.htm", testing::tablePage(k831Page));
     showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
     EXPECT_EQ(t.http.paths(), std::vector<std::string>{"/infodsl.htm"});
     EXPECT_EQ(view.info,
@@ -303,7 +293,7 @@ TEST_P(UnreadReport, SaysWhyInsteadOfABlankReport) {
             case Reply::Refused: t.http.answer(path, "<html>401 Unauthorized</html>", 401); break;
             case Reply::RefusedEmpty: t.http.answer(path, "", 401); break;
             case Reply::EmptyPage: t.http.answer(path, ""); break;
-            case Reply::Page: t.http.answer(path, htmlPage(kind.page)); break;
+            case Reply::Page: t.http.answer(path, testing::tablePage(kind.page)); break;
         }
     }
     kind.show(t, view);
@@ -413,7 +403,7 @@ TEST(ShowConnections, FallsBackToTheHtmPage) {
     FakeMainView view;
     t.state.device = "ZXDSL 531BII";
     t.http.answer("/wancfg.cmd?action=view", "");
-    t.http.answer("/wancfg.htm?action=view", htmlPage(kWanPage));
+    t.http.answer("/wancfg.htm?action=view", testing::tablePage(kWanPage));
     showConnections(t.link(), t.toolkit, view, t.tables.wanTable);
     EXPECT_EQ(t.http.paths(), (std::vector<std::string>{"/wancfg.cmd?action=view", "/wancfg.htm?action=view"}));
     EXPECT_EQ(view.info, buildConnectionsReport("ZXDSL 531BII", tableOfRows(kWanPage)));
@@ -424,7 +414,7 @@ TEST(ShowConnections, ReadsOnePageWhenItAnswers) {
     FakeModem t;
     FakeMainView view;
     t.state.device = "ZXDSL 831CII";
-    t.http.answer("/wancfg.cmd?action=view", htmlPage(kWanPage));
+    t.http.answer("/wancfg.cmd?action=view", testing::tablePage(kWanPage));
     showConnections(t.link(), t.toolkit, view, t.tables.wanTable);
     EXPECT_EQ(t.http.paths(), std::vector<std::string>{"/wancfg.cmd?action=view"});
     EXPECT_EQ(view.info, buildConnectionsReport("ZXDSL 831CII", tableOfRows(kWanPage)));
@@ -460,7 +450,7 @@ TEST(ShowWirelessClients, ReadsTheClientsPageOfThe531BII) {
     FakeModem t;
     FakeMainView view;
     t.state.device = "ZXDSL 531BII";
-    t.http.answer("/wlclientview.cmd", htmlPage({{"h"}, {"h"}, {"h"}, {"00:11:22:33:44:55", "7"}}));
+    t.http.answer("/wlclientview.cmd", testing::tablePage({{"h"}, {"h"}, {"h"}, {"00:11:22:33:44:55", "7"}}));
     showWirelessClients(t.link(), t.toolkit, view, t.tables.wlanTable);
     EXPECT_EQ(t.http.paths(), std::vector<std::string>{"/wlclientview.cmd"});
     EXPECT_EQ(view.info, kWirelessFrame + "\r\n1.  00:11:22:33:44:55\t7\r\n" + kRuler34);
@@ -490,11 +480,11 @@ struct Counters {
 std::string countersPage(const std::vector<Counters>& interfaces) {
     Rows rows{{"Interface", "Received"}, {"", "Bytes", "Pkts", "Errs", "Drops", "Bytes"}};
     for (const auto& i : interfaces) rows.push_back({i.name, i.to, "0", "0", "0", i.from});
-    return htmlPage(rows);
+    return testing::tablePage(rows);
 }
 
 std::string infoPage(const std::string& model) {
-    return htmlPage({{"Board ID:", "96338"}, {"Firmware Version:", model + "V2.1.0"}});
+    return testing::tablePage({{"Board ID:", "96338"}, {"Firmware Version:", model + "V2.1.0"}});
 }
 
 std::string trafficReport(const std::vector<std::string>& lines) {
