@@ -7,6 +7,7 @@
 #include "base/app_state.h"
 #include "base/operation_guard.h"
 #include "base/provider_profile.h"
+#include "base/run_start.h"
 #include "base/settings_file.h"
 #include "base/views.h"
 #include "history/history_store.h"
@@ -87,13 +88,13 @@ int runHeadlessMonitor(const std::string& commandLine, const MonitorToken& token
         return 2;
     }
     ProviderProfile profile;
-    if (std::string refusal; !providerProfileFromEnvironment(profile, refusal)) {
-        say(refusal);
+    AppState& state = theAppState();
+    const RunStart start = startRun(profile, state, settingsFilePath());
+    for (const std::string& note : start.notes) say(note);
+    if (!start.usable) {
+        say(start.refusal);
         return 2;
     }
-    AppState& state = theAppState();
-    state = startState(profile);
-    if (const std::string refusal = readSettings(settingsFilePath(), state); !refusal.empty()) say(refusal);
     RecordingSettings recording;
     if (const std::string refusal = readRecordingSettings(recordingSettingsPath(), recording); !refusal.empty())
         say(refusal);

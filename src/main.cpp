@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "base/app_context.h"
 #include "base/provider_profile.h"
+#include "base/run_start.h"
 #include "base/settings_file.h"
 #include "headless_monitor.h"
 #include "modem/modem_link.h"
@@ -52,17 +53,14 @@ int main(int argc, char** argv) {
     installToolkitTranslation(application);
 
     ProviderProfile profile;
-    std::vector<std::string> profileNotes;
-    if (std::string refusal; !loadRunProfile(profile, kSystemProfilePath, profileNotes, refusal)) {
-        std::fprintf(stderr, "qirvel: %s\n", refusal.c_str());
+    AppState& state = theAppState();
+    const std::string settingsPath = settingsFilePath();
+    const RunStart start = startRun(profile, state, settingsPath);
+    for (const std::string& note : start.notes) std::fprintf(stderr, "qirvel: %s\n", note.c_str());
+    if (!start.usable) {
+        std::fprintf(stderr, "qirvel: %s\n", start.refusal.c_str());
         return 2;
     }
-    for (const std::string& note : profileNotes) std::fprintf(stderr, "qirvel: %s\n", note.c_str());
-    AppState& state = theAppState();
-    state = startState(profile);
-    const std::string settingsPath = settingsFilePath();
-    if (const std::string refusal = readSettings(settingsPath, state); !refusal.empty())
-        std::fprintf(stderr, "qirvel: %s\n", refusal.c_str());
 
     PageTables tables;
     CurlTransport curl(profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs);

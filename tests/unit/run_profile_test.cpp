@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/provider_profile.h"
+#include "base/run_start.h"
 #include "processes.h"
 #include "scoped_env.h"
 
@@ -91,6 +92,49 @@ TEST(RunProfile, ANamedFileThatCannotBeUsedStopsTheRun) {
     std::string refusal;
     EXPECT_FALSE(loadRunProfile(profile, dir.file("system.ini"), notes, refusal));
     EXPECT_NE(refusal.find("absent.ini"), std::string::npos) << refusal;
+}
+
+// Every run, the windowless monitor's too, starts from the system profile and then the saved
+// settings: the provider's admin login, the subscriber's modem address.
+TEST(RunStart, TakesTheSystemProfileThenTheSavedSettings) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the system profile must be root's";
+    TempDir dir;
+    dir.write("system.ini", std::string("default_modem_address=") + kSystemAddress + "\nadmin_user=provider\n");
+    dir.write("qirvel.txt", std::string("deviceip=") + kUserAddress + "\r\n");
+    ASSERT_EQ(::chmod(dir.file("qirvel.txt").c_str(), 0600), 0);
+    const ScopedEnv noUserProfile("QIRVEL_PROFILE", nullptr);
+    ProviderProfile profile;
+    AppState state;
+    const RunStart start = startRun(profile, state, dir.file("qirvel.txt"), dir.file("system.ini"));
+    ASSERT_TRUE(start.usable) << start.refusal;
+    EXPECT_TRUE(start.notes.empty());
+    EXPECT_EQ(profile.defaultModemAddress, kSystemAddress);
+    EXPECT_EQ(state.uname, "provider");
+    EXPECT_EQ(state.deviceip, kUserAddress);
+}
+
+TEST(RunStart, APassedOverSettingsFileIsANoteAndAnUnusableProfileStopsTheRun) {
+    TempDir dir;
+    dir.write("qirvel.txt", std::string("deviceip=") + kUserAddress + "\r\n");
+    ASSERT_EQ(::chmod(dir.file("qirvel.txt").c_str(), 0666), 0);
+    {
+        const ScopedEnv noUserProfile("QIRVEL_PROFILE", nullptr);
+        ProviderProfile profile;
+        AppState state;
+        const RunStart start = startRun(profile, state, dir.file("qirvel.txt"), dir.file("system.ini"));
+        ASSERT_TRUE(start.usable);
+        ASSERT_EQ(start.notes.size(), 1u);
+        EXPECT_NE(start.notes[0].find(dir.file("qirvel.txt")), std::string::npos) << start.notes[0];
+        EXPECT_EQ(state.deviceip, ProviderProfile{}.defaultModemAddress);
+    }
+    const ScopedEnv userProfile("QIRVEL_PROFILE", dir.file("absent.ini").c_str());
+    ProviderProfile profile;
+    AppState state;
+    state.deviceip = "untouched";
+    const RunStart start = startRun(profile, state, dir.file("qirvel.txt"), dir.file("system.ini"));
+    EXPECT_FALSE(start.usable);
+    EXPECT_NE(start.refusal.find("absent.ini"), std::string::npos) << start.refusal;
+    EXPECT_EQ(state.deviceip, "untouched") << "no settings read for a run that stops";
 }
 
 }  // namespace
