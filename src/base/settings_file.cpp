@@ -2,11 +2,7 @@
 // The settings file: read once at start, written when the main window closes.
 #include "base/settings_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 
 #include "base/key_value_file.h"
 #include "base/text.h"
@@ -51,23 +47,6 @@ void storeEntry(AppState& state, const std::string& key, std::string_view value)
     }
 }
 
-std::string withoutTrailingSlashes(std::string directory) {
-    while (!directory.empty() && directory.back() == '/') directory.pop_back();
-    return directory;
-}
-
-// The file must go where nobody else can swap it between two runs: a directory of ours that
-// others cannot write to, or a sticky one such as /tmp, where they cannot touch our file.
-bool safeDirectoryFor(const std::string& path) {
-    std::filesystem::path directory = std::filesystem::path(path).parent_path();
-    if (directory.empty()) directory = ".";
-    if (!createPrivateDirectories(directory.string())) return false;
-    struct stat info {};
-    if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
-    if ((info.st_mode & S_ISVTX) != 0) return true;
-    return info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
 // The file is line based: a value must not be able to start a line of its own.
 std::string singleLine(const std::string& value) {
     return value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
@@ -84,7 +63,7 @@ std::string settingsFilePath() {
 }
 
 bool replaceOwnFile(const std::string& path, std::string_view content) {
-    if (path.empty() || !safeDirectoryFor(path)) return false;
+    if (path.empty() || checkDirectoryOf(path).check != FileDirectory::Check::Safe) return false;
     // A file refused at start may be someone else's: never write our secrets over it.
     if (checkTrustedFile(path, FileOwners::User).check == FileCheck::Refused) return false;
     return replaceFileAtomically(path, content);

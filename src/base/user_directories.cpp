@@ -15,12 +15,6 @@ namespace qirvel {
 
 namespace {
 
-// "/" becomes "": the caller appends "/name" to it.
-std::string withoutTrailingSlashes(std::string directory) {
-    while (!directory.empty() && directory.back() == '/') directory.pop_back();
-    return directory;
-}
-
 bool isAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
 // The base for a kind of files: the XDG variable, else the home plus the usual place. The
@@ -38,6 +32,8 @@ std::string programDirectory(const char* variable, const char* underHome) {
     return base ? *base + "/qirvel" : std::string();
 }
 
+// Creates what is missing of the directory, each new level owner-only. True when it is a
+// directory now.
 bool createDirectories(const std::filesystem::path& directory) {
     struct stat info {};
     if (::stat(directory.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
@@ -49,10 +45,25 @@ bool createDirectories(const std::filesystem::path& directory) {
 
 }  // namespace
 
+std::string withoutTrailingSlashes(std::string directory) {
+    while (!directory.empty() && directory.back() == '/') directory.pop_back();
+    return directory;
+}
+
 std::string userConfigDirectory() { return programDirectory("XDG_CONFIG_HOME", "/.config"); }
 
 std::string userDataDirectory() { return programDirectory("XDG_DATA_HOME", "/.local/share"); }
 
-bool createPrivateDirectories(const std::string& directory) { return createDirectories(directory); }
+FileDirectory checkDirectoryOf(const std::string& file) {
+    std::filesystem::path directory = std::filesystem::path(file).parent_path();
+    if (directory.empty()) directory = ".";
+    FileDirectory result{FileDirectory::Check::Safe, directory.string()};
+    struct stat info {};
+    if (!createDirectories(directory) || ::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        result.check = FileDirectory::Check::Uncreatable;
+    else if ((info.st_mode & S_ISVTX) == 0 && (info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0))
+        result.check = FileDirectory::Check::OpenToOthers;
+    return result;
+}
 
 }  // namespace qirvel

@@ -15,8 +15,16 @@ std::string userConfigDirectory();
 // "$XDG_DATA_HOME/qirvel", else "~/.local/share/qirvel", by the same rules.
 std::string userDataDirectory();
 
-// Creates what is missing of the directory, each new level owner-only. True when it is a
-// directory now.
-bool createPrivateDirectories(const std::string& directory);
+// "/" becomes "": the caller appends "/name" to it.
+std::string withoutTrailingSlashes(std::string directory);
+
+// Where a file of ours goes must be a directory where nobody else can swap it between two runs
+// (or put files beside it): ours and closed to others' writes, or sticky such as /tmp, where
+// they cannot touch our file. What is missing of it is created, each new level owner-only.
+struct FileDirectory {
+    enum class Check { Safe, Uncreatable, OpenToOthers } check;
+    std::string path;  // the directory holding the file
+};
+FileDirectory checkDirectoryOf(const std::string& file);
 
 }  // namespace qirvel

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <set>
 
@@ -101,23 +100,13 @@ std::string systemError(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
 }
 
-// Nobody else may be able to swap the file (or put a -wal file beside it): the directory is ours
-// and closed to others' writes, or sticky.
 bool checkDirectory(const std::string& path, std::string* error) {
-    std::filesystem::path directory = std::filesystem::path(path).parent_path();
-    if (directory.empty()) directory = ".";
-    struct stat info {};
-    if (!createPrivateDirectories(directory.string()) || ::stat(directory.c_str(), &info) != 0 ||
-        !S_ISDIR(info.st_mode)) {
-        *error = systemError("cannot create the directory", directory.string());
-        return false;
-    }
-    const bool sticky = (info.st_mode & S_ISVTX) != 0;
-    if (!sticky && (info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)) {
-        *error = "the directory " + directory.string() + " is open to other users";
-        return false;
-    }
-    return true;
+    const FileDirectory directory = checkDirectoryOf(path);
+    if (directory.check == FileDirectory::Check::Uncreatable)
+        *error = systemError("cannot create the directory", directory.path);
+    else if (directory.check == FileDirectory::Check::OpenToOthers)
+        *error = "the directory " + directory.path + " is open to other users";
+    return directory.check == FileDirectory::Check::Safe;
 }
 
 // Creates the file owner-only before SQLite sees it, and checks one that was there.
