@@ -79,6 +79,18 @@ std::string formatTenths(std::int32_t tenths) {
     return text;
 }
 
+std::string wholeOrDash(const std::optional<std::int32_t>& value) { return value ? std::to_string(*value) : "—"; }
+
+std::string tenthsOrDash(const std::optional<std::int32_t>& tenths) { return tenths ? formatTenths(*tenths) : "—"; }
+
+std::string wholePair(const std::optional<std::int32_t>& down, const std::optional<std::int32_t>& up) {
+    return up ? wholeOrDash(down) + " / " + wholeOrDash(up) : wholeOrDash(down);
+}
+
+std::string tenthsPair(const std::optional<std::int32_t>& down, const std::optional<std::int32_t>& up) {
+    return up ? tenthsOrDash(down) + " / " + tenthsOrDash(up) : tenthsOrDash(down);
+}
+
 std::string eventText(const LineEvent& event, const EventRules& rules) {
     const std::string threshold = formatTenths(rules.marginThresholdTenths) + " дБ";
     switch (event.kind) {

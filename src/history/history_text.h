@@ -25,6 +25,14 @@ std::string isoDate(std::int64_t time, int utcOffsetSeconds);
 // 124 -> "12.4", -5 -> "-0.5"
 std::string formatTenths(std::int32_t tenths);
 
+// A figure of the line as the window and the tray show it: "—" when the modem gave none.
+std::string wholeOrDash(const std::optional<std::int32_t>& value);
+std::string tenthsOrDash(const std::optional<std::int32_t>& tenths);
+// "12.4 / 15.0": a downstream and an upstream figure; the downstream one alone when the
+// modem's page gives no upstream figure.
+std::string wholePair(const std::optional<std::int32_t>& down, const std::optional<std::int32_t>& up);
+std::string tenthsPair(const std::optional<std::int32_t>& down, const std::optional<std::int32_t>& up);
+
 // One line in Russian, such as "Ресинхронизация линии: приём 8128 → 6144 кбит/с, …".
 std::string eventText(const LineEvent& event, const EventRules& rules = {});
 

@@ -66,18 +66,6 @@ QString localTime(std::int64_t time) {
     return QDateTime::fromSecsSinceEpoch(time).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 
-QString figure(const std::optional<std::int32_t>& value) {
-    return value ? QString::number(*value) : QStringLiteral("—");
-}
-
-QString tenths(const std::optional<std::int32_t>& value) {
-    return value ? QString::fromStdString(formatTenths(*value)) : QStringLiteral("—");
-}
-
-QString pairText(const QString& down, const std::optional<std::int32_t>& up, const QString& upText) {
-    return up ? down + QStringLiteral(" / ") + upText : down;
-}
-
 QString uptimeText(std::int64_t seconds) {
     const std::int64_t days = seconds / kDay;
     const std::int64_t hours = seconds % kDay / kHour;
@@ -294,14 +282,11 @@ void HistoryWindow::showNow(const std::optional<LineSample>& sample) {
         return;
     }
     const LineValues& line = sample->line;
-    QString text =
-        QStringLiteral("Сейчас (") + at + QStringLiteral("): скорость ") +
-        pairText(figure(line.rateDownKbps), line.rateUpKbps, figure(line.rateUpKbps)) +
-        QStringLiteral(" кбит/с · сигнал/шум ") +
-        pairText(tenths(line.marginDownTenths), line.marginUpTenths, tenths(line.marginUpTenths)) +
-        QStringLiteral(" дБ · затухание ") +
-        pairText(tenths(line.attenuationDownTenths), line.attenuationUpTenths, tenths(line.attenuationUpTenths)) +
-        QStringLiteral(" дБ");
+    QString text = QStringLiteral("Сейчас (") + at +
+                   QString::fromStdString("): скорость " + wholePair(line.rateDownKbps, line.rateUpKbps) +
+                                          " кбит/с · сигнал/шум " +
+                                          tenthsPair(line.marginDownTenths, line.marginUpTenths) + " дБ · затухание " +
+                                          tenthsPair(line.attenuationDownTenths, line.attenuationUpTenths) + " дБ");
     if (line.uptimeSeconds) text += QStringLiteral(" · линия работает ") + uptimeText(*line.uptimeSeconds);
     nowLabel_->setText(text);
 }

@@ -14,12 +14,6 @@ namespace qirvel {
 
 namespace {
 
-QString tenthsDb(const std::optional<std::int32_t>& tenths) {
-    return tenths ? QString::fromStdString(formatTenths(*tenths)) : QStringLiteral("—");
-}
-
-QString kbps(const std::optional<std::int32_t>& rate) { return rate ? QString::number(*rate) : QStringLiteral("—"); }
-
 bool worthANotice(EventKind kind) { return kind == EventKind::Resync || kind == EventKind::MarginLow; }
 
 }  // namespace
@@ -29,10 +23,9 @@ QString trayTooltip(const LineSample& sample) {
     if (sample.answer == ModemAnswer::NoAnswer) return title + QStringLiteral("\nМодем не отвечает");
     if (sample.answer == ModemAnswer::Refused) return title + QStringLiteral("\nМодем не принял пароль");
     const LineValues& line = sample.line;
-    QString margin = tenthsDb(line.marginDownTenths);
-    if (line.marginUpTenths) margin += QStringLiteral(" / ") + tenthsDb(line.marginUpTenths);
-    return title + QStringLiteral("\nСкорость: ") + kbps(line.rateDownKbps) + QStringLiteral(" / ") +
-           kbps(line.rateUpKbps) + QStringLiteral(" кбит/с\nСигнал/Шум: ") + margin + QStringLiteral(" дБ");
+    const std::string rates = wholeOrDash(line.rateDownKbps) + " / " + wholeOrDash(line.rateUpKbps);
+    return title + QString::fromStdString("\nСкорость: " + rates + " кбит/с\nСигнал/Шум: " +
+                                          tenthsPair(line.marginDownTenths, line.marginUpTenths) + " дБ");
 }
 
 LineTrayIcon::LineTrayIcon(LineHistory& history)
