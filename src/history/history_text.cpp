@@ -11,8 +11,6 @@ namespace qirvel {
 
 namespace {
 
-std::int64_t floorDivide(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0 && a < 0) ? 1 : 0); }
-
 std::string twoDigits(long value) {
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, "%02ld", value);
@@ -44,6 +42,12 @@ std::string marginParts(const LineEvent& event) {
 }
 
 }  // namespace
+
+std::int64_t floorDivide(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0 && a < 0) ? 1 : 0); }
+
+std::int64_t localDayStart(std::int64_t time, int utcOffsetSeconds) {
+    return floorDivide(time + utcOffsetSeconds, 86400) * 86400 - utcOffsetSeconds;
+}
 
 int systemUtcOffset(std::int64_t time) {
     const auto moment = static_cast<std::time_t>(time);

@@ -18,6 +18,12 @@ using UtcOffsetAt = std::function<int(std::int64_t time)>;
 // The offset the system's time zone gives (TZ, /etc/localtime).
 int systemUtcOffset(std::int64_t time);
 
+// a / b for b > 0, rounded toward minus infinity: moments before 1970 and west of UTC too.
+std::int64_t floorDivide(std::int64_t a, std::int64_t b);
+
+// The moment of the local midnight that begins the day of time.
+std::int64_t localDayStart(std::int64_t time, int utcOffsetSeconds);
+
 // "2024-03-07T18:03:00+03:00"
 std::string isoTime(std::int64_t time, int utcOffsetSeconds);
 // "2024-03-07", the local date of the moment.

@@ -52,10 +52,13 @@ std::string buildConnectionsReport(std::string_view model, const PageTable& wanT
     return joinLines(lines);
 }
 
+PageRead readConnectionsPage(const ModemLink& link, PageTable& wanTable) {
+    return readPageOrFallback(link, "/wancfg.cmd?action=view", "/wancfg.htm?action=view", wanTable);
+}
+
 void showConnections(const ModemLink& link, Toolkit& toolkit, MainView& view, PageTable& wanTable) {
     announcePolling(toolkit, view);
-    const PageRead read = readPageOrFallback(link, "/wancfg.cmd?action=view", "/wancfg.htm?action=view", wanTable);
-    const std::string failure = unreadPageInfo(read.reply);
+    const std::string failure = unreadPageInfo(readConnectionsPage(link, wanTable).reply);
     view.setInfoText(failure.empty() ? buildConnectionsReport(link.model(), wanTable) : failure);
 }
 

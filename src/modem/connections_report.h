@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "modem/page_reader.h"
+
 namespace qirvel {
 
 class MainView;
@@ -18,6 +20,9 @@ std::string connectionStateWord(std::string_view stateCell);
 
 // The report from wanTable, one line per connection row from row 1 on.
 std::string buildConnectionsReport(std::string_view model, const PageTable& wanTable);
+
+// The modem's connections page, under whichever of its two paths the model answers.
+PageRead readConnectionsPage(const ModemLink& link, PageTable& wanTable);
 
 // The "Состояние Подключения" button, and the last step of the configure workflow.
 void showConnections(const ModemLink& link, Toolkit& toolkit, MainView& view, PageTable& wanTable);

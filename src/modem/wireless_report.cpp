@@ -40,13 +40,17 @@ std::string buildWirelessReport(const PageTable& wlanTable) {
     return joinLines(lines);
 }
 
+PageRead readWirelessClientsPage(const ModemLink& link, PageTable& wlanTable) {
+    return readPageTable(link, "/wlclientview.cmd", wlanTable);
+}
+
 void showWirelessClients(const ModemLink& link, Toolkit& toolkit, MainView& view, PageTable& wlanTable) {
     announcePolling(toolkit, view);
     if (!traitsOf(link.model()).hasWifi) {
         view.setInfoText(kNoWirelessText);
         return;
     }
-    const std::string failure = unreadPageInfo(readPageTable(link, "/wlclientview.cmd", wlanTable).reply);
+    const std::string failure = unreadPageInfo(readWirelessClientsPage(link, wlanTable).reply);
     view.setInfoText(failure.empty() ? buildWirelessReport(wlanTable) : failure);
 }
 

@@ -5,6 +5,7 @@
 #include "base/page_table.h"
 #include "base/text.h"
 #include "history/history_store.h"
+#include "history/history_text.h"
 #include "modem/connections_report.h"
 #include "modem/line_report.h"
 #include "modem/model_traits.h"
@@ -28,10 +29,6 @@ std::string readFirmware(const ModemLink& link) {
     return firmware;
 }
 
-std::int64_t floorDiv(std::int64_t value, std::int64_t divisor) {
-    return value / divisor - (value % divisor < 0 ? 1 : 0);
-}
-
 }  // namespace
 
 std::string gatherSupportReport(const ModemLink& link, HistoryStore& store, std::int64_t now,
@@ -46,15 +43,15 @@ std::string gatherSupportReport(const ModemLink& link, HistoryStore& store, std:
     PageTables tables;
     if (traits.hasLinePage()) readLinePage(link, traits, tables.lineTable);
     input.lineReport = buildLineReport(input.model, tables.lineTable);
-    readPageOrFallback(link, "/wancfg.cmd?action=view", "/wancfg.htm?action=view", tables.wanTable);
+    readConnectionsPage(link, tables.wanTable);
     input.connectionsReport = buildConnectionsReport(input.model, tables.wanTable);
     if (traits.hasWifi) {
-        readPageTable(link, "/wlclientview.cmd", tables.wlanTable);
+        readWirelessClientsPage(link, tables.wlanTable);
         input.wirelessReport = buildWirelessReport(tables.wlanTable);
     }
 
     const int offset = utcOffsetAt(now);
-    const std::int64_t today = floorDiv(now + offset, kDay) * kDay - offset;
+    const std::int64_t today = localDayStart(now, offset);
     const TimeRange week{today - (kSupportReportDays - 1) * kDay, now + 1};
     input.events = store.events(week).value_or(std::vector<LineEvent>{});
     input.days = store.dailyRanges(week, offset).value_or(std::vector<DailyRanges>{});

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "base/user_directories.h"
+#include "history/history_text.h"
 
 namespace qirvel {
 
@@ -158,8 +159,6 @@ std::optional<EventKind> eventKind(std::int64_t stored) {
 }
 
 std::int64_t clampTime(std::int64_t time) { return std::clamp(time, -kTimeLimit, kTimeLimit); }
-
-std::int64_t floorDivide(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0 && a < 0) ? 1 : 0); }
 
 std::int64_t ceilDivide(std::int64_t a, std::int64_t b) { return -floorDivide(-a, b); }
 
