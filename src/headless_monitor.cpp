@@ -37,9 +37,8 @@ public:
     }
     std::string inputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
     void processEvents() override {}
-    void endProgram() override { ended = true; }
-
-    bool ended = false;
+    // The run ends by itself once the command line is done.
+    void endProgram() override {}
 };
 
 // Without a selection window "dev:MODEL" names the model to record.

@@ -26,8 +26,8 @@ struct ModelReading {
 // Version:" gives the model. A silent modem and a refused password are said in a box.
 ModelReading detectModel(const ModemLink& link, Toolkit& toolkit, PageTable& infoTable);
 
-// For the main window: a row naming the firmware gives the model, which becomes the state's
-// model and the model label. Failures are said in a box and in the information area. True when
+// A row naming the firmware gives the model, which becomes the state's model and the model
+// label. Failures are said in a box and in the information area. True when
 // the modem answered with its page.
 bool readFirmwareVersion(const ModemLink& link, Toolkit& toolkit, MainView& view, PageTable& infoTable,
                          AppState& state);

@@ -40,9 +40,6 @@ public:
     // requested, and nullopt comes back, for a model without a line page.
     std::optional<RecordedSample> recordOnce(const ModemLink& link);
 
-    const EventRules& rules() const { return rules_; }
-    HistoryStore& store() { return store_; }
-
 private:
     HistoryStore& store_;
     SecondsNow now_;

@@ -32,9 +32,6 @@ public:
     HistoryWindow(LineHistory& history, QWidget* parent);
 
     void selectSpan(HistorySpan span);
-    HistorySpan span() const { return span_; }
-    // The range shown, [from, to) in seconds.
-    TimeRange shownRange() const { return shown_; }
     // Reads the range again from the store and redraws.
     void reload();
 

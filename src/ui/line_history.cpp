@@ -11,7 +11,6 @@
 #include "base/app_context.h"
 #include "modem/modem_link.h"
 #include "platform/qt/background_transport.h"
-#include "platform/qt/qt_toolkit.h"
 #include "ui/guarded_operation.h"
 #include "ui/history_window.h"
 #include "ui/line_tray_icon.h"

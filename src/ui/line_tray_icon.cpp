@@ -72,8 +72,8 @@ void LineTrayIcon::showSample(const LineSample& sample, const std::vector<LineEv
     icon_->setToolTip(trayTooltip(sample));
     for (const LineEvent& event : events) {
         if (!worthANotice(event.kind)) continue;
-        lastNotice_ = QString::fromStdString(eventText(event));
-        icon_->showMessage(QStringLiteral("QIRVEL — линия"), lastNotice_, QSystemTrayIcon::Warning);
+        icon_->showMessage(QStringLiteral("QIRVEL — линия"), QString::fromStdString(eventText(event)),
+                           QSystemTrayIcon::Warning);
     }
 }
 

@@ -24,9 +24,6 @@ public:
     ~LineTrayIcon() override;
 
     QSystemTrayIcon* icon() const { return icon_; }
-    QMenu* menu() const { return menu_; }
-    // What the last notice said; empty before the first.
-    const QString& lastNotice() const { return lastNotice_; }
 
 private:
     void showSample(const LineSample& sample, const std::vector<LineEvent>& events);
@@ -35,10 +32,10 @@ private:
     LineHistory& history_;
     QSystemTrayIcon* icon_;
     QMenu* menu_;
-    QString lastNotice_;
 };
 
-// The tooltip for a sample: "QIRVEL — приём 8128 кбит/с, передача 1023 кбит/с, сигнал/шум 12.4 дБ".
+// The tooltip for a sample: a title line, then "Скорость: 8128 / 1023 кбит/с" and
+// "Сигнал/Шум: 12.4 / 15.0 дБ", or why the modem gave no figures.
 QString trayTooltip(const LineSample& sample);
 
 }  // namespace qirvel
