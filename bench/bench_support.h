@@ -205,7 +205,7 @@ public:
 
     void run(HttpTransport& http) {
         AppState state = startState(profile_);
-        state.device = "ZXDSL 531BII";
+        state.model = "ZXDSL 531BII";
         PageTables tables;
         FilledSetup setup("ppp123456@kvt", "secret", ConnectionMode::Bridge, true);
         HiddenProgress progress;

@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     auto store = SqliteHistoryStore::open(scratch.file("recorder.sqlite"), &error);
     std::int64_t now = kYearStart;
     LineRecorder recorder(*store, [&now] { return now += 60; });
-    state.device = "ZXDSL 531BII";
+    state.model = "ZXDSL 531BII";
     const ModemLink link(state, http);
     const double cpuBefore = cpuSeconds();
     const auto wallBefore = WallClock::now();

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     CurlTransport transport(profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs);
 
     AppState state = startState(profile);
-    state.deviceip = address;
+    state.modemAddress = address;
     const ModemLink link(state, transport);
     constexpr int kCalls = 500;
     const auto giveUpAt = WallClock::now() + std::chrono::seconds(60);

@@ -54,7 +54,7 @@ class TakingSelection : public qirvel::SelectionView {
 public:
     explicit TakingSelection(qirvel::AppState& state) : state_(state) {}
     void selectByText(const std::string& text) override { selected_ = text; }
-    void next() override { state_.device = selected_; }
+    void next() override { state_.model = selected_; }
 
 private:
     qirvel::AppState& state_;

@@ -45,7 +45,7 @@ qirvel::AppState startValues() {
 }
 
 qirvel::SubscriberControls controlsFrom(const qirvel::AppState& state) {
-    return {state.ppplogin, state.ppppasswd, state.mode, state.wlanpasswd};
+    return {state.pppLogin, state.pppPassword, state.mode, state.wifiKey};
 }
 
 bool holdsLineBreak(const std::string& value) { return value.find_first_of("\r\n") != std::string::npos; }
@@ -53,8 +53,8 @@ bool holdsLineBreak(const std::string& value) { return value.find_first_of("\r\n
 // The writer ends each line with CR LF, so only values without either can be expected back
 // byte for byte.
 bool plainValues(const qirvel::AppState& state) {
-    for (const std::string* value : {&state.deviceip, &state.uname, &state.upasswd, &state.ppplogin, &state.ppppasswd,
-                                     &state.wlanpasswd, &state.device})
+    for (const std::string* value : {&state.modemAddress, &state.adminUser, &state.adminPassword, &state.pppLogin, &state.pppPassword,
+                                     &state.wifiKey, &state.model})
         if (holdsLineBreak(*value)) return false;
     return true;
 }

@@ -45,7 +45,7 @@ public:
 class ModelByName final : public SelectionView {
 public:
     explicit ModelByName(AppState& state) : state_(state) {}
-    void selectByText(const std::string& text) override { state_.device = text; }
+    void selectByText(const std::string& text) override { state_.model = text; }
     void next() override {}
 
 private:
@@ -87,7 +87,7 @@ int runHeadlessMonitor(const std::string& commandLine, const MonitorToken& token
         return 2;
     }
     ProviderProfile profile;
-    AppState& state = theAppState();
+    AppState state;  // this run's own, alive until the run ends
     const RunStart start = startRun(profile, state, settingsFilePath());
     for (const std::string& note : start.notes) say(note);
     if (!start.usable) {
@@ -116,7 +116,7 @@ int runHeadlessMonitor(const std::string& commandLine, const MonitorToken& token
     executeCommandLine(commandLine, link, toolkit, selection, &monitor);
     if (!monitor.ran) return 0;  // an "exit" before it
     if (!monitor.run.recordable) {
-        say("the model \"" + state.device +
+        say("the model \"" + state.model +
             "\" has no line page to record: choose the model in the window first, or name it with --dev:MODEL");
         return 2;
     }

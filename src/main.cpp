@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     installToolkitTranslation(application);
 
     ProviderProfile profile;
-    AppState& state = theAppState();
+    AppState state;  // this run's own, alive until the run ends
     const std::string settingsPath = settingsFilePath();
     const RunStart start = startRun(profile, state, settingsPath);
     for (const std::string& note : start.notes) std::fprintf(stderr, "qirvel: %s\n", note.c_str());

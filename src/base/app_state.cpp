@@ -8,14 +8,9 @@ namespace qirvel {
 
 AppState startState(const ProviderProfile& profile) {
     AppState state;
-    state.uname = profile.adminUser;
-    state.upasswd = profile.adminPassword;
-    state.deviceip = profile.defaultModemAddress;
-    return state;
-}
-
-AppState& theAppState() {
-    static AppState state;
+    state.adminUser = profile.adminUser;
+    state.adminPassword = profile.adminPassword;
+    state.modemAddress = profile.defaultModemAddress;
     return state;
 }
 

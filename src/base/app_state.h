@@ -17,23 +17,19 @@ enum class ConnectionMode { Bridge, Router };
 enum class ModemPort { Usb, Ethernet };
 
 struct AppState {
-    std::string uname;
-    std::string upasswd;
-    std::string ppplogin;
-    std::string ppppasswd;
-    std::string wlanpasswd;
+    std::string adminUser;
+    std::string adminPassword;
+    std::string pppLogin;
+    std::string pppPassword;
+    std::string wifiKey;
     ConnectionMode mode = ConnectionMode::Bridge;
-    ModemPort ifcfg = ModemPort::Usb;   // the current port choice
-    std::optional<ModemPort> ifconfig;  // the choice remembered between runs, none yet
-    std::string deviceip;
-    std::string device;
+    ModemPort port = ModemPort::Usb;   // the current port choice
+    std::optional<ModemPort> rememberedPort;  // the choice remembered between runs, none yet
+    std::string modemAddress;
+    std::string model;
 };
 
 // The start values of a run; admin credentials and address come from the provider profile.
 AppState startState(const ProviderProfile& profile);
-
-// The global instance of the running program. Logic takes its state as a parameter;
-// only the composition root and the windows reach for this one.
-AppState& theAppState();
 
 }  // namespace qirvel

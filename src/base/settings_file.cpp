@@ -27,19 +27,19 @@ std::optional<ConnectionMode> modeFromNumber(std::string_view value) {
 // -1 says that no port was remembered.
 void storeRememberedPort(AppState& state, std::string_view value) {
     const auto number = parseInt16(value);
-    if (number == -1) state.ifconfig.reset();
-    if (number == 0) state.ifconfig = ModemPort::Usb;
-    if (number == 1) state.ifconfig = ModemPort::Ethernet;
+    if (number == -1) state.rememberedPort.reset();
+    if (number == 0) state.rememberedPort = ModemPort::Usb;
+    if (number == 1) state.rememberedPort = ModemPort::Ethernet;
 }
 
 void storeEntry(AppState& state, const std::string& key, std::string_view value) {
-    if (key == "deviceip") state.deviceip = value;
-    else if (key == "uname") state.uname = value;
-    else if (key == "upasswd") state.upasswd = value;
-    else if (key == "ppplogin") state.ppplogin = value;
-    else if (key == "ppppasswd") state.ppppasswd = value;
-    else if (key == "wlanpasswd") state.wlanpasswd = value;
-    else if (key == "device") state.device = value;
+    if (key == "deviceip") state.modemAddress = value;
+    else if (key == "uname") state.adminUser = value;
+    else if (key == "upasswd") state.adminPassword = value;
+    else if (key == "ppplogin") state.pppLogin = value;
+    else if (key == "ppppasswd") state.pppPassword = value;
+    else if (key == "wlanpasswd") state.wifiKey = value;
+    else if (key == "device") state.model = value;
     else if (key == "mode") {
         if (const auto mode = modeFromNumber(value)) state.mode = *mode;
     } else if (key == "ifconfig") {
@@ -84,16 +84,16 @@ std::string settingsText(const AppState& state, const SubscriberControls& contro
     const auto line = [&text](const char* key, const std::string& value) {
         text.append(key).append("=").append(singleLine(value)).append("\r\n");
     };
-    line("deviceip", state.deviceip);
-    line("uname", state.uname);
-    line("upasswd", state.upasswd);
-    line("ppplogin", controls.ppplogin);
-    line("ppppasswd", controls.ppppasswd);
+    line("deviceip", state.modemAddress);
+    line("uname", state.adminUser);
+    line("upasswd", state.adminPassword);
+    line("ppplogin", controls.pppLogin);
+    line("ppppasswd", controls.pppPassword);
     line("mode", controls.mode == ConnectionMode::Router ? "1" : "0");
-    line("wlanpasswd", controls.wlanpasswd);
-    line("device", state.device);
+    line("wlanpasswd", controls.wifiKey);
+    line("device", state.model);
     // The remembered interface is written as the current choice, blanks around the digit.
-    if (state.ifconfig) line("ifconfig", state.ifcfg == ModemPort::Ethernet ? " 1 " : " 0 ");
+    if (state.rememberedPort) line("ifconfig", state.port == ModemPort::Ethernet ? " 1 " : " 0 ");
     return text;
 }
 

@@ -11,10 +11,10 @@ namespace qirvel {
 
 // The four values that the main window's controls hold once it is loaded.
 struct SubscriberControls {
-    std::string ppplogin;
-    std::string ppppasswd;
+    std::string pppLogin;
+    std::string pppPassword;
     ConnectionMode mode = ConnectionMode::Bridge;  // the entry selected in the mode list
-    std::string wlanpasswd;
+    std::string wifiKey;
 };
 
 // $TEMP/qirvel.txt when TEMP is set. Otherwise $XDG_CONFIG_HOME/qirvel/qirvel.txt (an absolute

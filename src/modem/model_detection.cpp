@@ -51,8 +51,8 @@ void showModelReadFailure(Toolkit& toolkit, PageReply reply) {
 
 // The report names the user but never shows the password itself.
 std::string wrongPasswordReport(const AppState& state) {
-    return std::string(kWrongPasswordInfo) + "\r\nВы пытались войти как '" + state.uname + "' с паролем '" +
-           std::string(utf8Length(state.upasswd), '*') + "'\r\n\r\n" +
+    return std::string(kWrongPasswordInfo) + "\r\nВы пытались войти как '" + state.adminUser + "' с паролем '" +
+           std::string(utf8Length(state.adminPassword), '*') + "'\r\n\r\n" +
            "Щелкните по значку ЗТЕ справа чтобы изменить сохраненный логин и пароль!";
 }
 
@@ -65,8 +65,8 @@ ModelReading detectModel(const ModemLink& link, Toolkit& toolkit, PageTable& inf
 PageReply refreshModel(const ModemLink& link, MainView& view, PageTable& infoTable, AppState& state) {
     const ModelReading reading = readModel(link, infoTable, FirmwareRows::FirmwareOnly);
     if (reading.reply == PageReply::Answered && reading.model) {
-        state.device = *reading.model;
-        view.setModelLabel(state.device);
+        state.model = *reading.model;
+        view.setModelLabel(state.model);
     }
     return reading.reply;
 }

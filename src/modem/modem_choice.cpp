@@ -13,36 +13,36 @@ namespace qirvel {
 
 std::optional<std::string> detectModelAfresh(AppState& state, const ModemLink& link, Toolkit& toolkit,
                                              PageTable& infoTable) {
-    state.ifconfig.reset();
-    state.device.clear();
+    state.rememberedPort.reset();
+    state.model.clear();
     const ModelReading reading = detectModel(link, toolkit, infoTable);
-    if (reading.model) state.device = *reading.model;
-    if (state.device.empty()) return std::nullopt;
-    return state.device;
+    if (reading.model) state.model = *reading.model;
+    if (state.model.empty()) return std::nullopt;
+    return state.model;
 }
 
 ModemPort askModemPort(AppState& state, InterfaceChooser& chooser) {
-    state.ifcfg = chooser.chooseInterface(state.ifcfg);
-    return state.ifcfg;
+    state.port = chooser.chooseInterface(state.port);
+    return state.port;
 }
 
 void settleModemPort(AppState& state, const ProviderProfile& profile, InterfaceChooser& chooser, Toolkit& toolkit) {
-    if (state.ifconfig) {
-        state.ifcfg = *state.ifconfig;
+    if (state.rememberedPort) {
+        state.port = *state.rememberedPort;
     } else {
         askModemPort(state, chooser);
         toolkit.processEvents();
     }
-    state.deviceip = state.ifcfg == ModemPort::Ethernet ? profile.ethernetModemAddress : profile.usbModemAddress;
-    state.ifconfig = state.ifcfg;
+    state.modemAddress = state.port == ModemPort::Ethernet ? profile.ethernetModemAddress : profile.usbModemAddress;
+    state.rememberedPort = state.port;
 }
 
-ExpertSettings expertSettingsOf(const AppState& state) { return {state.uname, state.upasswd, state.deviceip}; }
+ExpertSettings expertSettingsOf(const AppState& state) { return {state.adminUser, state.adminPassword, state.modemAddress}; }
 
 void applyExpertSettings(AppState& state, const ExpertSettings& settings) {
-    state.uname = settings.adminUser;
-    state.upasswd = settings.adminPassword;
-    state.deviceip = settings.host;
+    state.adminUser = settings.adminUser;
+    state.adminPassword = settings.adminPassword;
+    state.modemAddress = settings.host;
 }
 
 ModemPort ComputerSetup::askModemPort() { return qirvel::askModemPort(state_, chooser_); }

@@ -11,11 +11,11 @@ namespace qirvel {
 HttpAnswer ModemLink::exchange(const std::string& path, int readLimit) const {
     HttpCall call;
     call.verb = "GET";
-    call.host = state_.deviceip;
+    call.host = state_.modemAddress;
     call.port = 80;
     call.path = path;
-    call.user = state_.uname;
-    call.password = state_.upasswd;
+    call.user = state_.adminUser;
+    call.password = state_.adminPassword;
     call.version = "HTTP/1.0";
     call.readLimit = readLimit;
     return httpExchange(transport_, std::move(call));

@@ -17,7 +17,7 @@ public:
     ModemLink(const AppState& state, HttpTransport& transport) : state_(state), transport_(transport) {}
 
     HttpAnswer exchange(const std::string& path, int readLimit) const;
-    const std::string& model() const { return state_.device; }
+    const std::string& model() const { return state_.model; }
 
 private:
     const AppState& state_;

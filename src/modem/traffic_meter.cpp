@@ -110,7 +110,7 @@ PageReply TrafficMeter::readModelAndCounters() {
     if (nothingRead(model)) return PageReply::NoAnswer;
     if (model != PageReply::Answered) return model;
     // A model without a counters page reads nothing: the table keeps what it had.
-    const ModelTraits& traits = traitsOf(state_.device);
+    const ModelTraits& traits = traitsOf(state_.model);
     if (!traits.hasCounters()) return PageReply::Answered;
     const PageReply counters = readPageTable(link_, std::string(traits.countersPage), tables_.trafficTable).reply;
     if (counters == PageReply::NoAnswer || counters == PageReply::Refused) return counters;

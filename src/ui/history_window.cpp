@@ -351,13 +351,13 @@ std::optional<std::string> HistoryWindow::supportReportText() {
     if (store == nullptr) return std::nullopt;
     AppContext& context = history_.context();
     const AppState& state = context.state;
-    std::vector<Secrets> secrets{{state.uname, state.upasswd, state.ppplogin, state.ppppasswd, state.wlanpasswd}};
+    std::vector<Secrets> secrets{{state.adminUser, state.adminPassword, state.pppLogin, state.pppPassword, state.wifiKey}};
     // The window's boxes hold what the user typed since the start.
     const auto box = [this](const char* name) {
         const auto* edit = history_.mainWindow()->findChild<QLineEdit*>(QString::fromLatin1(name));
         return edit != nullptr ? edit->text().toStdString() : std::string();
     };
-    secrets.push_back({state.uname, state.upasswd, box("fppplogin"), box("fppppasswd"), box("wifipass")});
+    secrets.push_back({state.adminUser, state.adminPassword, box("fppplogin"), box("fppppasswd"), box("wifipass")});
     std::optional<std::string> report;
     history_.runGuarded(this, [&] {
         report = gatherSupportReport(ModemLink(context.state, context.http), *store, LineHistory::secondsNow()(),

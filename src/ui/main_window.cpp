@@ -335,12 +335,12 @@ void MainWindow::buildForKeyboardAndScreenReader() {
 void MainWindow::load() {
     const AppState& state = context_.state;
     selectMode(ConnectionMode::Bridge);
-    pppLoginEdit_->setText(QString::fromStdString(state.ppplogin));
-    pppPasswordEdit_->setText(QString::fromStdString(state.ppppasswd));
-    wifiKeyEdit_->setText(QString::fromStdString(state.wlanpasswd));
+    pppLoginEdit_->setText(QString::fromStdString(state.pppLogin));
+    pppPasswordEdit_->setText(QString::fromStdString(state.pppPassword));
+    wifiKeyEdit_->setText(QString::fromStdString(state.wifiKey));
     selectMode(state.mode);
     arrowTop_ = topTwips(noticeArrow_);
-    setModelLabel(state.device);
+    setModelLabel(state.model);
 }
 
 // Selecting runs the mode handler even when the entry was selected already. The list's entries

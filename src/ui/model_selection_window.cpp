@@ -97,7 +97,7 @@ ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string sett
     version->setToolTip(licenceText());
     version->setAccessibleDescription(licenceText());
 
-    const std::string& device = context_.state.device;
+    const std::string& device = context_.state.model;
     if (device.empty()) modelList_->setCurrentRow(0);
     else selectByText(device);
 
@@ -143,7 +143,7 @@ void ModelSelectionWindow::selectByText(const std::string& text) {
 // open for the new model: two main windows would share the state and both save it at closing.
 void ModelSelectionWindow::next() {
     const QList<QListWidgetItem*> selected = modelList_->selectedItems();
-    const std::string& device = context_.state.device =
+    const std::string& device = context_.state.model =
         selected.isEmpty() ? std::string() : selected.first()->text().toStdString();
     if (mainWindow_) {
         mainWindow_->resetModelControls();

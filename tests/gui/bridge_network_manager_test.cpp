@@ -67,8 +67,8 @@ const std::string kByHand =
 class BridgeNetworkManagerTest : public ::testing::Test {
 protected:
     BridgeNetworkManagerTest() : sim({"--lifetime", "120", "--rate", "1000000"}) {
-        state.deviceip = sim.address();
-        state.device = "ZXDSL 531BII";
+        state.modemAddress = sim.address();
+        state.model = "ZXDSL 531BII";
         sim.fetch("/sim/model?name=ZXDSL%20531BII");
         windows.existing = {"Сетевые подключения"};
     }

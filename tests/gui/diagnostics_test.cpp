@@ -476,7 +476,7 @@ TEST_F(DiagnosticsTest, ProgressWindowIsGoneAfterTheSave) {
 TEST(DiagnosticsSim, SavedRuleLandsInTheModem) {
     SimProcess sim;
     TestContext t;
-    t.state.deviceip = sim.address();
+    t.state.modemAddress = sim.address();
     CurlTransport http(t.profile.httpConnectTimeoutMs, t.profile.httpStallTimeoutMs);
     AppContext context{t.state, t.profile,   t.tables,  http,  t.toolkit,
                        t.clock, t.processes, t.windows, t.ras, t.networkManager};

@@ -85,7 +85,7 @@ protected:
     E2eWindowsTest() : E2eWindowsTest(std::vector<std::string>{}) {}
     explicit E2eWindowsTest(std::vector<std::string> extraSimArguments)
         : sim(simArguments(std::move(extraSimArguments))) {
-        state.deviceip = sim.address();
+        state.modemAddress = sim.address();
         windows.existing = {"Сетевые подключения"};
     }
     ~E2eWindowsTest() override {
@@ -95,7 +95,7 @@ protected:
 
     void setModel(const std::string& model) {
         sim.fetch("/sim/model?name=" + percentEncode(model));
-        state.device = model;
+        state.model = model;
     }
 
     MainWindow& mainWindowFor(const std::string& model) {
@@ -108,13 +108,13 @@ protected:
     // The way a user gets there: the selection window reads the model from the modem.
     MainWindow& detectedMainWindow(const std::string& model) {
         setModel(model);
-        state.device.clear();
+        state.model.clear();
         auto* selection = new ModelSelectionWindow(context, temp.file("qirvel.txt"));
         selection->show();
         control<QPushButton>(selection, "Command3")->click();
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* found = qobject_cast<MainWindow*>(window)) main.reset(found);
-        EXPECT_EQ(state.device, model);
+        EXPECT_EQ(state.model, model);
         delete selection;
         if (!main) throw std::runtime_error("no main window opened");
         return *main;

@@ -279,7 +279,7 @@ const Action kActions[] = {
     {"Detect", "ZXDSL 531BII", Notice::Box, [](ActionScene& f) { f.detect(); },
      [](ActionScene& f) {
          EXPECT_TRUE(f.main);
-         EXPECT_EQ(f.state.device, "ZXDSL 531BII");
+         EXPECT_EQ(f.state.model, "ZXDSL 531BII");
      }},
 };
 
@@ -534,7 +534,7 @@ TEST_F(TypedInput, PortForwardHostsArriveIntact) {
 TEST_F(TypedInput, PortsThatAreNotWholeNumbersInRangeSendNothing) {
     const char* const ports[] = {"0",   "00000", "65536", "99999", "-1",   "+80",
                                  " 80", "8 0",   "1e3",   "0x50",  "８０", "abc"};
-    state.deviceip = sim.address();
+    state.modemAddress = sim.address();
     int position = 0;
     for (const char* port : ports) {
         SCOPED_TRACE(port);
@@ -576,7 +576,7 @@ TEST_F(TypedInput, ExpertHostThatIsNotAnAddressSendsNothing) {
         // The box keeps the host on one line; what is left is still no address.
         std::string typed = host;
         std::erase_if(typed, [](char c) { return c == '\r' || c == '\n'; });
-        EXPECT_EQ(state.deviceip, typed);
+        EXPECT_EQ(state.modemAddress, typed);
         control<QPushButton>(selection, "Command3")->click();
         ASSERT_EQ(toolkit.boxes.size(), 1u);
         EXPECT_EQ(toolkit.boxes[0].text, kModemNotFoundText);
@@ -671,12 +671,12 @@ TEST_P(HostileSettings, WindowsOpenAndCloseRewritesASoundFile) {
     EXPECT_EQ(temp.read("qirvel.txt"), settingsText(state, shown));
     AppState again = startState(profile);
     readSettings(settingsPath(), again);
-    EXPECT_EQ(again.deviceip, firstLine(read.deviceip));
-    EXPECT_EQ(again.uname, firstLine(read.uname));
-    EXPECT_EQ(again.upasswd, firstLine(read.upasswd));
-    EXPECT_EQ(again.device, "ZXDSL 531BII");
-    EXPECT_EQ(again.ppplogin, firstLine(shown.ppplogin));
-    EXPECT_EQ(again.wlanpasswd, firstLine(shown.wlanpasswd));
+    EXPECT_EQ(again.modemAddress, firstLine(read.modemAddress));
+    EXPECT_EQ(again.adminUser, firstLine(read.adminUser));
+    EXPECT_EQ(again.adminPassword, firstLine(read.adminPassword));
+    EXPECT_EQ(again.model, "ZXDSL 531BII");
+    EXPECT_EQ(again.pppLogin, firstLine(shown.pppLogin));
+    EXPECT_EQ(again.wifiKey, firstLine(shown.wifiKey));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileSettings, ::testing::ValuesIn(kHostileFiles),

@@ -77,10 +77,10 @@ protected:
 };
 
 TEST_F(FormsTest, MainWindowStartsAsDesigned) {
-    t.state.ppplogin = "ppp0000001@kvt";
-    t.state.ppppasswd = "secret";
-    t.state.wlanpasswd = "wifikey1";
-    t.state.device = "ZXDSL 831";
+    t.state.pppLogin = "ppp0000001@kvt";
+    t.state.pppPassword = "secret";
+    t.state.wifiKey = "wifikey1";
+    t.state.model = "ZXDSL 831";
     MainWindow* form = mainWindow();
 
     EXPECT_EQ(form->windowTitle(), "QIRVEL");
@@ -212,7 +212,7 @@ TEST_F(FormsTest, ModeSelectsWhichBoxesTakeALogin) {
 
 TEST_F(FormsTest, NextPreparesTheMainWindowForTheModel) {
     struct Case {
-        std::string device;
+        std::string model;
         std::string label;
         bool wifiFrame;
         bool wirelessButtons;
@@ -230,9 +230,9 @@ TEST_F(FormsTest, NextPreparesTheMainWindowForTheModel) {
         {"ZXDSL 831C", "", false, false, true, true, tv},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.device);
-        t.state.device = c.device;
-        t.state.ifconfig = ModemPort::Ethernet;
+        SCOPED_TRACE(c.model);
+        t.state.model = c.model;
+        t.state.rememberedPort = ModemPort::Ethernet;
         ModelSelectionWindow* selection = selectionWindow();
         selection->next();
 
@@ -240,7 +240,7 @@ TEST_F(FormsTest, NextPreparesTheMainWindowForTheModel) {
         std::unique_ptr<MainWindow> form(openedMainWindow());
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE(form->isVisible());
-        EXPECT_EQ(t.state.device, c.label);
+        EXPECT_EQ(t.state.model, c.label);
         EXPECT_EQ(control<QLabel>(form.get(), "Label8")->text().toStdString(), c.label);
         EXPECT_EQ(control<QGroupBox>(form.get(), "Frame2")->isEnabled(), c.wifiFrame);
         EXPECT_EQ(!control<QPushButton>(form.get(), "Command4")->isHidden(), c.wirelessButtons);
@@ -267,7 +267,7 @@ std::vector<MainWindow*> openedMainWindows() {
 TEST_F(FormsTest, LaterDevTokensPrepareTheOneMainWindow) {
     struct Case {
         const char* line;
-        std::string device;
+        std::string model;
         bool wifiFrame;
         bool tvShown;
         bool tvEnabled;
@@ -286,7 +286,7 @@ TEST_F(FormsTest, LaterDevTokensPrepareTheOneMainWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         t.state = startState(t.profile);
-        t.state.ifconfig = ModemPort::Ethernet;
+        t.state.rememberedPort = ModemPort::Ethernet;
         ModelSelectionWindow* selection = selectionWindow();
         executeCommandLine(c.line, t.link(), t.toolkit, *selection);
 
@@ -295,8 +295,8 @@ TEST_F(FormsTest, LaterDevTokensPrepareTheOneMainWindow) {
         std::unique_ptr<MainWindow> form(windows.front());
         EXPECT_TRUE(form->isVisible());
         EXPECT_FALSE(selection->isVisible());
-        EXPECT_EQ(t.state.device, c.device);
-        EXPECT_EQ(control<QLabel>(form.get(), "Label8")->text().toStdString(), c.device);
+        EXPECT_EQ(t.state.model, c.model);
+        EXPECT_EQ(control<QLabel>(form.get(), "Label8")->text().toStdString(), c.model);
         EXPECT_EQ(control<QGroupBox>(form.get(), "Frame2")->isEnabled(), c.wifiFrame);
         EXPECT_EQ(!control<QPushButton>(form.get(), "Command4")->isHidden(), c.wifiFrame);
         EXPECT_EQ(!control<QPushButton>(form.get(), "Check1")->isHidden(), c.wifiFrame);
@@ -312,7 +312,7 @@ TEST_F(FormsTest, LaterDevTokensPrepareTheOneMainWindow) {
 // A later 831AII asks for the interface in a dialog that runs its own event loop, over the one
 // main window; the token after it prepares that window again.
 TEST_F(FormsTest, LaterDevTokenForThe831AIIAsksForTheInterfaceOverTheOneMainWindow) {
-    t.state.ifconfig.reset();
+    t.state.rememberedPort.reset();
     ModelSelectionWindow* selection = selectionWindow();
     int asked = 0;
     selection->setModalRunner([&](QDialog& dialog) {
@@ -324,8 +324,8 @@ TEST_F(FormsTest, LaterDevTokenForThe831AIIAsksForTheInterfaceOverTheOneMainWind
     executeCommandLine("--dev:ZXDSL 531BII--dev:ZXDSL 831AII--dev:ZXDSL 831", t.link(), t.toolkit, *selection);
 
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(t.state.ifconfig, ModemPort::Usb);
-    EXPECT_EQ(t.state.deviceip, t.profile.usbModemAddress);
+    EXPECT_EQ(t.state.rememberedPort, ModemPort::Usb);
+    EXPECT_EQ(t.state.modemAddress, t.profile.usbModemAddress);
     const std::vector<MainWindow*> windows = openedMainWindows();
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(control<QLabel>(windows.front(), "Label8")->text(), "ZXDSL 831");
@@ -337,7 +337,7 @@ TEST_F(FormsTest, Prepare831AIIAsksForTheInterfaceWhenNoneIsRemembered) {
     struct Case {
         const char* name;
         Step step;
-        ModemPort ifcfg;
+        ModemPort port;
         std::string address;
     };
     const Case cases[] = {
@@ -349,7 +349,7 @@ TEST_F(FormsTest, Prepare831AIIAsksForTheInterfaceWhenNoneIsRemembered) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         t.state = startState(t.profile);
-        t.state.deviceip = "127.0.0.3:9";  // from the expert settings: replaced by the interface's address
+        t.state.modemAddress = "127.0.0.3:9";  // from the expert settings: replaced by the interface's address
         std::unique_ptr<MainWindow> form(mainWindow());
         control<QCheckBox>(form.get(), "setTV")->setChecked(true);
         int shown = 0;
@@ -368,9 +368,9 @@ TEST_F(FormsTest, Prepare831AIIAsksForTheInterfaceWhenNoneIsRemembered) {
         form->prepareFor(traitsOf("ZXDSL 831AII"));
 
         EXPECT_EQ(shown, 1);
-        EXPECT_EQ(t.state.ifcfg, c.ifcfg);
-        EXPECT_EQ(t.state.ifconfig, c.ifcfg);
-        EXPECT_EQ(t.state.deviceip, c.address);
+        EXPECT_EQ(t.state.port, c.port);
+        EXPECT_EQ(t.state.rememberedPort, c.port);
+        EXPECT_EQ(t.state.modemAddress, c.address);
         auto* setTV = control<QCheckBox>(form.get(), "setTV");
         EXPECT_TRUE(setTV->isHidden());
         EXPECT_FALSE(setTV->isChecked());
@@ -386,14 +386,14 @@ TEST_F(FormsTest, Prepare831AIIFollowsARememberedInterfaceWithoutAsking) {
     for (const Case& c : {Case{ModemPort::Ethernet, ModemPort::Usb, "127.0.0.1:9"},
                           Case{ModemPort::Usb, ModemPort::Ethernet, "127.0.0.2:9"}}) {
         SCOPED_TRACE(c.address);
-        t.state.ifconfig = c.remembered;
-        t.state.ifcfg = c.current;
+        t.state.rememberedPort = c.remembered;
+        t.state.port = c.current;
         std::unique_ptr<MainWindow> form(mainWindow());
         form->setModalRunner([this](QDialog& dialog) { dialogs.push_back(dialog.objectName().toStdString()); });
         form->prepareFor(traitsOf("ZXDSL 831AII"));
         EXPECT_TRUE(dialogs.empty());
-        EXPECT_EQ(t.state.ifcfg, c.remembered);
-        EXPECT_EQ(t.state.deviceip, c.address);
+        EXPECT_EQ(t.state.port, c.remembered);
+        EXPECT_EQ(t.state.modemAddress, c.address);
     }
 }
 
@@ -438,9 +438,9 @@ TEST_F(FormsTest, ExpertSettingsAreStoredOnlyByTheCloseButton) {
         control<QPushButton>(selection, "Command4")->click();
 
         EXPECT_TRUE(shown);
-        EXPECT_EQ(t.state.uname, c.byButton ? "root" : "admin");
-        EXPECT_EQ(t.state.upasswd, c.byButton ? "" : "vusto");
-        EXPECT_EQ(t.state.deviceip, c.byButton ? " 127.0.0.5:8080 " : "127.0.0.1:9");
+        EXPECT_EQ(t.state.adminUser, c.byButton ? "root" : "admin");
+        EXPECT_EQ(t.state.adminPassword, c.byButton ? "" : "vusto");
+        EXPECT_EQ(t.state.modemAddress, c.byButton ? " 127.0.0.5:8080 " : "127.0.0.1:9");
         EXPECT_TRUE(selection->isVisible());
         delete selection;
     }
@@ -496,8 +496,8 @@ TEST_F(FormsTest, RebootNoticeArrowCyclesInElevenTicks) {
 }
 
 TEST_F(FormsTest, ClosingWritesTheSettingsFromTheControls) {
-    t.state.device = "ZXDSL 831";
-    t.state.ppplogin = "old@kvt";
+    t.state.model = "ZXDSL 831";
+    t.state.pppLogin = "old@kvt";
     MainWindow* form = mainWindow();
     control<QComboBox>(form, "cMODE")->setCurrentIndex(1);
     control<QLineEdit>(form, "fppplogin")->setText("ppp0000002@kvt");
@@ -527,7 +527,7 @@ TEST_F(FormsTest, SelectByTextMatchesTheWholeTextOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        t.state.device = "ZXDSL 831CII";
+        t.state.model = "ZXDSL 831CII";
         ModelSelectionWindow* selection = selectionWindow();
         EXPECT_EQ(selectedModel(*selection), "ZXDSL 831CII");
         selection->selectByText(c.text);
@@ -553,20 +553,20 @@ TEST_F(FormsTest, SelectionWindowLoadsVersionAndRememberedModel) {
     EXPECT_EQ(control<QPushButton>(fresh, "Command4")->toolTip(), "Экспертные настройки");
     delete fresh;
 
-    t.state.device = "ZXDSL 831";
+    t.state.model = "ZXDSL 831";
     ModelSelectionWindow* remembered = selectionWindow();
     EXPECT_EQ(selectedModel(*remembered), "ZXDSL 831");
 }
 
 TEST_F(FormsTest, DetectOpensTheMainWindowForTheModelFound) {
     t.http.answer("/info.html", "<table><tr><td>Firmware Version:</td><td>ZXDSL 831AIIV2.3</td></tr></table>");
-    t.state.ifconfig = ModemPort::Usb;
+    t.state.rememberedPort = ModemPort::Usb;
     ModelSelectionWindow* selection = selectionWindow();
     control<QPushButton>(selection, "Command3")->click();
 
     // Detection forgets the remembered interface, so the dialog is asked again.
     EXPECT_EQ(dialogs, std::vector<std::string>{"Form5"});
-    EXPECT_EQ(t.state.device, "ZXDSL 831AII");
+    EXPECT_EQ(t.state.model, "ZXDSL 831AII");
     EXPECT_FALSE(selection->isVisible());
     MainWindow* form = openedMainWindow();
     ASSERT_NE(form, nullptr);
@@ -574,8 +574,8 @@ TEST_F(FormsTest, DetectOpensTheMainWindowForTheModelFound) {
 }
 
 TEST_F(FormsTest, DetectWithoutAnAnswerLeavesTheSelectionWindowAsItWas) {
-    t.state.device = "ZXDSL 831";
-    t.state.ifconfig = ModemPort::Ethernet;
+    t.state.model = "ZXDSL 831";
+    t.state.rememberedPort = ModemPort::Ethernet;
     ModelSelectionWindow* selection = selectionWindow();
     control<QPushButton>(selection, "Command3")->click();
 
@@ -583,7 +583,7 @@ TEST_F(FormsTest, DetectWithoutAnAnswerLeavesTheSelectionWindowAsItWas) {
     EXPECT_EQ(t.toolkit.boxes[0].title, "Ошибка");
     EXPECT_TRUE(selection->isVisible());
     EXPECT_EQ(selectedModel(*selection), "ZXDSL 831");
-    EXPECT_EQ(t.state.ifconfig, std::nullopt);
+    EXPECT_EQ(t.state.rememberedPort, std::nullopt);
     EXPECT_EQ(openedMainWindow(), nullptr);
 }
 
@@ -665,7 +665,7 @@ TEST_F(FormsTest, RebootTakenByTheModemHidesTheNotice) {
 TEST_F(FormsTest, ReportButtonsReadTheirPages) {
     struct Case {
         const char* button;
-        const char* device;
+        const char* model;
         std::string firstPath;
     };
     const Case cases[] = {
@@ -676,7 +676,7 @@ TEST_F(FormsTest, ReportButtonsReadTheirPages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         t.http.calls.clear();
-        t.state.device = c.device;
+        t.state.model = c.model;
         std::unique_ptr<MainWindow> form(mainWindow());
         form->prepareFor(traitsOf("ZXDSL 531BII"));
         control<QPushButton>(form.get(), c.button)->click();
@@ -686,7 +686,7 @@ TEST_F(FormsTest, ReportButtonsReadTheirPages) {
 }
 
 TEST_F(FormsTest, SpeedToggleRunsTheMeterTimerWhileChecked) {
-    t.state.device = "ZXDSL 531BII";
+    t.state.model = "ZXDSL 531BII";
     MainWindow* form = mainWindow();
     form->prepareFor(traitsOf("ZXDSL 531BII"));
     auto* toggle = control<QPushButton>(form, "Check1");
@@ -712,7 +712,7 @@ TEST_F(FormsTest, LogoOpensTheDiagnosticsWindowModal) {
 
 // The meter goes on behind the modal diagnostics window; only a save there holds it back.
 TEST_F(FormsTest, TrafficMeterKeepsTickingBehindTheDiagnosticsWindow) {
-    t.state.device = "ZXDSL 531BII";
+    t.state.model = "ZXDSL 531BII";
     MainWindow* form = mainWindow();
     form->prepareFor(traitsOf("ZXDSL 531BII"));
     control<QPushButton>(form, "Check1")->click();

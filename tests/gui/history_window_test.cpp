@@ -98,7 +98,7 @@ protected:
         deleteProgramWindows();
     }
     MainWindow& open() {
-        fake.state.device = "ZXDSL 531BII";
+        fake.state.model = "ZXDSL 531BII";
         fake.http.answer("/infodsl.html", compactLinePage());
         window = std::make_unique<MainWindow>(fake.context, sandbox->dir.file("qirvel.txt"));
         window->show();
@@ -157,7 +157,7 @@ TEST_F(RecordingInTheWindow, ASampleDueDuringAnotherOperationComesAfterIt) {
     QTRY_COMPARE(fake.http.calls.size(), std::size_t{1});
     fake.http.calls.clear();
     sandbox->now += 60;
-    fake.state.device = "ZXDSL 831";
+    fake.state.model = "ZXDSL 831";
     fake.http.answer("/infodsl.htm", "");
     bool sampled = false;
     fake.http.onSend = [&](const HttpCall& call) {
@@ -230,11 +230,11 @@ protected:
                                 std::chrono::milliseconds(4000), std::chrono::milliseconds(500)}),
           context{state, profile, tables, http, toolkit, clock, processes, windows, ras, networkManager} {
         state = startState(profile);
-        state.deviceip = sim.address();
-        state.device = "ZXDSL 531BII";
-        state.ppplogin = "ppp7654321@kvt";
-        state.ppppasswd = "dayPassword9";
-        state.wlanpasswd = "day wifi key";
+        state.modemAddress = sim.address();
+        state.model = "ZXDSL 531BII";
+        state.pppLogin = "ppp7654321@kvt";
+        state.pppPassword = "dayPassword9";
+        state.wifiKey = "day wifi key";
     }
     ~SimulatedDay() override {
         form.reset();

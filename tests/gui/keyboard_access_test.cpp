@@ -114,7 +114,7 @@ protected:
 
     // Everything reachable: the model with Wi-Fi, router mode so the login boxes take text.
     MainWindow* fullMainWindow() {
-        t.state.device = "ZXDSL 531BII";
+        t.state.model = "ZXDSL 531BII";
         t.state.mode = ConnectionMode::Router;
         auto* form = new MainWindow(t.context, temp.file("qirvel.txt"));
         form->prepareFor(traitsOf("ZXDSL 531BII"));
@@ -274,7 +274,7 @@ TEST_F(KeyboardAccessTest, ClicksOnTheModelListNeverLeaveItWithoutAChoice) {
     EXPECT_EQ(list->selectedItems().first()->text(), "ZXDSL 831AII");
 
     control<QPushButton>(selection, "Command2")->click();
-    EXPECT_EQ(t.state.device, "ZXDSL 831AII");
+    EXPECT_EQ(t.state.model, "ZXDSL 831AII");
 }
 
 TEST_F(KeyboardAccessTest, DoubleClickOnAModelIsNext) {
@@ -286,7 +286,7 @@ TEST_F(KeyboardAccessTest, DoubleClickOnAModelIsNext) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry);
     EXPECT_EQ(openedMainWindow(), nullptr) << "a single click went on";
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, entry);
-    EXPECT_EQ(t.state.device, "ZXDSL 831");
+    EXPECT_EQ(t.state.model, "ZXDSL 831");
     ASSERT_NE(openedMainWindow(), nullptr);
     EXPECT_FALSE(selection->isVisible());
 }
@@ -299,7 +299,7 @@ TEST_F(KeyboardAccessTest, EnterIsNextUnlessAnotherButtonHasTheFocus) {
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_EQ(t.state.device, "ZXDSL 831AII");
+    EXPECT_EQ(t.state.model, "ZXDSL 831AII");
     EXPECT_NE(openedMainWindow(), nullptr);
     EXPECT_FALSE(selection->isVisible());
 }
@@ -362,8 +362,8 @@ class FocusAfterAction : public KeyboardAccessTest, public ::testing::WithParamI
 
 // The modem of these tests never answers, so each action runs its failure path: boxes included.
 TEST_P(FocusAfterAction, ReturnsToTheButtonThatStartedIt) {
-    t.state.ppplogin = "ppp1234567@kvt";
-    t.state.wlanpasswd = "wifikey123";
+    t.state.pppLogin = "ppp1234567@kvt";
+    t.state.wifiKey = "wifikey123";
     MainWindow* form = fullMainWindow();
     activate(form);
     auto* button = control<QPushButton>(form, GetParam());
@@ -427,7 +427,7 @@ TEST_F(KeyboardAccessTest, ColouredLabelsReadOnTheWindowGrey) {
 
 // On a model without Wi-Fi the warning is part of a disabled frame and looks it.
 TEST_F(KeyboardAccessTest, WifiWarningGreysOutWithItsFrame) {
-    t.state.device = "ZXDSL 831";
+    t.state.model = "ZXDSL 831";
     auto* form = new MainWindow(t.context, temp.file("qirvel.txt"));
     form->prepareFor(traitsOf("ZXDSL 831"));
     auto* warning = control<QLabel>(form, "Label6");

@@ -99,7 +99,7 @@ protected:
     }
 
     MainWindow& mainWindow(const std::string& device) {
-        t.state.device = device;
+        t.state.model = device;
         form = std::make_unique<MainWindow>(t.context, temp.file("qirvel.txt"));
         if (device == "ZXDSL 531BII") form->prepareFor(traitsOf("ZXDSL 531BII"));
         return *form;
@@ -241,7 +241,7 @@ TEST_F(ProvisioningFormsTest, RouterOn831AIIAsksForTheInterfaceThroughTheModalRu
     click("Command5");
 
     EXPECT_TRUE(progressShownBehindDialog);
-    EXPECT_EQ(t.state.ifcfg, ModemPort::Ethernet);
+    EXPECT_EQ(t.state.port, ModemPort::Ethernet);
     const std::vector<std::string> paths = t.http.paths();
     ASSERT_EQ(paths.size(), 8u);
     EXPECT_EQ(paths[4],
@@ -277,7 +277,7 @@ TEST_F(ProvisioningFormsTest, WifiSaveChecksLengthThenModelThenSendsTheKeyEncode
     struct Case {
         const char* name;
         QString key;
-        std::string device;  // as the model was re-read after the window was prepared
+        std::string model;  // as the model was re-read after the window was prepared
         std::string box;
         std::vector<std::string> paths;
     };
@@ -313,7 +313,7 @@ TEST_F(ProvisioningFormsTest, WifiSaveChecksLengthThenModelThenSendsTheKeyEncode
         t.toolkit.boxes.clear();
         trace = {};
         MainWindow& main = mainWindow("ZXDSL 531BII");
-        t.state.device = c.device;
+        t.state.model = c.model;
         const std::string before = main.infoText();
         control<QLineEdit>(&main, "wifipass")->setText(c.key);
         click("Command6");

@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(Operations, ClosingWhileWaiting, ::testing::ValuesIn(kC
 // its save waits for the modem, and the window stays for the save to end in.
 TEST(ClosingWhileWaiting, AnotherWindowStaysOpenUntilItsRequestEnds) {
     BackgroundScene scene(kShortLimits);
-    scene.state.deviceip = scene.sim.address();
+    scene.state.modemAddress = scene.sim.address();
     DiagnosticsWindow form(scene.context, nullptr);
     form.show();
     control<QLineEdit>(&form, "eports")->setText(QStringLiteral("8080"));

@@ -109,7 +109,7 @@ const WindowCase kWindows[] = {
      }},
     {"interface",
      [](TestContext& t, const std::string&) {
-         return std::unique_ptr<QWidget>(new InterfaceDialog(t.state.ifcfg, nullptr));
+         return std::unique_ptr<QWidget>(new InterfaceDialog(t.state.port, nullptr));
      }},
     {"expert",
      [](TestContext& t, const std::string&) {

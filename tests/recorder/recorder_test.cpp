@@ -44,7 +44,7 @@ struct Scratch {
 
 struct RecorderFixture : ::testing::Test {
     RecorderFixture() {
-        modem.state.device = "ZXDSL 531BII";
+        modem.state.model = "ZXDSL 531BII";
         EXPECT_NE(scratch.store, nullptr) << scratch.error;
     }
     LineRecorder recorder() {
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecorderFixture, AModelWithoutALinePageIsNotRecorded) {
-    modem.state.device = "";
+    modem.state.model = "";
     LineRecorder lineRecorder = recorder();
     EXPECT_FALSE(lineRecorder.recordOnce(modem.link()));
     EXPECT_TRUE(modem.http.calls.empty());
@@ -123,7 +123,7 @@ TEST_F(RecorderFixture, AModelWithoutALinePageIsNotRecorded) {
 }
 
 TEST_F(RecorderFixture, TheZxdsl831FallsBackToItsSecondPageAsTheReportDoes) {
-    modem.state.device = "ZXDSL 831";
+    modem.state.model = "ZXDSL 831";
     modem.http.answer("/infodsl.htm", "");
     LineRecorder lineRecorder = recorder();
     lineRecorder.recordOnce(modem.link());
@@ -210,7 +210,7 @@ TEST_F(RecorderFixture, TheMonitorNeverSamplesInsideAnotherOperation) {
 }
 
 TEST_F(RecorderFixture, TheMonitorEndsAtOnceForAModelWithoutALinePage) {
-    modem.state.device = "ZXDSL 999";
+    modem.state.model = "ZXDSL 999";
     FakeClock clock;
     CountedStop stop(clock, 5);
     OperationGuard guard;
@@ -223,11 +223,11 @@ TEST_F(RecorderFixture, TheMonitorEndsAtOnceForAModelWithoutALinePage) {
 // The support report reads the modem's reports; a page that echoes the subscriber's values must
 // not carry any of them into the file.
 TEST_F(RecorderFixture, TheSupportReportHoldsTheReportsAndTheEventsButNoSecret) {
-    modem.state.uname = "superadmin";
-    modem.state.upasswd = "Adm1nPass";
-    modem.state.ppplogin = "ppp0123456@kvt";
-    modem.state.ppppasswd = "pppSecret42";
-    modem.state.wlanpasswd = "wifi key 2024";
+    modem.state.adminUser = "superadmin";
+    modem.state.adminPassword = "Adm1nPass";
+    modem.state.pppLogin = "ppp0123456@kvt";
+    modem.state.pppPassword = "pppSecret42";
+    modem.state.wifiKey = "wifi key 2024";
     modem.http.answer("/info.html", tablePage({{"Firmware Version", "ZXDSL 531BIIV2.1.0_SIM"}}));
     modem.http.answer("/infodsl.html", compactLinePage("0:01:00:00", "8128", "12.4"));
     modem.http.answer(
@@ -244,15 +244,15 @@ TEST_F(RecorderFixture, TheSupportReportHoldsTheReportsAndTheEventsButNoSecret) 
     modem.http.answer("/infodsl.html", compactLinePage("0:00:00:10", "6144", "4.0"));
     lineRecorder.recordOnce(modem.link());
 
-    const Secrets secrets{modem.state.uname, modem.state.upasswd, modem.state.ppplogin, modem.state.ppppasswd,
-                          modem.state.wlanpasswd};
+    const Secrets secrets{modem.state.adminUser, modem.state.adminPassword, modem.state.pppLogin, modem.state.pppPassword,
+                          modem.state.wifiKey};
     // What the window's boxes hold now: typed since the start.
     const Secrets typed{"", "", "ppp9999999@kvt", "typedPassword", "typed wifi key"};
     modem.http.answer("/wancfg.htm?action=view", "");
     const std::string report =
         gatherSupportReport(modem.link(), *scratch.store, now, {secrets, typed}, [](std::int64_t) { return 10800; });
     for (const std::string& secret :
-         {modem.state.uname, modem.state.upasswd, modem.state.ppplogin, modem.state.ppppasswd, modem.state.wlanpasswd,
+         {modem.state.adminUser, modem.state.adminPassword, modem.state.pppLogin, modem.state.pppPassword, modem.state.wifiKey,
           typed.pppLogin, typed.pppPassword, typed.wifiKey})
         EXPECT_EQ(report.find(secret), std::string::npos) << secret << " in\n" << report;
     EXPECT_NE(report.find("ZXDSL 531BIIV2.1.0_SIM"), std::string::npos);

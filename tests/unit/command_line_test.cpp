@@ -18,7 +18,7 @@ public:
     }
     void next() override {
         events_.push_back("next");
-        state_.device = selected_;
+        state_.model = selected_;
     }
 
 private:

@@ -82,7 +82,7 @@ TEST(Maintenance, AnsweringNoSendsNothing) {
 }
 
 struct RebootCase {
-    const char* device;
+    const char* model;
     const char* path;
 };
 
@@ -91,7 +91,7 @@ class RebootPath : public ::testing::TestWithParam<RebootCase> {};
 TEST_P(RebootPath, ChosenByModel) {
     FakeModem test;
     FakeMainView view;
-    test.state.device = GetParam().device;
+    test.state.model = GetParam().model;
     test.http.answer(GetParam().path, "rebooting");
     reboot(test.link(), test.toolkit, view);
     ASSERT_EQ(test.http.calls.size(), 1u);
@@ -123,7 +123,7 @@ TEST_P(RebootPath, AnswerCutAfterSendingCountsAsTaken) {
     FakeModem test;
     FakeMainView view;
     view.info = "before";
-    test.state.device = GetParam().device;
+    test.state.model = GetParam().model;
     test.http.cutAfterSending(GetParam().path);
     reboot(test.link(), test.toolkit, view);
     EXPECT_EQ(test.http.paths(), std::vector<std::string>{GetParam().path});
@@ -144,8 +144,8 @@ TEST_P(RebootOverTheWire, CutAnswerHidesTheNotice) {
     server.setBehaviour(GetParam().behaviour);
     FakeModem test;
     CurlTransport http(2000, 3000);
-    test.state.deviceip = server.address();
-    test.state.device = "ZXDSL 831";
+    test.state.modemAddress = server.address();
+    test.state.model = "ZXDSL 831";
     FakeMainView view;
     view.info = "before";
     reboot(ModemLink(test.state, http), test.toolkit, view);

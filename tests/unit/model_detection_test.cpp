@@ -33,7 +33,7 @@ const std::string kRefusedText =
 
 class ModelDetectionTest : public ::testing::Test {
 protected:
-    ModelDetectionTest() { test.state.device = "old"; }
+    ModelDetectionTest() { test.state.model = "old"; }
 
     testing::FakeModem test;
     testing::FakeMainView view;
@@ -52,7 +52,7 @@ const Operation kDetectModel{"detectModel",
                              [](testing::FakeModem& test, testing::FakeMainView&) {
                                  const ModelReading reading =
                                      detectModel(test.link(), test.toolkit, test.tables.infoTable);
-                                 if (reading.model) test.state.device = *reading.model;
+                                 if (reading.model) test.state.model = *reading.model;
                                  return reading.reply == PageReply::Answered;
                              },
                              true};
@@ -76,9 +76,9 @@ TEST_P(ModelRowTest, TakesTheNameFromTheLastMatchingRow) {
     test.http.answer("/info.html", infoPage(GetParam().rows));
     for (const auto& [operation, expected] :
          {std::pair{kDetectModel, GetParam().detectedDevice}, std::pair{kGetFW, GetParam().firmwareDevice}}) {
-        test.state.device = "old";
+        test.state.model = "old";
         EXPECT_TRUE(operation.run(test, view)) << operation.name;
-        EXPECT_EQ(test.state.device, expected) << operation.name;
+        EXPECT_EQ(test.state.model, expected) << operation.name;
     }
     EXPECT_TRUE(test.toolkit.boxes.empty());
     EXPECT_EQ(test.http.paths(), (std::vector<std::string>{"/info.html", "/info.html"}));
@@ -134,20 +134,20 @@ class FailureTest : public ModelDetectionTest, public ::testing::WithParamInterf
 TEST_P(FailureTest, NoAnswerShowsTheErrorBox) {
     EXPECT_FALSE(GetParam().run(test, view));
     EXPECT_EQ(test.toolkit.boxes, (std::vector<ShownBox>{{kNoAnswerText, "Ошибка", MsgIcon::Error, MsgButtons::Ok}}));
-    EXPECT_EQ(test.state.device, "old");
+    EXPECT_EQ(test.state.model, "old");
 }
 
 TEST_P(FailureTest, RefusedPasswordShowsTheAccessBox) {
     test.http.answer("/info.html", kRefusedPage, 401);
     EXPECT_FALSE(GetParam().run(test, view));
     EXPECT_EQ(test.toolkit.boxes, std::vector<ShownBox>{kRefusedBox});
-    EXPECT_EQ(test.state.device, "old");
+    EXPECT_EQ(test.state.model, "old");
 }
 
 TEST_P(FailureTest, RefusedEvenWithAFirmwareRowKeepsTheDevice) {
     test.http.answer("/info.html", infoPage(infoRow("Firmware", "ZXDSL 831V1 unauthorized")));
     EXPECT_FALSE(GetParam().run(test, view));
-    EXPECT_EQ(test.state.device, "old");
+    EXPECT_EQ(test.state.model, "old");
 }
 
 // A refusal is a refusal even when the modem sends no page with it.
@@ -155,7 +155,7 @@ TEST_P(FailureTest, RefusalWithAnEmptyBodyIsARefusal) {
     test.http.answer("/info.html", "", 401);
     EXPECT_FALSE(GetParam().run(test, view));
     EXPECT_EQ(test.toolkit.boxes, std::vector<ShownBox>{kRefusedBox});
-    EXPECT_EQ(test.state.device, "old");
+    EXPECT_EQ(test.state.model, "old");
 }
 
 TEST_P(FailureTest, RefusalWithoutTheWordIsStillARefusal) {
@@ -163,7 +163,7 @@ TEST_P(FailureTest, RefusalWithoutTheWordIsStillARefusal) {
     EXPECT_FALSE(GetParam().run(test, view));
     ASSERT_EQ(test.toolkit.boxes.size(), 1u);
     EXPECT_EQ(test.toolkit.boxes[0].title, "Ошибка доступа");
-    EXPECT_EQ(test.state.device, "old");
+    EXPECT_EQ(test.state.model, "old");
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, FailureTest, ::testing::Values(kDetectModel, kGetFW),
@@ -177,8 +177,8 @@ TEST_F(ModelDetectionTest, GetFWWritesNoAnswerIntoTheInformationArea) {
 
 TEST_F(ModelDetectionTest, GetFWNamesTheUserButMasksThePassword) {
     test.http.answer("/info.html", kRefusedPage, 401);
-    test.state.uname = "admin";
-    test.state.upasswd = "vusto";
+    test.state.adminUser = "admin";
+    test.state.adminPassword = "vusto";
     kGetFW.run(test, view);
     EXPECT_EQ(view.info,
               "!!! Неправильный пароль.\r\nВы пытались войти как 'admin' с паролем '*****'\r\n\r\n"
@@ -193,7 +193,7 @@ TEST_F(ModelDetectionTest, GetFWReportsAnEmptyRefusalAsAWrongPassword) {
 
 TEST_F(ModelDetectionTest, MaskCountsCharactersNotBytes) {
     test.http.answer("/info.html", kRefusedPage, 401);
-    test.state.upasswd = "пароль";
+    test.state.adminPassword = "пароль";
     kGetFW.run(test, view);
     EXPECT_NE(view.info.find("с паролем '******'"), std::string::npos) << view.info;
 }

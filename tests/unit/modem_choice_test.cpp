@@ -38,18 +38,18 @@ TEST_P(SettleModemPort, TakesTheRememberedPortOrAsks) {
     const PortCase& c = GetParam();
     const ProviderProfile profile = loopbackTestProfile();
     AppState state = startState(profile);
-    state.deviceip = "127.0.0.3:9";
-    state.ifconfig = c.remembered;
-    state.ifcfg = c.current;
+    state.modemAddress = "127.0.0.3:9";
+    state.rememberedPort = c.remembered;
+    state.port = c.current;
     ScriptedChooser chooser;
     chooser.answer = c.answer;
     ScriptedToolkit toolkit;
     settleModemPort(state, profile, chooser, toolkit);
     EXPECT_EQ(chooser.shownWith, c.asked ? std::vector<ModemPort>{c.current} : std::vector<ModemPort>{});
     EXPECT_EQ(toolkit.processEventsCount, c.asked ? 1 : 0) << "the dialog's aftermath is painted";
-    EXPECT_EQ(state.ifcfg, c.settled);
-    EXPECT_EQ(state.ifconfig, c.settled);
-    EXPECT_EQ(state.deviceip, c.address);
+    EXPECT_EQ(state.port, c.settled);
+    EXPECT_EQ(state.rememberedPort, c.settled);
+    EXPECT_EQ(state.modemAddress, c.address);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ports, SettleModemPort,
@@ -80,12 +80,12 @@ class DetectModelAfresh : public ::testing::TestWithParam<DetectCase> {};
 // to be one that needs a port always asks for it.
 TEST_P(DetectModelAfresh, ForgetsPortAndModelFirst) {
     FakeModem modem;
-    modem.state.device = "ZXDSL 831";
-    modem.state.ifconfig = ModemPort::Ethernet;
+    modem.state.model = "ZXDSL 831";
+    modem.state.rememberedPort = ModemPort::Ethernet;
     if (!GetParam().page.empty()) modem.http.answer("/info.html", GetParam().page, GetParam().status);
     EXPECT_EQ(detectModelAfresh(modem.state, modem.link(), modem.toolkit, modem.tables.infoTable), GetParam().found);
-    EXPECT_EQ(modem.state.device, GetParam().found.value_or(""));
-    EXPECT_EQ(modem.state.ifconfig, std::nullopt);
+    EXPECT_EQ(modem.state.model, GetParam().found.value_or(""));
+    EXPECT_EQ(modem.state.rememberedPort, std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DetectModelAfresh,
@@ -100,9 +100,9 @@ TEST(ExpertSettings, StoredAsTyped) {
     AppState state = startState(loopbackTestProfile());
     EXPECT_EQ(expertSettingsOf(state).host, "127.0.0.1:9");
     applyExpertSettings(state, {"root", "", " 127.0.0.5:8080 "});
-    EXPECT_EQ(state.uname, "root");
-    EXPECT_EQ(state.upasswd, "");
-    EXPECT_EQ(state.deviceip, " 127.0.0.5:8080 ");
+    EXPECT_EQ(state.adminUser, "root");
+    EXPECT_EQ(state.adminPassword, "");
+    EXPECT_EQ(state.modemAddress, " 127.0.0.5:8080 ");
 }
 
 TEST(ModelTable, ListsTheFourModelsInOrder) {

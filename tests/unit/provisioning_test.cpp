@@ -164,7 +164,7 @@ protected:
         networkManager.onPut = [this](const PppoeConnection& connection) {
             events.push_back("nm " + connection.name + " " + connection.userName);
         };
-        base.state.device = "ZXDSL 531BII";
+        base.state.model = "ZXDSL 531BII";
     }
 
     void setWanRows(const std::vector<std::string>& names) {
@@ -283,7 +283,7 @@ class PvcSequence : public ProvisioningTest,
 
 TEST_P(PvcSequence, FollowsModeModelAndVci) {
     const auto [model, mode, vci] = GetParam();
-    base.state.device = model;
+    base.state.model = model;
     addPVC(static_cast<int16_t>(vci), mode, "ppp1@kvt", "pw");
     EXPECT_EQ(http.paths(), pvcPaths(model, mode, vci, "ppp1@kvt", "pw"));
     for (const auto& call : http.calls) EXPECT_EQ(call.readLimit, 1) << call.path;
@@ -318,7 +318,7 @@ struct LiteralCase {
 class PvcLiteral : public ProvisioningTest, public ::testing::WithParamInterface<LiteralCase> {};
 
 TEST_P(PvcLiteral, SendsExactly) {
-    base.state.device = GetParam().model;
+    base.state.model = GetParam().model;
     addPVC(static_cast<int16_t>(GetParam().vci), GetParam().mode, "ppp 1&2#%@kvt", "p&ss word");
     EXPECT_EQ(http.paths(), GetParam().paths);
 }
@@ -415,7 +415,7 @@ struct ModelRemovalCase {
 class ModelRemoval : public ProvisioningTest, public ::testing::WithParamInterface<ModelRemovalCase> {};
 
 TEST_P(ModelRemoval, FindsTheNameInTheModelsCells) {
-    base.state.device = GetParam().model;
+    base.state.model = GetParam().model;
     setWanCells(base.tables.wanTable, GetParam().rows);
     addPVC(91, kBridge);
     Paths expected(static_cast<std::size_t>(GetParam().removals), "/wancfg.cmd?action=remove&rmLst=1|91|1");
@@ -451,7 +451,7 @@ TEST_F(ProvisioningTest, RemovalOfIptvPvcNamesItsOwnNumbers) {
 // ---- Internet PVC: USB port group and dial-up ------------------------------------------------
 
 TEST_F(ProvisioningTest, Bridge831AIIRunsSequenceDialogPortMapThenDialUp) {
-    base.state.device = "ZXDSL 831AII";
+    base.state.model = "ZXDSL 831AII";
     windows.existing = {"Сетевые подключения"};
     dialog.choice = ModemPort::Ethernet;
     addPVC(50, kBridge, "ppp1@kvt");
@@ -463,7 +463,7 @@ TEST_F(ProvisioningTest, Bridge831AIIRunsSequenceDialogPortMapThenDialUp) {
 }
 
 TEST_F(ProvisioningTest, Router831AIIMapsUsbPortWithoutDialUp) {
-    base.state.device = "ZXDSL 831AII";
+    base.state.model = "ZXDSL 831AII";
     dialog.choice = ModemPort::Usb;
     addPVC(50, kRouter, "ppp1@kvt", "x");
     Paths expected = pvcPaths("ZXDSL 531BII", kRouter, 50, "ppp1@kvt", "x");
@@ -629,7 +629,7 @@ const Paths kRemove92{"/wancfg.cmd?action=remove&rmLst=1|92|1"};
 class Configure : public ProvisioningTest, public ::testing::WithParamInterface<IptvCase> {};
 
 TEST_P(Configure, ProvisionsThenNoticeAndReport) {
-    base.state.device = GetParam().model;
+    base.state.model = GetParam().model;
     setupView.iptv = GetParam().ticked;
     http.answer(kWanView, wanPage(GetParam().rows));
     configure();
@@ -723,7 +723,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A second configure on the 831CII: the old 1/50 goes first, the IPTV pair stays.
 TEST_F(ProvisioningTest, SecondConfigureOnThe831CIIRemovesTheOldInternetPvc) {
-    base.state.device = "ZXDSL 831CII";
+    base.state.model = "ZXDSL 831CII";
     setupView.iptv = true;
     std::string page =
         "<table>\n<tr><td>VPI/VCI</td><td>Con. ID</td><td>Category</td><td>Service</td>"
@@ -810,7 +810,7 @@ struct WifiCase {
 class Wifi : public ProvisioningTest, public ::testing::WithParamInterface<WifiCase> {};
 
 TEST_P(Wifi, ChecksLengthThenModel) {
-    base.state.device = GetParam().model;
+    base.state.model = GetParam().model;
     saveWifiKey(link(), toolkit, mainView, progress, GetParam().key);
     if (GetParam().box.empty()) {
         EXPECT_TRUE(toolkit.boxes.empty());

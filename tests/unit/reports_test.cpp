@@ -145,7 +145,7 @@ class LineParametersPages : public ::testing::TestWithParam<LinePagesCase> {};
 TEST_P(LineParametersPages, RequestsTheModelsPages) {
     FakeModem t;
     FakeMainView view;
-    t.state.device = GetParam().model;
+    t.state.model = GetParam().model;
     showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
     EXPECT_EQ(t.http.paths(), GetParam().pathsWhenSilent);
     EXPECT_EQ(view.info,
@@ -172,7 +172,7 @@ const Rows k831Page = {{"ADSL", "ADSL2+"},
 TEST(LineParameters, The831FallsBackToTheHtmlPage) {
     FakeModem t;
     FakeMainView view;
-    t.state.device = "ZXDSL 831";
+    t.state.model = "ZXDSL 831";
     t.http.answer("/infodsl.htm", "");
     t.http.answer("/infodsl.html", testing::tablePage(k831Page));
     showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
@@ -184,7 +184,7 @@ TEST(LineParameters, The831FallsBackToTheHtmlPage) {
 TEST(LineParameters, The831ReadsOnePageWhenItAnswers) {
     FakeModem t;
     FakeMainView view;
-    t.state.device = "ZXDSL 831";
+    t.state.model = "ZXDSL 831";
     t.http.answer("/infodsl.htm", testing::tablePage(k831Page));
     showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
     EXPECT_EQ(t.http.paths(), std::vector<std::string>{"/infodsl.htm"});
@@ -195,7 +195,7 @@ TEST(LineParameters, The831ReadsOnePageWhenItAnswers) {
 TEST(LineParameters, RefusedPasswordOnThe831CausesNoSecondRead) {
     FakeModem t;
     FakeMainView view;
-    t.state.device = "ZXDSL 831";
+    t.state.model = "ZXDSL 831";
     t.http.answer("/infodsl.htm", "<html>401 Unauthorized</html>", 401);
     showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
     EXPECT_EQ(t.http.paths(), std::vector<std::string>{"/infodsl.htm"});
@@ -222,7 +222,7 @@ class PollingNotice : public ::testing::TestWithParam<ShowReport> {};
 TEST_P(PollingNotice, IsShownAndPaintedBeforeTheRequest) {
     FakeModem t;
     FakeMainView view;
-    t.state.device = "ZXDSL 531BII";
+    t.state.model = "ZXDSL 531BII";
     std::vector<std::string> shownAtRequest;
     int eventsAtRequest = -1;
     t.http.onSend = [&](const HttpCall&) {
@@ -286,7 +286,7 @@ TEST_P(UnreadReport, SaysWhyInsteadOfABlankReport) {
     const auto& [kind, reply] = GetParam();
     FakeModem t;
     FakeMainView view;
-    t.state.device = "ZXDSL 531BII";
+    t.state.model = "ZXDSL 531BII";
     for (const std::string& path : kind.paths) {
         switch (reply.reply) {
             case Reply::None: break;
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(Reports, UnreadReport,
 TEST(UnreadReport, ConnectionsSilentOnTheFallbackPageSaySo) {
     FakeModem t;
     FakeMainView view;
-    t.state.device = "ZXDSL 531BII";
+    t.state.model = "ZXDSL 531BII";
     t.http.answer("/wancfg.cmd?action=view", "");
     showConnections(t.link(), t.toolkit, view, t.tables.wanTable);
     EXPECT_EQ(t.http.paths(), (std::vector<std::string>{"/wancfg.cmd?action=view", "/wancfg.htm?action=view"}));
@@ -401,7 +401,7 @@ TEST(ConnectionsReport, StopsAfterRowTwenty) {
 TEST(ShowConnections, FallsBackToTheHtmPage) {
     FakeModem t;
     FakeMainView view;
-    t.state.device = "ZXDSL 531BII";
+    t.state.model = "ZXDSL 531BII";
     t.http.answer("/wancfg.cmd?action=view", "");
     t.http.answer("/wancfg.htm?action=view", testing::tablePage(kWanPage));
     showConnections(t.link(), t.toolkit, view, t.tables.wanTable);
@@ -413,7 +413,7 @@ TEST(ShowConnections, FallsBackToTheHtmPage) {
 TEST(ShowConnections, ReadsOnePageWhenItAnswers) {
     FakeModem t;
     FakeMainView view;
-    t.state.device = "ZXDSL 831CII";
+    t.state.model = "ZXDSL 831CII";
     t.http.answer("/wancfg.cmd?action=view", testing::tablePage(kWanPage));
     showConnections(t.link(), t.toolkit, view, t.tables.wanTable);
     EXPECT_EQ(t.http.paths(), std::vector<std::string>{"/wancfg.cmd?action=view"});
@@ -449,7 +449,7 @@ TEST(WirelessReport, NoStationsGiveTheFrameAlone) {
 TEST(ShowWirelessClients, ReadsTheClientsPageOfThe531BII) {
     FakeModem t;
     FakeMainView view;
-    t.state.device = "ZXDSL 531BII";
+    t.state.model = "ZXDSL 531BII";
     t.http.answer("/wlclientview.cmd", testing::tablePage({{"h"}, {"h"}, {"h"}, {"00:11:22:33:44:55", "7"}}));
     showWirelessClients(t.link(), t.toolkit, view, t.tables.wlanTable);
     EXPECT_EQ(t.http.paths(), std::vector<std::string>{"/wlclientview.cmd"});
@@ -459,7 +459,7 @@ TEST(ShowWirelessClients, ReadsTheClientsPageOfThe531BII) {
 TEST(ShowWirelessClients, OtherModelsGetTheMessageWithoutARequest) {
     FakeModem t;
     FakeMainView view;
-    t.state.device = "ZXDSL 831AII";
+    t.state.model = "ZXDSL 831AII";
     showWirelessClients(t.link(), t.toolkit, view, t.tables.wlanTable);
     EXPECT_TRUE(t.http.calls.empty());
     EXPECT_EQ(view.infoHistory,
@@ -787,7 +787,7 @@ TEST_P(TrafficCountersPage, FollowsTheModelReadFromTheModem) {
     t.http.answer("/info.html", infoPage(GetParam().model));
     meter.updateTraffic(true);
     EXPECT_EQ(t.http.paths(), GetParam().paths);
-    EXPECT_EQ(t.state.device, GetParam().model);
+    EXPECT_EQ(t.state.model, GetParam().model);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, TrafficCountersPage,

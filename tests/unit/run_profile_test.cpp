@@ -109,8 +109,8 @@ TEST(RunStart, TakesTheSystemProfileThenTheSavedSettings) {
     ASSERT_TRUE(start.usable) << start.refusal;
     EXPECT_TRUE(start.notes.empty());
     EXPECT_EQ(profile.defaultModemAddress, kSystemAddress);
-    EXPECT_EQ(state.uname, "provider");
-    EXPECT_EQ(state.deviceip, kUserAddress);
+    EXPECT_EQ(state.adminUser, "provider");
+    EXPECT_EQ(state.modemAddress, kUserAddress);
 }
 
 TEST(RunStart, APassedOverSettingsFileIsANoteAndAnUnusableProfileStopsTheRun) {
@@ -125,16 +125,16 @@ TEST(RunStart, APassedOverSettingsFileIsANoteAndAnUnusableProfileStopsTheRun) {
         ASSERT_TRUE(start.usable);
         ASSERT_EQ(start.notes.size(), 1u);
         EXPECT_NE(start.notes[0].find(dir.file("qirvel.txt")), std::string::npos) << start.notes[0];
-        EXPECT_EQ(state.deviceip, ProviderProfile{}.defaultModemAddress);
+        EXPECT_EQ(state.modemAddress, ProviderProfile{}.defaultModemAddress);
     }
     const ScopedEnv userProfile("QIRVEL_PROFILE", dir.file("absent.ini").c_str());
     ProviderProfile profile;
     AppState state;
-    state.deviceip = "untouched";
+    state.modemAddress = "untouched";
     const RunStart start = startRun(profile, state, dir.file("qirvel.txt"), dir.file("system.ini"));
     EXPECT_FALSE(start.usable);
     EXPECT_NE(start.refusal.find("absent.ini"), std::string::npos) << start.refusal;
-    EXPECT_EQ(state.deviceip, "untouched") << "no settings read for a run that stops";
+    EXPECT_EQ(state.modemAddress, "untouched") << "no settings read for a run that stops";
 }
 
 }  // namespace

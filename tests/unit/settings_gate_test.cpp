@@ -97,7 +97,7 @@ Outcome readAs(Target target, const std::string& path) {
         AppState state = startState(ProviderProfile{});
         Outcome outcome;
         outcome.refusal = readSettings(path, state);
-        outcome.used = state.deviceip == kPlantedAddress;
+        outcome.used = state.modemAddress == kPlantedAddress;
         return outcome;
     }
     const ScopedEnv named("QIRVEL_PROFILE", path.c_str());
@@ -254,7 +254,7 @@ TEST(ProviderProfileFile, RootMayOwnTheProfileButNotTheSettings) {
         AppState state = startState(ProviderProfile{});
         const std::string refusal = readSettings(dir.file("qirvel.txt"), state);
         const bool settingsRefused =
-            state.deviceip != kPlantedAddress && refusal.find("owned by another user (uid 0)") != std::string::npos;
+            state.modemAddress != kPlantedAddress && refusal.find("owned by another user (uid 0)") != std::string::npos;
         ::_exit((profileRead ? 0 : 1) | (settingsRefused ? 0 : 2));
     }
     int status = 0;

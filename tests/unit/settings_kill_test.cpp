@@ -29,8 +29,8 @@ struct Content {
 // Large enough that a write takes many system calls, so a kill lands inside one.
 Content largeContent(char fill, ConnectionMode mode) {
     Content content{startState(ProviderProfile{}), {}};
-    content.state.deviceip = "127.0.0.1:8080";
-    content.state.device = "ZXDSL 531BII";
+    content.state.modemAddress = "127.0.0.1:8080";
+    content.state.model = "ZXDSL 531BII";
     content.controls = {std::string(1 << 20, fill), "pass", mode, std::string(1 << 20, static_cast<char>(fill + 1))};
     return content;
 }

@@ -26,37 +26,37 @@ std::optional<ModemPort> rememberedPort(int digit) {
 TEST(SettingsFile, RoundTripRestoresEverything) {
     TempDir dir;
     AppState written = freshState();
-    written.deviceip = "10.0.0.138";
-    written.uname = "root";
-    written.upasswd = "s=cret";
-    written.device = "ZXDSL 831AII";
-    written.ifconfig = ModemPort::Ethernet;
-    written.ifcfg = ModemPort::Ethernet;
+    written.modemAddress = "10.0.0.138";
+    written.adminUser = "root";
+    written.adminPassword = "s=cret";
+    written.model = "ZXDSL 831AII";
+    written.rememberedPort = ModemPort::Ethernet;
+    written.port = ModemPort::Ethernet;
     const SubscriberControls controls{"ppp123@kvt", "pa ss", ConnectionMode::Router, "wifi key=1"};
     ASSERT_TRUE(saveSettings(dir.file("qirvel.txt"), written, controls));
 
     AppState read = freshState();
     readSettings(dir.file("qirvel.txt"), read);
-    EXPECT_EQ(read.deviceip, "10.0.0.138");
-    EXPECT_EQ(read.uname, "root");
-    EXPECT_EQ(read.upasswd, "s=cret");
-    EXPECT_EQ(read.ppplogin, "ppp123@kvt");
-    EXPECT_EQ(read.ppppasswd, "pa ss");
+    EXPECT_EQ(read.modemAddress, "10.0.0.138");
+    EXPECT_EQ(read.adminUser, "root");
+    EXPECT_EQ(read.adminPassword, "s=cret");
+    EXPECT_EQ(read.pppLogin, "ppp123@kvt");
+    EXPECT_EQ(read.pppPassword, "pa ss");
     EXPECT_EQ(read.mode, ConnectionMode::Router);
-    EXPECT_EQ(read.wlanpasswd, "wifi key=1");
-    EXPECT_EQ(read.device, "ZXDSL 831AII");
-    EXPECT_EQ(read.ifconfig, ModemPort::Ethernet);
+    EXPECT_EQ(read.wifiKey, "wifi key=1");
+    EXPECT_EQ(read.model, "ZXDSL 831AII");
+    EXPECT_EQ(read.rememberedPort, ModemPort::Ethernet);
 }
 
 TEST(SettingsFile, WrittenTextIsExact) {
     AppState state = freshState();
-    state.device = "ZXDSL 831";
-    state.ifconfig = ModemPort::Usb;
-    state.ifcfg = ModemPort::Ethernet;  // the current choice is what line 9 carries
+    state.model = "ZXDSL 831";
+    state.rememberedPort = ModemPort::Usb;
+    state.port = ModemPort::Ethernet;  // the current choice is what line 9 carries
     EXPECT_EQ(settingsText(state, {"l", "p", ConnectionMode::Bridge, "w"}),
               "deviceip=192.168.1.1\r\nuname=admin\r\nupasswd=vusto\r\nppplogin=l\r\nppppasswd=p\r\n"
               "mode=0\r\nwlanpasswd=w\r\ndevice=ZXDSL 831\r\nifconfig= 1 \r\n");
-    state.ifconfig.reset();
+    state.rememberedPort.reset();
     EXPECT_EQ(settingsText(state, {}).find("ifconfig"), std::string::npos);
 }
 
@@ -76,18 +76,18 @@ TEST(SettingsFile, MissingFileKeepsStartValuesSilently) {
     EXPECT_EQ(readSettings(dir.file("absent.txt"), state), "");
     EXPECT_EQ(readSettings(dir.file("absent/qirvel.txt"), state), "");
     EXPECT_EQ(readSettings("", state), "");
-    EXPECT_EQ(state.deviceip, "192.168.1.1");
-    EXPECT_EQ(state.uname, "admin");
-    EXPECT_EQ(state.upasswd, "vusto");
-    EXPECT_EQ(state.ifconfig, std::nullopt);
+    EXPECT_EQ(state.modemAddress, "192.168.1.1");
+    EXPECT_EQ(state.adminUser, "admin");
+    EXPECT_EQ(state.adminPassword, "vusto");
+    EXPECT_EQ(state.rememberedPort, std::nullopt);
 }
 
 struct LineCase {
     const char* name;
     const char* content;
-    const char* deviceip;
-    const char* wlanpasswd;
-    const char* ppplogin;
+    const char* modemAddress;
+    const char* wifiKey;
+    const char* pppLogin;
     int mode;
     int ifconfig;
 };
@@ -98,13 +98,13 @@ TEST_P(SettingsLines, ReadAsTheFileFormatSays) {
     TempDir dir;
     dir.write("qirvel.txt", GetParam().content);
     AppState state = freshState();
-    state.ppplogin = "before";
+    state.pppLogin = "before";
     readSettings(dir.file("qirvel.txt"), state);
-    EXPECT_EQ(state.deviceip, GetParam().deviceip);
-    EXPECT_EQ(state.wlanpasswd, GetParam().wlanpasswd);
-    EXPECT_EQ(state.ppplogin, GetParam().ppplogin);
+    EXPECT_EQ(state.modemAddress, GetParam().modemAddress);
+    EXPECT_EQ(state.wifiKey, GetParam().wifiKey);
+    EXPECT_EQ(state.pppLogin, GetParam().pppLogin);
     EXPECT_EQ(state.mode, modeOf(GetParam().mode));
-    EXPECT_EQ(state.ifconfig, rememberedPort(GetParam().ifconfig));
+    EXPECT_EQ(state.rememberedPort, rememberedPort(GetParam().ifconfig));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,7 +136,7 @@ TEST(SettingsFile, LongLinesUpToTheSizeLimitAreRead) {
     dir.write("qirvel.txt", content);
     AppState state = freshState();
     EXPECT_EQ(readSettings(dir.file("qirvel.txt"), state), "");
-    EXPECT_EQ(state.wlanpasswd.size(), 40000u);
+    EXPECT_EQ(state.wifiKey.size(), 40000u);
     EXPECT_EQ(state.mode, ConnectionMode::Router);
 }
 
@@ -192,7 +192,7 @@ TEST(SettingsFile, FirstSaveCreatesTheConfigDirectoryOwnerOnly) {
     const std::string path = settingsFilePath();
     ASSERT_EQ(path, dir.file("config/qirvel/qirvel.txt"));
     AppState state = freshState();
-    state.device = "ZXDSL 831";
+    state.model = "ZXDSL 831";
     ASSERT_TRUE(saveSettings(path, state, {"login", "", ConnectionMode::Bridge, ""}));
 
     struct stat info {};
@@ -202,8 +202,8 @@ TEST(SettingsFile, FirstSaveCreatesTheConfigDirectoryOwnerOnly) {
     EXPECT_EQ(info.st_mode & 07777, 0700u);
     AppState read = freshState();
     EXPECT_EQ(readSettings(path, read), "");
-    EXPECT_EQ(read.device, "ZXDSL 831");
-    EXPECT_EQ(read.ppplogin, "login");
+    EXPECT_EQ(read.model, "ZXDSL 831");
+    EXPECT_EQ(read.pppLogin, "login");
 }
 
 struct DirectoryCase {
@@ -257,12 +257,12 @@ TEST(SettingsFile, ValuesEndBeforeTheirFirstLineBreakOrNul) {
         for (const std::string& separator : {std::string(breakAt), std::string("\0", 1)}) {
             SCOPED_TRACE(::testing::PrintToString(separator));
             AppState state = freshState();
-            state.deviceip = "127.0.0.1" + separator + injected;
-            state.uname = "admin" + separator + injected;
-            state.upasswd = "vusto" + separator + injected;
-            state.device = "ZXDSL 531BII" + separator + injected;
-            state.ifconfig = ModemPort::Ethernet;
-            state.ifcfg = ModemPort::Ethernet;
+            state.modemAddress = "127.0.0.1" + separator + injected;
+            state.adminUser = "admin" + separator + injected;
+            state.adminPassword = "vusto" + separator + injected;
+            state.model = "ZXDSL 531BII" + separator + injected;
+            state.rememberedPort = ModemPort::Ethernet;
+            state.port = ModemPort::Ethernet;
             const SubscriberControls controls{"ppp" + separator + injected, "pass" + separator + injected,
                                               ConnectionMode::Router, "wifi" + separator + injected};
             EXPECT_EQ(settingsText(state, controls),
@@ -273,13 +273,13 @@ TEST(SettingsFile, ValuesEndBeforeTheirFirstLineBreakOrNul) {
             ASSERT_TRUE(saveSettings(dir.file("qirvel.txt"), state, controls));
             AppState read = freshState();
             readSettings(dir.file("qirvel.txt"), read);
-            EXPECT_EQ(read.deviceip, "127.0.0.1");
-            EXPECT_EQ(read.upasswd, "vusto");
-            EXPECT_EQ(read.device, "ZXDSL 531BII");
+            EXPECT_EQ(read.modemAddress, "127.0.0.1");
+            EXPECT_EQ(read.adminPassword, "vusto");
+            EXPECT_EQ(read.model, "ZXDSL 531BII");
         }
     }
     AppState leading = freshState();
-    leading.device = "\nZXDSL 831";
+    leading.model = "\nZXDSL 831";
     EXPECT_NE(settingsText(leading, {}).find("\r\ndevice=\r\n"), std::string::npos);
 }
 
