@@ -5,7 +5,6 @@
 #include <charconv>
 
 #include "base/key_value_file.h"
-#include "base/settings_file.h"
 #include "base/text.h"
 #include "base/user_directories.h"
 #include "platform/trusted_files.h"

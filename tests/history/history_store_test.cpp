@@ -189,10 +189,17 @@ INSTANTIATE_TEST_SUITE_P(
                                       ::symlink(dir.file("elsewhere").c_str(), dir.file("history.sqlite").c_str());
                                       return dir.file("history.sqlite");
                                   }},
-                      RefusedFile{"in_a_directory_others_can_write_to", [](const TempDir& dir) {
+                      RefusedFile{"in_a_directory_others_can_write_to",
+                                  [](const TempDir& dir) {
                                       std::filesystem::create_directory(dir.file("open"));
                                       ::chmod(dir.file("open").c_str(), 0777);
                                       return dir.file("open/history.sqlite");
+                                  }},
+                      // Others may put files in it, such as a write-ahead log for SQLite to replay.
+                      RefusedFile{"in_a_sticky_directory", [](const TempDir& dir) {
+                                      std::filesystem::create_directory(dir.file("sticky"));
+                                      ::chmod(dir.file("sticky").c_str(), 01777);
+                                      return dir.file("sticky/history.sqlite");
                                   }}));
 
 TEST(HistoryStoreRefusesPath, ThatIsADirectoryOrEmpty) {

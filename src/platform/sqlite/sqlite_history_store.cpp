@@ -13,8 +13,8 @@
 #include <limits>
 #include <set>
 
-#include "base/user_directories.h"
 #include "history/history_text.h"
+#include "platform/trusted_files.h"
 
 namespace qirvel {
 
@@ -102,7 +102,7 @@ std::string systemError(const std::string& what, const std::string& path) {
 }
 
 bool checkDirectory(const std::string& path, std::string* error) {
-    const FileDirectory directory = checkDirectoryOf(path);
+    const FileDirectory directory = checkDirectoryOf(path, DirectoryUse::WithSideFiles);
     if (directory.check == FileDirectory::Check::Uncreatable)
         *error = systemError("cannot create the directory", directory.path);
     else if (directory.check == FileDirectory::Check::OpenToOthers)
