@@ -208,9 +208,7 @@ void HistoryWindow::reload() {
     HistoryStore* store = history_.store();
     const std::int64_t now = LineHistory::secondsNow()();
     if (span_ == HistorySpan::All) {
-        const auto extent = store != nullptr ? store->extent() : std::nullopt;
-        shown_ = extent && extent->to > extent->from ? TimeRange{extent->from, std::max(extent->to, now + 1)}
-                                                     : TimeRange{now - kHour, now + 1};
+        shown_ = wholeHistoryRange(store != nullptr ? store->extent() : std::nullopt, now);
     } else {
         shown_ = {now + 1 - spanSeconds(span_), now + 1};
     }
