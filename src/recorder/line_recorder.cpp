@@ -15,6 +15,12 @@ std::int64_t systemSecondsNow() {
         .count();
 }
 
+namespace {
+
+bool isErrorStatus(int status) { return status >= 400; }
+
+}  // namespace
+
 LineRecorder::LineRecorder(HistoryStore& store, SecondsNow now, EventRules rules)
     : store_(store), now_(std::move(now)), rules_(rules) {}
 
@@ -34,9 +40,14 @@ std::optional<RecordedSample> LineRecorder::recordOnce(const ModemLink& link) {
     switch (read.reply) {
         case PageReply::NoAnswer: recorded.sample.answer = ModemAnswer::NoAnswer; break;
         case PageReply::Refused: recorded.sample.answer = ModemAnswer::Refused; break;
-        // An empty page is still an answer: its values are stored as missing.
+        // An empty page is still an answer: its values are stored as missing. An error page is
+        // not the line page at all, whatever its cells seem to say: the modem did not give it.
         case PageReply::Empty:
         case PageReply::Answered:
+            if (isErrorStatus(read.status)) {
+                recorded.sample.answer = ModemAnswer::NoAnswer;
+                break;
+            }
             recorded.sample.answer = ModemAnswer::Answered;
             recorded.sample.line = parseLineCells(readLineCells(traits, table_));
             break;

@@ -114,6 +114,22 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"Refused", true, 401, ModemAnswer::Refused, EventKind::PasswordRefused}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An error page is not the line page, whatever its table seems to say: the modem did not give
+// the figures, and a sample without an answer says so.
+TEST_F(RecorderFixture, AnErrorPageIsStoredAsNoAnswerNotAsAReading) {
+    LineRecorder lineRecorder = recorder();
+    for (const int status : {404, 500, 503}) {
+        SCOPED_TRACE(status);
+        modem.http.answer("/infodsl.html", compactLinePage("0:05:10:33", "8128", "12.4"), status);
+        now += 60;
+        const auto recorded = lineRecorder.recordOnce(modem.link());
+        ASSERT_TRUE(recorded);
+        EXPECT_EQ(recorded->sample.answer, ModemAnswer::NoAnswer);
+        EXPECT_EQ(recorded->sample.line, LineValues{});
+        EXPECT_EQ(stored().back().answer, ModemAnswer::NoAnswer);
+    }
+}
+
 TEST_F(RecorderFixture, AModelWithoutALinePageIsNotRecorded) {
     modem.state.model = "";
     LineRecorder lineRecorder = recorder();
