@@ -62,7 +62,7 @@ public:
         say("recording the line of " + link_.model() + " every " + std::to_string(interval) + " s");
         OperationGuard guard;
         SteadyClock clock;
-        run = runMonitor(recorder_, link_, guard, clock, stop_, std::chrono::seconds(interval));
+        run = runMonitor(recorder_, link_, guard, clock, stop_, std::chrono::seconds(interval), say);
         ran = true;
     }
 

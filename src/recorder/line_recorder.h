@@ -40,6 +40,9 @@ public:
     // requested, and nullopt comes back, for a model without a line page.
     std::optional<RecordedSample> recordOnce(const ModemLink& link);
 
+    // Why the last sample that could not be stored was not.
+    std::string storeError() const { return store_.lastError(); }
+
 private:
     HistoryStore& store_;
     SecondsNow now_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -213,6 +214,33 @@ TEST_F(RecorderFixture, TheMonitorSamplesAtOnceThenEveryIntervalUntilStopped) {
     EXPECT_FALSE(guard.busy());
 }
 
+// Nobody watches the monitor: a run of failed samples is said once it keeps on, and its end.
+TEST_F(RecorderFixture, TheMonitorSaysWhenSamplesKeepFailingAndWhenOneSucceedsAgain) {
+    // 0: no answer at all.
+    const std::vector<int> statuses = {200, 0, 0, 0, 0, 200, 401, 401, 401, 401};
+    std::size_t sent = 0;
+    modem.http.onSend = [&](const HttpCall&) {
+        const int status = statuses.at(std::min(sent++, statuses.size() - 1));
+        now += 60;
+        const std::string page = status == 200 ? compactLinePage("0:01:00:00", "8128", "12.4") : "";
+        if (status == 0) modem.http.noAnswer("/infodsl.html");
+        else modem.http.answer("/infodsl.html", page, status);
+    };
+    FakeClock clock;
+    CountedStop stop(clock, static_cast<int>(statuses.size()) - 1);
+    OperationGuard guard;
+    LineRecorder lineRecorder = recorder();
+    std::vector<std::string> notes;
+    const MonitorRun run = runMonitor(lineRecorder, modem.link(), guard, clock, stop, std::chrono::seconds(60),
+                                      [&](const std::string& note) { notes.push_back(note); });
+    EXPECT_EQ(run.samples, static_cast<int>(statuses.size()));
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         "3 samples in a row failed: the modem does not answer",
+                         "a sample succeeded again after 4 that failed",
+                         "3 samples in a row failed: the modem refuses the admin password",
+                     }));
+}
+
 TEST_F(RecorderFixture, TheMonitorNeverSamplesInsideAnotherOperation) {
     modem.http.answer("/infodsl.html", compactLinePage("0:01:00:00", "8128", "12.4"));
     FakeClock clock;
@@ -310,13 +338,17 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"UnknownSwitchValue", "recording=yes\n", {false, 60}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The refusal names the file and says what is used instead, which is true for the window (it
+// does not record) and for the headless monitor (it records at the default interval) alike.
 TEST(RecordingSettingsFile, IsRefusedWhenOthersCanWriteIt) {
     TempDir dir;
-    dir.write("history.ini", "recording=1\n");
+    dir.write("history.ini", "recording=1\ninterval=600\n");
     ASSERT_EQ(::chmod(dir.file("history.ini").c_str(), 0666), 0);
     RecordingSettings settings;
-    EXPECT_NE(readRecordingSettings(dir.file("history.ini"), settings), "");
-    EXPECT_FALSE(settings.recording);
+    EXPECT_EQ(readRecordingSettings(dir.file("history.ini"), settings),
+              "the history settings file " + dir.file("history.ini") +
+                  " is ignored and the defaults are used: it is writable by group or others (mode 0666)");
+    EXPECT_EQ(settings, RecordingSettings{});
 }
 
 TEST(RecordingSettingsFile, IsWrittenOwnerOnlyBesideTheSettingsFile) {
