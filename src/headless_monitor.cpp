@@ -41,11 +41,15 @@ public:
     void endProgram() override {}
 };
 
-// Without a selection window "dev:MODEL" names the model to record.
+// Without a selection window "dev:MODEL" names the model to record, listed or not: whether
+// it can be recorded is for its line page to say.
 class ModelByName final : public SelectionView {
 public:
     explicit ModelByName(AppState& state) : state_(state) {}
-    void selectByText(const std::string& text) override { state_.model = text; }
+    bool selectByText(const std::string& text) override {
+        state_.model = text;
+        return true;
+    }
     void next() override {}
 
 private:
@@ -113,7 +117,7 @@ int runHeadlessMonitor(const std::string& commandLine, const MonitorToken& token
     ConsoleToolkit toolkit;
     ModelByName selection(state);
     Monitor monitor(recorder, link, stop, recording.intervalSeconds);
-    executeCommandLine(commandLine, link, toolkit, selection, &monitor);
+    executeCommandLine(commandLine, link, toolkit, selection, say, &monitor);
     if (!monitor.ran) return 0;  // an "exit" before it
     if (!monitor.run.recordable) {
         say("the model \"" + state.model +

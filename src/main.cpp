@@ -85,8 +85,10 @@ int main(int argc, char** argv) {
         return SqliteHistoryStore::open(path, &error);
     });
 
-    auto* selection = new ModelSelectionWindow(context, settingsPath);
-    selection->show();
-    executeCommandLine(commandLine, ModemLink(state, http), toolkit, *selection);
+    // Lives for the whole run: the command line drives it after Next has closed it.
+    ModelSelectionWindow selection(context, settingsPath);
+    selection.show();
+    executeCommandLine(commandLine, ModemLink(state, http), toolkit, selection,
+                       [](const std::string& note) { std::fprintf(stderr, "qirvel: %s\n", note.c_str()); });
     return QApplication::exec();
 }

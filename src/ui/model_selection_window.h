@@ -23,10 +23,11 @@ class ModelSelectionWindow : public QWidget, public SelectionView {
 public:
     ModelSelectionWindow(AppContext& context, std::string settingsPath, QWidget* parent = nullptr);
 
-    // Whole text, case-sensitive; when no entry equals it nothing stays selected.
-    void selectByText(const std::string& text) override;
+    // Whole text, case-sensitive; when no entry equals it the selection stays as it was.
+    bool selectByText(const std::string& text) override;
     // Opens the main window prepared for the selected model and closes this one; a later call
-    // prepares that same main window for the model then selected.
+    // prepares that same main window for the model then selected. With none selected it says
+    // that a model is to be chosen, and stays.
     void next() override;
 
     // Also handed to the main window that next() opens.
