@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "base/text.h"
+
 namespace qirvel {
 
 namespace {
@@ -30,12 +32,31 @@ std::string tenthsField(const std::optional<std::int32_t>& value) {
     return value ? formatTenths(*value) : std::string();
 }
 
-// RFC 4180 quoting, and a text that a spreadsheet would run as a formula starts with a quote mark.
+// The first characters that make a spreadsheet run a text as a formula.
+constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+// After a semicolon a quote mark too: a spreadsheet that splits there sees the raw line, where
+// it would open a quoted text that holds a formula.
+constexpr std::string_view kPieceFormulaStarts = "=+-@\t\r\"";
+
+// A spreadsheet with the Russian list separator ";" splits the raw line at every semicolon,
+// quotes or not; so the text and each piece of it after a semicolon start with a quote mark
+// where they would start a formula.
+std::string disarmed(std::string_view text) {
+    const std::vector<std::string_view> pieces = splitAt(text, ";");
+    std::string out;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) out += ';';
+        const std::string_view starts = i == 0 ? kFormulaStarts : kPieceFormulaStarts;
+        if (!pieces[i].empty() && starts.find(pieces[i].front()) != std::string_view::npos) out += '\'';
+        out += pieces[i];
+    }
+    return out;
+}
+
+// RFC 4180 quoting, for a comma and for the other list separator too.
 std::string textField(const std::string& text) {
-    std::string value = text;
-    if (!value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos)
-        value.insert(0, 1, '\'');
-    if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
+    const std::string value = disarmed(text);
+    if (value.find_first_of(",;\"\r\n") == std::string::npos) return value;
     std::string quoted = "\"";
     for (const char ch : value) {
         if (ch == '"') quoted += '"';

@@ -14,7 +14,10 @@
 namespace qirvel {
 
 // A header row, then one row a sample: ISO 8601 local times with their offset, a dot before
-// decimals, an empty field for a missing value; comma-separated, CR LF line ends, UTF-8.
+// decimals, an empty field for a missing value; comma-separated, CR LF line ends, UTF-8. A text
+// from the modem is quoted when it holds a comma, a semicolon, a quote or a line break, and
+// neither it nor a piece of it after a semicolon (where a spreadsheet with the Russian list
+// separator splits it) starts as a formula.
 std::string samplesCsv(const std::vector<LineSample>& samples, const UtcOffsetAt& utcOffsetAt);
 
 // Everything the subscriber typed or the profile holds that must not reach a third party.

@@ -111,7 +111,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, CsvTextField,
                                            FieldCase{"ADSL2+, Annex M", "\"ADSL2+, Annex M\""},
                                            FieldCase{"say \"hi\"", "\"say \"\"hi\"\"\""},
                                            FieldCase{"=HYPERLINK(1)", "'=HYPERLINK(1)"}, FieldCase{"+1", "'+1"},
-                                           FieldCase{"-1,2", "\"'-1,2\""}, FieldCase{"@SUM(A1)", "'@SUM(A1)"}));
+                                           FieldCase{"-1,2", "\"'-1,2\""}, FieldCase{"@SUM(A1)", "'@SUM(A1)"},
+                                           // Read with the Russian list separator ";", each piece is a cell.
+                                           FieldCase{"x;=1+1", "\"x;'=1+1\""}, FieldCase{"G.DMT;ADSL2+", "\"G.DMT;ADSL2+\""},
+                                           FieldCase{"=1;+2;-3;@4;\t5", "\"'=1;'+2;'-3;'@4;'\t5\""},
+                                           FieldCase{"a;\"=1\"", "\"a;'\"\"=1\"\"\""}, FieldCase{"a;;b", "\"a;;b\""}));
 
 const Secrets kSecrets{"superuser", "Adm1n&Pass", "user@provider.ru", "p p+p%", "ключ Wi-Fi 123"};
 
