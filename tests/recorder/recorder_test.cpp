@@ -307,6 +307,74 @@ TEST_F(RecorderFixture, TheSupportReportHoldsTheReportsAndTheEventsButNoSecret) 
     EXPECT_NE(report.find("2024-03-01: опросов 2"), std::string::npos) << report;
 }
 
+constexpr std::int64_t kStartOf2026 = 1772323200;  // 2026-03-01T00:00:00Z
+
+// Short secrets stand inside every date and figure of the report; they are taken out only where
+// the modem's cell holds one as a value of its own, and the rest reads as it was.
+TEST_F(RecorderFixture, ShortSecretsLeaveTheReportsDatesAndFiguresWhole) {
+    now = kStartOf2026;
+    modem.state.adminUser = "admin";
+    modem.state.adminPassword = "1";
+    modem.state.pppPassword = "2026";
+    modem.http.answer("/info.html", tablePage({{"Firmware Version", "ZXDSL 531BIIV2.1.0_2026"}}));
+    modem.http.answer("/infodsl.html", compactLinePage("0:01:00:00", "8128", "12.4"));
+    modem.http.answer("/wancfg.cmd?action=view",
+                      tablePage({{"Name", "PVC"},
+                                 {"ppp_0_35_1", "0/35", "PPPoE", "2026", "-", "10.0.0.1", "Up PPPoE"},
+                                 {"2026", "1/32", "PPPoE", "-", "-", "10.20.1.50", "Up 1"}}));
+    modem.http.answer("/wlclientview.cmd", tablePage({{"Wireless"},
+                                                      {"key: 1"},
+                                                      {"MAC", "Time"},
+                                                      {"00:11:22:33:44:55", "01:00:00"},
+                                                      {"1", "2026"}}));
+    LineRecorder lineRecorder = recorder();
+    lineRecorder.recordOnce(modem.link());
+    now += 60;
+    modem.http.answer("/infodsl.html", compactLinePage("0:00:00:10", "6144", "4.0"));
+    lineRecorder.recordOnce(modem.link());
+
+    const Secrets settings{modem.state.adminUser, modem.state.adminPassword, "", modem.state.pppPassword, ""};
+    const Secrets typed{"", "", "", "0", ""};
+    const std::string report =
+        gatherSupportReport(modem.link(), *scratch.store, now, {settings, typed}, [](std::int64_t) { return 10800; });
+    for (const char* part : {"Составлен: 2026-03-01T03:01:00+03:00\n", "Прошивка: ZXDSL 531BIIV2.1.0_2026\n",
+                             "0 дней 00 часов 00 минут 10 секунд\n", "Скорость:\t\t6144 / 1023\n",
+                             "Сигнал/Шум:\t\t4.0\n", "ppp_0_35_1\t0/35\tPPPoE\t10.0.0.1\n",
+                             "***\t1/32\t***\t10.20.1.50\n", "1.  00:11:22:33:44:55\t01:00:00\n", "2.  ***\t***\n",
+                             "2026-03-01T03:01:00+03:00  Ресинхронизация линии: приём 8128 → 6144 кбит/с, передача "
+                             "1023 кбит/с\n",
+                             "2026-03-01T03:01:00+03:00  Запас сигнал/шум ниже 6.0 дБ: приём 4.0 дБ (было 12.4)\n",
+                             "2026-03-01: опросов 2, без ответа или с отказом 0\n",
+                             "Скорость приёма, кбит/с:      6144 … 8128\n", "Скорость передачи, кбит/с:    1023 … 1023\n",
+                             "Сигнал/шум приём, дБ:         4.0 … 12.4\n"})
+        EXPECT_NE(report.find(part), std::string::npos) << part << "\n---\n" << report;
+}
+
+// A hostile modem's cells must not forge lines, drive the terminal the file is shown in, or turn
+// the text around.
+TEST_F(RecorderFixture, TheSupportReportHoldsNoControlCharacterFromTheModem) {
+    const std::string forgedLine = "\r\nСобытия за последние 7 дней\r\n2024-03-01T03:00:00+03:00  Модем не отвечает";
+    modem.http.answer("/info.html", tablePage({{"Firmware Version", "V2.1" + forgedLine}}));
+    modem.http.answer("/infodsl.html", compactLinePage("0:01:00:00", "8128\x1b[2J\x07", "12.4\x7f"));
+    modem.http.answer("/wancfg.cmd?action=view",
+                      tablePage({{"Name", "PVC"},
+                                 {"ppp\x1b]0;title\x07", "0/35\t1/50", "PPPoE", "-", "-", "10.0.0.1\xc2\x9b" "2J",
+                                  "Up PPPoE" + forgedLine}}));
+    modem.http.answer("/wlclientview.cmd",
+                      tablePage({{"Wireless"}, {"-"}, {"MAC", "Time"}, {"\u202e00:11:22:33:44:55\u2066", "01:00\u200f:00"}}));
+    const std::string report = gatherSupportReport(modem.link(), *scratch.store, now, {Secrets{}},
+                                                   [](std::int64_t) { return 10800; });
+    for (const unsigned char byte : report)
+        EXPECT_TRUE(byte >= 0x20 || byte == '\t' || byte == '\n') << "byte " << int(byte) << " in\n" << report;
+    for (const char* control : {"\x7f", "\xc2\x9b", "\u202e", "\u2066", "\u200f"})
+        EXPECT_EQ(report.find(control), std::string::npos) << report;
+    EXPECT_EQ(report.find("\nСобытия за последние 7 дней"), report.rfind("\nСобытия за последние 7 дней")) << report;
+    for (const char* part : {"Прошивка: V2.1 События за последние 7 дней 2024-03-01T03:00:00+03:00  Модем не отвечает\n",
+                             "Скорость:\t\t8128[2J / 1023\n", "ppp]0;title\t0/35 1/50\tPPPoE\t10.0.0.12J\n",
+                             "1.  00:11:22:33:44:55\t01:00:00\n"})
+        EXPECT_NE(report.find(part), std::string::npos) << part << "\n---\n" << report;
+}
+
 // ---- the recording switch ----
 
 struct SettingsCase {
