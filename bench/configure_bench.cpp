@@ -114,7 +114,7 @@ Figures measure(const ProviderProfile& profile, CurlTransport& curl, RasApi& pho
         // The same requests, one plain call each, right after, from the same modem state.
         forgetConnections(curl, profile);
         const auto replayed = WallClock::now();
-        for (const HttpCall& call : http.calls) httpRequest(curl, call);
+        for (const HttpCall& call : http.calls) httpExchange(curl, call);
         const double singles = milliseconds(WallClock::now() - replayed);
 
         figures.workflowMs += workflow;

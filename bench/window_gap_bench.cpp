@@ -65,7 +65,7 @@ void control(HttpTransport& transport, const ProviderProfile& profile, const std
     call.host = profile.defaultModemAddress;
     call.path = path;
     call.version = "HTTP/1.0";
-    httpRequest(transport, call);
+    httpExchange(transport, call);
 }
 
 // A first-time configuration every run: the three connections go before the answers slow down.

@@ -78,7 +78,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void runOperation(const std::function<void()>& action, bool disableControls);
     void buildSetupFrame();
     void buildWifiFrame();
     void buildActionColumn();
