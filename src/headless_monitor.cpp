@@ -107,7 +107,7 @@ int runHeadlessMonitor(const std::string& commandLine, const MonitorToken& token
     }
     CurlTransport http(profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs);
     const ModemLink link(state, http);
-    LineRecorder recorder(*store, systemSecondsNow);
+    LineRecorder recorder(*store, systemWallClock());
     if (!recorder.resume()) say("the stored history could not be read: " + store->lastError());
 
     ConsoleToolkit toolkit;
