@@ -99,8 +99,8 @@ int runHeadlessMonitor(const std::string& commandLine, const MonitorToken& token
         say(refusal);
 
     const std::string path = historyDatabasePath();
-    std::string error = "there is no home directory for it";
-    auto store = path.empty() ? nullptr : SqliteHistoryStore::open(path, &error);
+    std::string error;
+    auto store = SqliteHistoryStore::open(path, &error);
     if (!store) {
         say("the line history " + path + " cannot be used: " + error);
         return 1;

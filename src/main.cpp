@@ -79,12 +79,7 @@ int main(int argc, char** argv) {
                        processes, windows, phonebook, networkManager, wallClock};
 
     const HistoryStoreOpener openHistory = [](std::string& error) -> std::unique_ptr<HistoryStore> {
-        const std::string path = historyDatabasePath();
-        if (path.empty()) {
-            error = "нет домашнего каталога для файла истории";
-            return nullptr;
-        }
-        return SqliteHistoryStore::open(path, &error);
+        return SqliteHistoryStore::open(historyDatabasePath(), &error);
     };
 
     auto* selection = new ModelSelectionWindow(context, settingsPath, openHistory);

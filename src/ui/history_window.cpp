@@ -73,6 +73,11 @@ QString todaysFileName(const WallClock& clock, const char* stem, const char* ext
     return QString::fromUtf8(stem) + today + QString::fromLatin1(extension);
 }
 
+// The history cannot be used: why, in the window's words.
+std::string unavailableText(const std::string& reason) {
+    return "История недоступна: " + (reason == kNoHistoryHome ? std::string(kNoHistoryHomeText) : reason);
+}
+
 QString uptimeText(std::int64_t seconds) {
     const std::int64_t days = seconds / kDay;
     const std::int64_t hours = seconds % kDay / kHour;
@@ -273,7 +278,7 @@ void HistoryWindow::reload() {
         eventList_->addItem(localTime(clock(), event->time).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) +
                             QStringLiteral("   ") + QString::fromStdString(eventText(*event)));
     if (events.empty()) eventList_->addItem(QStringLiteral("За этот период событий нет"));
-    if (store == nullptr) nowLabel_->setText(QString::fromStdString("История недоступна: " + history_.storeError()));
+    if (store == nullptr) nowLabel_->setText(QString::fromStdString(unavailableText(history_.storeError())));
 }
 
 void HistoryWindow::showNow(const std::optional<LineSample>& sample) {
@@ -385,7 +390,7 @@ void HistoryWindow::onSavePng() {
 void HistoryWindow::onSupportReport() {
     const auto report = supportReportText();
     if (!report) {
-        tell(history_.store() == nullptr ? "История недоступна: " + history_.storeError()
+        tell(history_.store() == nullptr ? unavailableText(history_.storeError())
                                          : "Модем сейчас занят другой операцией, попробуйте ещё раз");
         return;
     }

@@ -216,6 +216,31 @@ TEST_F(RecordingInTheWindow, TheWindowShowsTimesInTheClocksZone) {
         << form.lineHistory()->window()->nowText().toStdString();
 }
 
+// Without a home for the history file the window says so in Russian, the log in English, each
+// in one wording.
+TEST_F(RecordingInTheWindow, NoHomeForTheHistoryFileIsSaidOnceInEachLanguage) {
+    sandbox.emplace(RecordingSettings{true, 60});
+    const HistoryStoreOpener noHome = [](std::string& error) {
+        return std::unique_ptr<HistoryStore>(SqliteHistoryStore::open("", &error));
+    };
+    ::testing::internal::CaptureStderr();
+    window = std::make_unique<MainWindow>(fake.context, sandbox->dir.file("qirvel.txt"), noHome);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("qirvel: the line is not recorded: there is no home directory for the history file\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("нет домашнего"), std::string::npos) << log;
+    window->lineHistory()->openWindow();
+    HistoryWindow* history = window->lineHistory()->window();
+    const QString said = QStringLiteral("История недоступна: нет домашнего каталога для файла истории");
+    QTRY_COMPARE(history->nowText(), said);
+    control<QPushButton>(history, "btnReport")->click();
+    EXPECT_EQ(
+        fake.toolkit.boxes,
+        (std::vector<testing::ShownBox>{{said.toStdString(), "История линии", MsgIcon::Exclamation, MsgButtons::Ok}}));
+    EXPECT_TRUE(fake.toolkit.saveDialogsShown.empty());
+}
+
 // The main window hands over what its boxes hold now, typed after the start too.
 TEST_F(RecordingInTheWindow, TheSupportReportLeavesOutAWifiKeyTypedIntoTheMainWindow) {
     sandbox.emplace(std::nullopt);
