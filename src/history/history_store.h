@@ -98,4 +98,9 @@ public:
 // "$HOME/.local/share/qirvel/history.sqlite"; empty when there is no home to put it in.
 std::string historyDatabasePath();
 
+// Why there is no history when there is no home for its file: in the log's words and in the
+// window's.
+inline constexpr char kNoHistoryHome[] = "there is no home directory for the history file";
+inline constexpr char kNoHistoryHomeText[] = "нет домашнего каталога для файла истории";
+
 }  // namespace qirvel

@@ -2,18 +2,12 @@
 // The line history's recorder.
 #include "recorder/line_recorder.h"
 
-#include <chrono>
-
 #include "modem/line_report.h"
 #include "modem/model_traits.h"
 #include "modem/modem_link.h"
+#include "platform/clock.h"
 
 namespace qirvel {
-
-std::int64_t systemSecondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 namespace {
 
@@ -21,8 +15,8 @@ bool isErrorStatus(int status) { return status >= 400; }
 
 }  // namespace
 
-LineRecorder::LineRecorder(HistoryStore& store, SecondsNow now, EventRules rules)
-    : store_(store), now_(std::move(now)), rules_(rules) {}
+LineRecorder::LineRecorder(HistoryStore& store, const WallClock& clock, EventRules rules)
+    : store_(store), clock_(clock), rules_(rules) {}
 
 bool LineRecorder::resume() {
     const auto tail = store_.latestSamples(kResumeSamples);
@@ -36,7 +30,7 @@ std::optional<RecordedSample> LineRecorder::recordOnce(const ModemLink& link) {
     if (!traits.hasLinePage()) return std::nullopt;
     const PageRead read = readLinePage(link, traits, table_);
     RecordedSample recorded;
-    recorded.sample.time = now_();
+    recorded.sample.time = clock_.secondsNow();
     switch (read.reply) {
         case PageReply::NoAnswer: recorded.sample.answer = ModemAnswer::NoAnswer; break;
         case PageReply::Refused: recorded.sample.answer = ModemAnswer::Refused; break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "history/history_export.h"
+#include "platform/clock.h"
 #include "scoped_env.h"
 
 namespace qirvel {
@@ -44,14 +45,15 @@ INSTANTIATE_TEST_SUITE_P(Moments, IsoTime,
                                            TimeCase{-1, 0, "1969-12-31T23:59:59+00:00"},
                                            TimeCase{4102444800, 43200, "2100-01-01T12:00:00+12:00"}));
 
-TEST(SystemUtcOffset, FollowsTheTimeZone) {
+TEST(SystemWallClock, TheOffsetFollowsTheTimeZone) {
+    const SystemWallClock clock;
     testing::ScopedEnv zone("TZ", "UTC-3");
     ::tzset();
-    EXPECT_EQ(systemUtcOffset(kMarch7Noon), 10800);
+    EXPECT_EQ(clock.utcOffsetAt(kMarch7Noon), 10800);
     {
         testing::ScopedEnv west("TZ", "UTC+5");
         ::tzset();
-        EXPECT_EQ(systemUtcOffset(kMarch7Noon), -18000);
+        EXPECT_EQ(clock.utcOffsetAt(kMarch7Noon), -18000);
     }
     ::tzset();
 }

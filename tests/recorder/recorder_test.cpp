@@ -46,17 +46,16 @@ struct Scratch {
 struct RecorderFixture : ::testing::Test {
     RecorderFixture() {
         modem.state.model = "ZXDSL 531BII";
+        wallClock.now = kStart;
         EXPECT_NE(scratch.store, nullptr) << scratch.error;
     }
-    LineRecorder recorder() {
-        return LineRecorder(*scratch.store, [this] { return now; });
-    }
+    LineRecorder recorder() { return LineRecorder(*scratch.store, wallClock); }
     std::vector<LineSample> stored() { return scratch.store->samples({0, kStart * 2}).value(); }
     std::vector<LineEvent> storedEvents() { return scratch.store->events({0, kStart * 2}).value(); }
 
     FakeModem modem;
     Scratch scratch;
-    std::int64_t now = kStart;
+    FakeWallClock wallClock;
 };
 
 TEST_F(RecorderFixture, ReadsOnlyTheLinePageAndStoresItsFigures) {
@@ -97,7 +96,7 @@ TEST_P(RecorderFailures, AreStoredAsSamplesWithTheirEvent) {
     lineRecorder.recordOnce(modem.link());
     if (GetParam().answers) modem.http.answer("/infodsl.html", "<html>401 Unauthorized</html>", GetParam().status);
     else modem.http.noAnswer("/infodsl.html");
-    now += 60;
+    wallClock.now += 60;
     const auto recorded = lineRecorder.recordOnce(modem.link());
     ASSERT_TRUE(recorded);
     EXPECT_EQ(recorded->sample.answer, GetParam().answer);
@@ -158,14 +157,14 @@ TEST_F(RecorderFixture, PicksUpWhereTheStoredHistoryEnds) {
     // A margin already low at the first reading is an event; a restart must not repeat it.
     ASSERT_EQ(storedEvents().size(), 1u);
     EXPECT_EQ(storedEvents().front().kind, EventKind::MarginLow);
-    now += 60;
+    wallClock.now += 60;
     {
         LineRecorder second = recorder();
         ASSERT_TRUE(second.resume());
         second.recordOnce(modem.link());
     }
     ASSERT_EQ(storedEvents().size(), 1u);
-    now += 60;
+    wallClock.now += 60;
     modem.http.answer("/infodsl.html", compactLinePage("0:00:00:30", "7040", "3.5"));
     LineRecorder third = recorder();
     ASSERT_TRUE(third.resume());
@@ -201,7 +200,7 @@ TEST_F(RecorderFixture, TheMonitorSamplesAtOnceThenEveryIntervalUntilStopped) {
     // previous one started.
     modem.http.onSend = [&](const HttpCall&) {
         clock.advance(std::chrono::milliseconds(2500));
-        now += 60;
+        wallClock.now += 60;
     };
     CountedStop stop(clock, 3);
     OperationGuard guard;
@@ -284,7 +283,7 @@ TEST_F(RecorderFixture, TheSupportReportHoldsTheReportsAndTheEventsButNoSecret) 
                                                       {"Adm1nPass", "superadmin"}}));
     LineRecorder lineRecorder = recorder();
     lineRecorder.recordOnce(modem.link());
-    now += 60;
+    wallClock.now += 60;
     modem.http.answer("/infodsl.html", compactLinePage("0:00:00:10", "6144", "4.0"));
     lineRecorder.recordOnce(modem.link());
 
@@ -293,8 +292,8 @@ TEST_F(RecorderFixture, TheSupportReportHoldsTheReportsAndTheEventsButNoSecret) 
     // What the window's boxes hold now: typed since the start.
     const Secrets typed{"", "", "ppp9999999@kvt", "typedPassword", "typed wifi key"};
     modem.http.answer("/wancfg.htm?action=view", "");
-    const std::string report =
-        gatherSupportReport(modem.link(), *scratch.store, now, {secrets, typed}, [](std::int64_t) { return 10800; });
+    const std::string report = gatherSupportReport(modem.link(), *scratch.store, wallClock.now, {secrets, typed},
+                                                   [](std::int64_t) { return 10800; });
     for (const std::string& secret :
          {modem.state.adminUser, modem.state.adminPassword, modem.state.pppLogin, modem.state.pppPassword, modem.state.wifiKey,
           typed.pppLogin, typed.pppPassword, typed.wifiKey})

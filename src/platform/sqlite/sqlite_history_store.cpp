@@ -285,7 +285,7 @@ std::unique_ptr<SqliteHistoryStore> SqliteHistoryStore::open(const std::string& 
     std::string ignored;
     if (error == nullptr) error = &ignored;
     if (path.empty()) {
-        *error = "no place for the history file (neither XDG_DATA_HOME nor HOME is set)";
+        *error = kNoHistoryHome;
         return nullptr;
     }
     if (!checkDirectory(path, error) || !checkFile(path, error)) return nullptr;
