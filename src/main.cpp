@@ -86,7 +86,6 @@ int main(int argc, char** argv) {
     ModelSelectionWindow selection(context, settingsPath, openHistory);
     selection.show();
     executeCommandLine(commandLine, ModemLink(state, http), toolkit, selection,
-                       [](const std::string& note) { std::fprintf(stderr, "qirvel: %s
-", note.c_str()); });
+                       [](const std::string& note) { std::fprintf(stderr, "qirvel: %s\n", note.c_str()); });
     return QApplication::exec();
 }

@@ -121,7 +121,7 @@ TEST_F(RecorderFixture, AnErrorPageIsStoredAsNoAnswerNotAsAReading) {
     for (const int status : {404, 500, 503}) {
         SCOPED_TRACE(status);
         modem.http.answer("/infodsl.html", compactLinePage("0:05:10:33", "8128", "12.4"), status);
-        now += 60;
+        wallClock.now += 60;
         const auto recorded = lineRecorder.recordOnce(modem.link());
         ASSERT_TRUE(recorded);
         EXPECT_EQ(recorded->sample.answer, ModemAnswer::NoAnswer);
@@ -220,7 +220,7 @@ TEST_F(RecorderFixture, TheMonitorSaysWhenSamplesKeepFailingAndWhenOneSucceedsAg
     std::size_t sent = 0;
     modem.http.onSend = [&](const HttpCall&) {
         const int status = statuses.at(std::min(sent++, statuses.size() - 1));
-        now += 60;
+        wallClock.now += 60;
         const std::string page = status == 200 ? compactLinePage("0:01:00:00", "8128", "12.4") : "";
         if (status == 0) modem.http.noAnswer("/infodsl.html");
         else modem.http.answer("/infodsl.html", page, status);
@@ -311,7 +311,7 @@ constexpr std::int64_t kStartOf2026 = 1772323200;  // 2026-03-01T00:00:00Z
 // Short secrets stand inside every date and figure of the report; they are taken out only where
 // the modem's cell holds one as a value of its own, and the rest reads as it was.
 TEST_F(RecorderFixture, ShortSecretsLeaveTheReportsDatesAndFiguresWhole) {
-    now = kStartOf2026;
+    wallClock.now = kStartOf2026;
     modem.state.adminUser = "admin";
     modem.state.adminPassword = "1";
     modem.state.pppPassword = "2026";
@@ -328,14 +328,14 @@ TEST_F(RecorderFixture, ShortSecretsLeaveTheReportsDatesAndFiguresWhole) {
                                                       {"1", "2026"}}));
     LineRecorder lineRecorder = recorder();
     lineRecorder.recordOnce(modem.link());
-    now += 60;
+    wallClock.now += 60;
     modem.http.answer("/infodsl.html", compactLinePage("0:00:00:10", "6144", "4.0"));
     lineRecorder.recordOnce(modem.link());
 
     const Secrets settings{modem.state.adminUser, modem.state.adminPassword, "", modem.state.pppPassword, ""};
     const Secrets typed{"", "", "", "0", ""};
     const std::string report =
-        gatherSupportReport(modem.link(), *scratch.store, now, {settings, typed}, [](std::int64_t) { return 10800; });
+        gatherSupportReport(modem.link(), *scratch.store, wallClock.now, {settings, typed}, [](std::int64_t) { return 10800; });
     for (const char* part : {"Составлен: 2026-03-01T03:01:00+03:00\n", "Прошивка: ZXDSL 531BIIV2.1.0_2026\n",
                              "0 дней 00 часов 00 минут 10 секунд\n", "Скорость:\t\t6144 / 1023\n",
                              "Сигнал/Шум:\t\t4.0\n", "ppp_0_35_1\t0/35\tPPPoE\t10.0.0.1\n",
@@ -361,7 +361,7 @@ TEST_F(RecorderFixture, TheSupportReportHoldsNoControlCharacterFromTheModem) {
                                   "Up PPPoE" + forgedLine}}));
     modem.http.answer("/wlclientview.cmd",
                       tablePage({{"Wireless"}, {"-"}, {"MAC", "Time"}, {"\u202e00:11:22:33:44:55\u2066", "01:00\u200f:00"}}));
-    const std::string report = gatherSupportReport(modem.link(), *scratch.store, now, {Secrets{}},
+    const std::string report = gatherSupportReport(modem.link(), *scratch.store, wallClock.now, {Secrets{}},
                                                    [](std::int64_t) { return 10800; });
     for (const unsigned char byte : report)
         EXPECT_TRUE(byte >= 0x20 || byte == '\t' || byte == '\n') << "byte " << int(byte) << " in\n" << report;
