@@ -66,7 +66,7 @@ public:
         say("recording the line of " + link_.model() + " every " + std::to_string(interval) + " s");
         OperationGuard guard;
         SteadyClock clock;
-        run = runMonitor(recorder_, link_, guard, clock, stop_, std::chrono::seconds(interval));
+        run = runMonitor(recorder_, link_, guard, clock, stop_, std::chrono::seconds(interval), say);
         ran = true;
     }
 
@@ -103,15 +103,15 @@ int runHeadlessMonitor(const std::string& commandLine, const MonitorToken& token
         say(refusal);
 
     const std::string path = historyDatabasePath();
-    std::string error = "there is no home directory for it";
-    auto store = path.empty() ? nullptr : SqliteHistoryStore::open(path, &error);
+    std::string error;
+    auto store = SqliteHistoryStore::open(path, &error);
     if (!store) {
         say("the line history " + path + " cannot be used: " + error);
         return 1;
     }
     CurlTransport http(profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs);
     const ModemLink link(state, http);
-    LineRecorder recorder(*store, systemSecondsNow);
+    LineRecorder recorder(*store, systemWallClock());
     if (!recorder.resume()) say("the stored history could not be read: " + store->lastError());
 
     ConsoleToolkit toolkit;

@@ -48,10 +48,12 @@ protected:
 
 }  // namespace
 
-ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string settingsPath, QWidget* parent)
+ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string settingsPath,
+                                           HistoryStoreOpener openHistory, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       context_(context),
-      settingsPath_(std::move(settingsPath)) {
+      settingsPath_(std::move(settingsPath)),
+      openHistory_(std::move(openHistory)) {
     setObjectName(QStringLiteral("Form3"));
     // Not deleted on close: the command line goes on driving this window after Next has closed
     // it, and the first events run after a close would free it under its feet. Its owner
@@ -158,7 +160,7 @@ void ModelSelectionWindow::next() {
         mainWindow_->resetModelControls();
         mainWindow_->setModelLabel(device);
     } else {
-        mainWindow_ = new MainWindow(context_, settingsPath_);
+        mainWindow_ = new MainWindow(context_, settingsPath_, openHistory_);
         mainWindow_->setModalRunner(runModal_);
     }
     mainWindow_->prepareFor(traitsOf(device));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/views.h"
+#include "ui/line_history.h"
 #include "ui/modal_runner.h"
 
 class QListWidget;
@@ -21,7 +22,9 @@ class MainWindow;
 class ModelSelectionWindow : public QWidget, public SelectionView {
     Q_OBJECT
 public:
-    ModelSelectionWindow(AppContext& context, std::string settingsPath, QWidget* parent = nullptr);
+    // The history store opener goes to the main window that next() opens.
+    ModelSelectionWindow(AppContext& context, std::string settingsPath, HistoryStoreOpener openHistory = {},
+                         QWidget* parent = nullptr);
 
     // Whole text, case-sensitive; when no entry equals it the selection stays as it was.
     bool selectByText(const std::string& text) override;
@@ -42,6 +45,7 @@ private:
 
     AppContext& context_;
     std::string settingsPath_;
+    HistoryStoreOpener openHistory_;
     ModalRunner runModal_ = execModal;
     QListWidget* modelList_;
     QPushButton* exitButton_;
