@@ -155,11 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RealWindowsTest, MainWindowClosedWhileALaterTokenPreparesItStaysClosed) {
     struct Case {
         const char* line;
-        std::string model;  // of the main window open at the end, if any
+        std::string model;       // of the main window open at the end, if any
+        std::string rebootPath;  // the last model's, which the reboot token still uses
     };
     const Case cases[] = {
-        {"--dev:ZXDSL 831--dev:ZXDSL 831AII--reboot", ""},
-        {"--dev:ZXDSL 831--dev:ZXDSL 831AII--dev:ZXDSL 831CII--reboot", "ZXDSL 831CII"},
+        {"--dev:ZXDSL 831--dev:ZXDSL 831AII--reboot", "", "/clear.html"},
+        {"--dev:ZXDSL 831--dev:ZXDSL 831AII--dev:ZXDSL 831CII--reboot", "ZXDSL 831CII", "/rebootinfo.cgi"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -178,7 +179,7 @@ TEST_F(RealWindowsTest, MainWindowClosedWhileALaterTokenPreparesItStaysClosed) {
         EXPECT_EQ(answerer.count, 1);
         EXPECT_TRUE(settings.exists("qirvel.txt")) << "the closed main window saved the settings";
         ASSERT_FALSE(t.http.calls.empty());
-        EXPECT_EQ(t.http.calls.back().path, "/clear.html");
+        EXPECT_EQ(t.http.calls.back().path, c.rebootPath);
         const std::vector<MainWindow*> windows = mainWindows();
         if (c.model.empty()) {
             EXPECT_TRUE(windows.empty());
