@@ -91,10 +91,10 @@ int main(int argc, char** argv) {
     QuietToolkit toolkit;
     SteadyClock clock;
     NoProcesses processes;
-    FixedWindows windows(false);
+    FixedFolder folder(FolderWindow::State::NotYet);
     NoPhoneBook phoneBook;
     AcceptingNetworkManager networkManager;
-    AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, phoneBook, networkManager};
+    AppContext context{state, profile, tables, http, toolkit, clock, processes, folder, phoneBook, networkManager};
     QWidget mainWindow;
     LineHistory history(context, &mainWindow, {});
 

@@ -19,9 +19,9 @@
 #include "platform/clock.h"
 #include "platform/curl/curl_transport.h"
 #include "platform/networkmanager/dbus_network_manager.h"
+#include "platform/posix/connection_editor_folder.h"
 #include "platform/posix/posix_process_starter.h"
 #include "platform/posix/ras_phonebook.h"
-#include "platform/posix/x11_window_lookup.h"
 #include "platform/qt/background_network_manager.h"
 #include "platform/qt/background_transport.h"
 #include "platform/qt/qt_toolkit.h"
@@ -69,12 +69,12 @@ int main(int argc, char** argv) {
     QtToolkit toolkit;
     SteadyClock clock;
     PosixProcessStarter processes;
-    X11WindowLookup windows;
+    ConnectionEditorFolder folder;
     PosixRasPhoneBook phonebook(defaultPhoneBookPath(), static_cast<uint32_t>(profile.rasEntrySize));
     // NetworkManager keeps the dial-up entry where it answers; the phone book otherwise.
     DbusNetworkManager dbusNetworkManager;
     BackgroundNetworkManager networkManager(dbusNetworkManager);
-    AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, phonebook, networkManager};
+    AppContext context{state, profile, tables, http, toolkit, clock, processes, folder, phonebook, networkManager};
 
     LineHistory::setStoreOpener([](std::string& error) -> std::unique_ptr<HistoryStore> {
         const std::string path = historyDatabasePath();
