@@ -113,18 +113,17 @@ public:
     bool start(const ShellCommand&) override { return true; }
 };
 
-// The folder window is there at once, or never.
-class FixedWindows : public WindowLookup {
+// The folder window is there at once (Shown), never (NotYet), or cannot be looked for
+// (Unseeable, as on a desktop without a tool to look with).
+class FixedFolder : public ConnectionsFolder {
 public:
-    explicit FixedWindows(bool folderShown) : folderShown_(folderShown) {}
-    bool canLookUp() const override { return true; }
-    std::optional<WindowId> findVisibleWindow(const std::string&) override {
-        return folderShown_ ? std::optional<WindowId>(1) : std::nullopt;
-    }
-    bool typeInto(WindowId, const std::string&) override { return true; }
+    explicit FixedFolder(FolderWindow::State state) : state_(state) {}
+    bool open(const FolderRequest&) override { return true; }
+    FolderWindow look() override { return {state_, state_ == FolderWindow::State::Shown ? WindowId{1} : WindowId{0}}; }
+    bool showEntry(WindowId) override { return true; }
 
 private:
-    bool folderShown_;
+    FolderWindow::State state_;
 };
 
 class NoPhoneBook : public RasApi {
@@ -194,11 +193,10 @@ private:
 class BridgeConfigure {
 public:
     BridgeConfigure(const ProviderProfile& profile, Toolkit& toolkit, RasApi& phoneBook, NetworkManager& networkManager,
-                    ProcessStarter& processes, WindowLookup& windows, Clock& clock)
+                    ConnectionsFolder& folder, Clock& clock)
         : profile_(profile), toolkit_(toolkit), dialUp_{phoneBook,
                                                         networkManager,
-                                                        processes,
-                                                        windows,
+                                                        folder,
                                                         toolkit,
                                                         clock,
                                                         std::chrono::milliseconds(profile.folderWaitLimitMs),

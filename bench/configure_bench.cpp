@@ -99,9 +99,8 @@ Figures measure(const ProviderProfile& profile, CurlTransport& curl, RasApi& pho
                 Toolkit& toolkit) {
     RecordingTransport http(curl);
     SteadyClock clock;
-    NoProcesses processes;
-    FixedWindows windows(true);
-    BridgeConfigure configure(profile, toolkit, phoneBook, networkManager, processes, windows, clock);
+    FixedFolder folder(FolderWindow::State::Shown);
+    BridgeConfigure configure(profile, toolkit, phoneBook, networkManager, folder, clock);
     Figures figures;
     for (int run = 0; run < kRuns; ++run) {
         forgetConnections(curl, profile);

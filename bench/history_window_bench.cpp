@@ -109,11 +109,11 @@ int main(int argc, char** argv) {
     QuietToolkit toolkit;
     SteadyClock clock;
     NoProcesses processes;
-    FixedWindows windows(false);
+    FixedFolder folder(FolderWindow::State::NotYet);
     NoPhoneBook phoneBook;
     AcceptingNetworkManager networkManager;
     AppContext context{state,     profile, tables,    http,           toolkit,  clock,
-                       processes, windows, phoneBook, networkManager, endOfYear};
+                       processes, folder,  phoneBook, networkManager, endOfYear};
     QWidget mainWindow;
     LineHistory history(context, openHistory, &mainWindow, {}, {});
 

@@ -44,15 +44,13 @@ int main(int argc, char** argv) {
     CurlTransport http(profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs);
     QuietToolkit toolkit;
     SteadyClock clock;
-    NoProcesses processes;
-    FixedWindows windows(false);
+    FixedFolder folder(FolderWindow::State::NotYet);
     NoPhoneBook ras;
 
     bool found = true;
     print("folder wait", measure([&] {
-              found =
-                  waitForNetworkFolder(windows, toolkit, clock, std::chrono::milliseconds(profile.folderWaitLimitMs))
-                      .has_value();
+              found = waitForNetworkFolder(folder, toolkit, clock, std::chrono::milliseconds(profile.folderWaitLimitMs))
+                          .has_value();
           }));
     if (found) {
         std::fprintf(stderr, "the folder wait found a window that does not exist\n");

@@ -39,15 +39,6 @@ public:
     void processEvents() override { QCoreApplication::processEvents(); }
 };
 
-// No display tool: the dial-up step does not wait for the network folder, as on a desktop where
-// windows cannot be looked up. The folder wait has a bound of its own and is not measured here.
-class NoWindowLookup : public WindowLookup {
-public:
-    bool canLookUp() const override { return false; }
-    std::optional<WindowId> findVisibleWindow(const std::string&) override { return std::nullopt; }
-    bool typeInto(WindowId, const std::string&) override { return false; }
-};
-
 class MemoryPhoneBook : public RasApi {
 public:
     int32_t queryEntrySize(uint32_t& size) override {
@@ -112,11 +103,13 @@ Run timeTicksAround(const std::function<void()>& work) {
 Run configureOnce(HttpTransport& http, const ProviderProfile& profile, bool asAnOperation) {
     PumpingToolkit toolkit;
     SteadyClock clock;
-    NoProcesses processes;
-    NoWindowLookup windows;
+    // No display tool: the dial-up step does not wait for the network folder, as on a desktop
+    // where windows cannot be looked up. The folder wait has a bound of its own and is not
+    // measured here.
+    FixedFolder folder(FolderWindow::State::Unseeable);
     MemoryPhoneBook phoneBook;
     AcceptingNetworkManager networkManager;
-    BridgeConfigure configure(profile, toolkit, phoneBook, networkManager, processes, windows, clock);
+    BridgeConfigure configure(profile, toolkit, phoneBook, networkManager, folder, clock);
 
     const Run run = timeTicksAround([&] {
         std::optional<ModemOperation> operation;

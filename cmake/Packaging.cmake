@@ -107,7 +107,8 @@ A provider ships its modem addresses, default credentials and hosts in
 set(CPACK_DEBIAN_QIRVEL_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # The diagnostics open these tools in a terminal; without them those buttons do nothing.
 set(CPACK_DEBIAN_QIRVEL_PACKAGE_RECOMMENDS "iputils-ping, iproute2, traceroute, x-terminal-emulator")
-set(CPACK_DEBIAN_QIRVEL_PACKAGE_SUGGESTS "telnet | netcat-openbsd, network-manager-gnome, zxdsl-sim")
+# The connection editor shows the new dial-up connection; xdotool finds its window to wait for.
+set(CPACK_DEBIAN_QIRVEL_PACKAGE_SUGGESTS "telnet | netcat-openbsd, network-manager-gnome, xdotool, zxdsl-sim")
 
 set(CPACK_DEBIAN_ZXDSL-SIM_PACKAGE_NAME zxdsl-sim)
 set(CPACK_COMPONENT_ZXDSL-SIM_DESCRIPTION "simulator of a ZTE ZXDSL modem's web administration interface

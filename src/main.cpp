@@ -20,9 +20,9 @@
 #include "platform/clock.h"
 #include "platform/curl/curl_transport.h"
 #include "platform/networkmanager/dbus_network_manager.h"
+#include "platform/posix/connection_editor_folder.h"
 #include "platform/posix/posix_process_starter.h"
 #include "platform/posix/ras_phonebook.h"
-#include "platform/posix/x11_window_lookup.h"
 #include "platform/qt/background_network_manager.h"
 #include "platform/qt/background_transport.h"
 #include "platform/qt/qt_toolkit.h"
@@ -80,13 +80,13 @@ int main(int argc, char** argv) {
     SteadyClock clock;
     const SystemWallClock wallClock;
     PosixProcessStarter processes;
-    X11WindowLookup windows;
+    ConnectionEditorFolder folder;
     PosixRasPhoneBook phonebook(defaultPhoneBookPath(), static_cast<uint32_t>(profile.rasEntrySize));
     // NetworkManager keeps the dial-up entry where it answers; the phone book otherwise.
     DbusNetworkManager dbusNetworkManager;
     BackgroundNetworkManager networkManager(dbusNetworkManager);
     AppContext context{state,     profile, tables,    http,           toolkit,  clock,
-                       processes, windows, phonebook, networkManager, wallClock};
+                       processes, folder,  phonebook, networkManager, wallClock};
 
     const HistoryStoreOpener openHistory = [](std::string& error) -> std::unique_ptr<HistoryStore> {
         return SqliteHistoryStore::open(historyDatabasePath(), &error);

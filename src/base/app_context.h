@@ -9,12 +9,12 @@
 #include "base/page_table.h"
 #include "base/provider_profile.h"
 #include "platform/clock.h"
+#include "platform/connections_folder.h"
 #include "platform/http_transport.h"
 #include "platform/network_manager.h"
 #include "platform/ras_api.h"
 #include "platform/shell.h"
 #include "platform/toolkit.h"
-#include "platform/window_lookup.h"
 
 namespace qirvel {
 
@@ -26,7 +26,7 @@ struct AppContext {
     Toolkit& toolkit;
     Clock& clock;
     ProcessStarter& processes;
-    WindowLookup& windows;
+    ConnectionsFolder& folder;
     RasApi& ras;
     NetworkManager& networkManager;
     // The time the line history stores and shows; a start that hands none runs on the system's.

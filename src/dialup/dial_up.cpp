@@ -7,6 +7,7 @@
 #include "dialup/network_folder.h"
 #include "dialup/pppoe_connection.h"
 #include "dialup/ras_entry.h"
+#include "platform/connections_folder.h"
 #include "platform/network_manager.h"
 #include "platform/toolkit.h"
 
@@ -28,44 +29,56 @@ std::string connectionLogin(Toolkit& toolkit, const std::string& pppLogin) {
     return trimSpaces(toolkit.inputBox(kConnectionLoginPrompt, kConnectionTitle, ""));
 }
 
-void putConnection(const DialUpSeams& seams, const std::string& pppLogin) {
+// The manager's uuid of the connection it took, empty when it took none.
+std::string putConnection(const DialUpSeams& seams, const std::string& pppLogin) {
     const std::string login = connectionLogin(seams.toolkit, pppLogin);
     if (login.empty()) {
         seams.toolkit.messageBox(connectionSkippedText(), kConnectionTitle, MsgIcon::Exclamation, MsgButtons::Ok);
-        return;
+        return {};
     }
     const auto connection = pppoeConnectionFor(kRasEntryName, providerRasEntry(), login);
     // The provider's entry always has a counterpart; should it ever lose it, the file keeps it.
     if (!connection) {
         writeEntryFile(seams);
-        return;
+        return {};
     }
     const PutConnectionResult result = seams.networkManager.putPppoeConnection(*connection);
-    if (result.outcome == PutConnectionResult::Outcome::Absent) writeEntryFile(seams);
-    else if (result.outcome == PutConnectionResult::Outcome::Failed)
-        seams.toolkit.messageBox(connectionFailedText(result.error), "Ошибка", MsgIcon::Error, MsgButtons::Ok);
+    switch (result.outcome) {
+        case PutConnectionResult::Outcome::Absent: writeEntryFile(seams); return {};
+        case PutConnectionResult::Outcome::Failed:
+            seams.toolkit.messageBox(connectionFailedText(result.error), "Ошибка", MsgIcon::Error, MsgButtons::Ok);
+            return {};
+        case PutConnectionResult::Outcome::Created:
+        case PutConnectionResult::Outcome::Replaced: break;
+    }
+    // Two connections of one name are for the user to sort out, not for us to overwrite.
+    if (!result.otherTypesOfThatName.empty())
+        seams.toolkit.messageBox(otherConnectionsLeftText(result.otherTypesOfThatName), kConnectionTitle,
+                                 MsgIcon::Exclamation, MsgButtons::Ok);
+    return result.uuid;
 }
 
-void keepEntry(const DialUpSeams& seams, const std::string& pppLogin) {
+std::string keepEntry(const DialUpSeams& seams, const std::string& pppLogin) {
     // With a login at hand the put itself finds out whether a manager answers, which spares a
     // round trip; without one, the user is asked only when a manager would take the answer.
-    if (pppLogin.empty() && !seams.networkManager.available()) writeEntryFile(seams);
-    else putConnection(seams, pppLogin);
+    if (!pppLogin.empty() || seams.networkManager.available()) return putConnection(seams, pppLogin);
+    writeEntryFile(seams);
+    return {};
 }
 
 }  // namespace
 
 void prepareDialUp(const DialUpSeams& seams, const std::string& pppLogin) {
-    keepEntry(seams, pppLogin);
-    if (!openNetworkConnections(seams.processes)) {
-        // Nothing was started, so no folder window can come: no wait, and no keys.
+    const std::string connectionUuid = keepEntry(seams, pppLogin);
+    if (!openNetworkConnections(seams.folder, connectionUuid)) {
+        // Nothing was started, so no folder window can come: no wait.
         if (!seams.notices.folderProgramMissing)
             seams.toolkit.messageBox(kFolderProgramMissing, kFolderTitle, MsgIcon::Exclamation, MsgButtons::Ok);
         seams.notices.folderProgramMissing = true;
         return;
     }
-    if (const auto folder = waitForNetworkFolder(seams.windows, seams.toolkit, seams.clock, seams.folderWaitLimit))
-        seams.windows.typeInto(*folder, kRasEntryName);
+    if (const auto window = waitForNetworkFolder(seams.folder, seams.toolkit, seams.clock, seams.folderWaitLimit))
+        seams.folder.showEntry(*window);
 }
 
 }  // namespace qirvel

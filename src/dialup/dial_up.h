@@ -9,11 +9,10 @@
 namespace qirvel {
 
 class Clock;
+class ConnectionsFolder;
 class NetworkManager;
-class ProcessStarter;
 class RasApi;
 class Toolkit;
-class WindowLookup;
 
 // What the dial-up step has told the user in this run, so that what cannot change between two
 // configures is said once.
@@ -25,8 +24,7 @@ struct DialUpSeams {
     // Keeps the entry where the system's network manager does not answer.
     RasApi& phoneBook;
     NetworkManager& networkManager;
-    ProcessStarter& processes;
-    WindowLookup& windows;
+    ConnectionsFolder& folder;
     Toolkit& toolkit;
     Clock& clock;
     std::chrono::milliseconds folderWaitLimit;
@@ -35,10 +33,10 @@ struct DialUpSeams {
 
 // Puts the entry into the network manager when one answers, with the login typed for the modem
 // (asked for when that is empty), otherwise writes it to the phone book, saying where; any
-// failure is said and the step goes on. Then opens the folder, waits for it and types the
-// entry's name into it, which selects the entry there. Typed into whatever window has the
-// focus, the name would land in some other program, or in one of our own boxes: it goes only
-// to the folder that was found.
+// failure is said and the step goes on. Then opens the folder, at the manager's connection
+// where there is one, waits for the folder's window and shows the entry there. Shown in
+// whatever window has the focus (on Windows: the name typed), it would land in some other
+// program, or in one of our own boxes: it goes only to the folder that was found.
 void prepareDialUp(const DialUpSeams& seams, const std::string& pppLogin);
 
 }  // namespace qirvel

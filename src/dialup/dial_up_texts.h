@@ -5,6 +5,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "dialup/ras_entry.h"
 
 #include "dialup/ras_entry.h"
 
@@ -33,6 +36,19 @@ inline std::string connectionFailedText(const std::string& error) {
 // No NetworkManager answered: the two texts below begin with it.
 inline std::string noNetworkManagerText() {
     return std::string("NetworkManager не отвечает, подключение ") + kRasEntryName + " в систему не добавлено.\r\n";
+}
+
+// Connections of the entry's name that are no PPPoE connection were left as they are; the
+// types as NetworkManager names them, for whoever helps the user tell the connections apart.
+inline std::string otherConnectionsLeftText(const std::vector<std::string>& types) {
+    std::string listed;
+    for (const std::string& type : types) listed += (listed.empty() ? "" : ", ") + type;
+    const std::string name = kRasEntryName;
+    if (types.size() == 1)
+        return "В NetworkManager есть и другое подключение с именем " + name + " (тип " + listed +
+               ").\r\nПрограмма изменяет только подключения PPPoE и оставила его как было.";
+    return "В NetworkManager есть и другие подключения с именем " + name + " (типы " + listed +
+           ").\r\nПрограмма изменяет только подключения PPPoE и оставила их как были.";
 }
 
 // No NetworkManager answered: the entry went to the program's own file, which the system does

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The network connections folder: the command that opens it and the bounded wait for it.
+// The network connections folder: what opens it and the bounded wait for it.
 #include "dialup/network_folder.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
+#include "dialup/ras_entry.h"
 #include "platform/clock.h"
 #include "platform/toolkit.h"
 
@@ -16,31 +17,35 @@ namespace {
 // Short enough that the folder is caught as it appears, long enough not to load the CPU.
 constexpr std::chrono::milliseconds kFolderPollInterval{100};
 
-std::optional<WindowId> shownNetworkFolder(WindowLookup& windows) {
-    if (auto folder = windows.findVisibleWindow(kNetworkFolderTitleRu)) return folder;
-    return windows.findVisibleWindow(kNetworkFolderTitleEn);
+using State = FolderWindow::State;
+
+std::optional<WindowId> shownOrNothing(const FolderWindow& found) {
+    if (found.state == State::Shown) return found.window;
+    return std::nullopt;
 }
 
 }  // namespace
 
-ShellCommand networkFolderCommand(const std::string& windir) {
-    return ShellCommand{CommandKind::NetworkFolder, {}, "cmd /x/c " + windir + "\\system32\\ncpa.cpl"};
+FolderRequest networkFolderRequest(const std::string& windir, const std::string& connectionUuid) {
+    return {"cmd /x/c " + windir + "\\system32\\ncpa.cpl",
+            {kNetworkFolderTitleRu, kNetworkFolderTitleEn},
+            kRasEntryName,
+            connectionUuid};
 }
 
-bool openNetworkConnections(ProcessStarter& processes) {
+bool openNetworkConnections(ConnectionsFolder& folder, const std::string& connectionUuid) {
     const char* windir = std::getenv("windir");
-    return processes.start(networkFolderCommand(windir != nullptr ? windir : ""));
+    return folder.open(networkFolderRequest(windir != nullptr ? windir : "", connectionUuid));
 }
 
-std::optional<WindowId> waitForNetworkFolder(WindowLookup& windows, Toolkit& toolkit, Clock& clock,
+std::optional<WindowId> waitForNetworkFolder(ConnectionsFolder& folder, Toolkit& toolkit, Clock& clock,
                                              std::chrono::milliseconds limit) {
-    // Waiting blind would only hold the user up for nothing.
-    if (!windows.canLookUp()) return std::nullopt;
-    if (auto folder = windows.findVisibleWindow(kNetworkFolderTitleRu)) return folder;
+    // Waiting for a window that will not be found would only hold the user up.
+    if (const FolderWindow found = folder.look(); found.state != State::NotYet) return shownOrNothing(found);
     const auto deadline = clock.now() + limit;
     for (;;) {
         toolkit.processEvents();
-        if (auto folder = shownNetworkFolder(windows)) return folder;
+        if (const FolderWindow found = folder.look(); found.state != State::NotYet) return shownOrNothing(found);
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock.now());
         if (left <= std::chrono::milliseconds::zero()) return std::nullopt;
         clock.sleepFor(std::min(kFolderPollInterval, left));

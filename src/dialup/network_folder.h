@@ -6,8 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/shell.h"
-#include "platform/window_lookup.h"
+#include "platform/connections_folder.h"
 
 namespace qirvel {
 
@@ -18,16 +17,18 @@ class Toolkit;
 inline constexpr char kNetworkFolderTitleRu[] = "Сетевые подключения";
 inline constexpr char kNetworkFolderTitleEn[] = "Network Connections";
 
-// The line that opens the folder through ncpa.cpl under the given Windows directory.
-ShellCommand networkFolderCommand(const std::string& windir);
+// The folder as each system opens it: through ncpa.cpl under the given Windows directory,
+// and at the connection of that uuid where NetworkManager keeps the entry (empty: none).
+FolderRequest networkFolderRequest(const std::string& windir, const std::string& connectionUuid);
 
-// Starts the opening of the folder and returns at once; false when nothing could be started.
-bool openNetworkConnections(ProcessStarter& processes);
+// Starts the opening of the folder, at the connection where there is one, and returns at
+// once; false when nothing could be started.
+bool openNetworkConnections(ConnectionsFolder& folder, const std::string& connectionUuid = {});
 
-// Waits until a window with either folder title is shown, letting pending events run and
-// sleeping between looks; gives up after the limit, and at once where no window can be looked
-// up. The folder's window when it showed up, so that the keys go to that window and no other.
-std::optional<WindowId> waitForNetworkFolder(WindowLookup& windows, Toolkit& toolkit, Clock& clock,
+// Waits until the folder's window is shown, letting pending events run and sleeping between
+// looks; gives up after the limit, and at once where no window will be found. The window when
+// it showed up, so that the entry is shown in that window and no other.
+std::optional<WindowId> waitForNetworkFolder(ConnectionsFolder& folder, Toolkit& toolkit, Clock& clock,
                                              std::chrono::milliseconds limit);
 
 }  // namespace qirvel

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qirvel {
 
@@ -27,6 +28,9 @@ struct PppoeConnection {
     bool askPasswordWhenDialling = true;
     // Dialled by the manager on its own whenever it sees fit; false leaves dialling to the user.
     bool connectAutomatically = false;
+    // Seen and dialled only by the user who runs the program; false: by every user of the
+    // computer.
+    bool onlyForThisUser = true;
 
     bool operator==(const PppoeConnection&) const = default;
 };
@@ -39,6 +43,13 @@ struct PutConnectionResult {
     // When Absent or Failed: what went wrong, in the words of the bus or the manager (not for
     // the user as it stands, but for a message that quotes it).
     std::string error;
+    // Empty unless a put fills them. When Created or Replaced: the uuid the manager knows the
+    // connection by, which opens it in the manager's own editor.
+    std::string uuid{};
+    // The types of the connections of that name that are no PPPoE connection and were left as
+    // they are, as the manager names them ("802-3-ethernet"); empty when there are none, or
+    // when the put found its own connection without looking at the others.
+    std::vector<std::string> otherTypesOfThatName{};
 };
 
 class NetworkManager {
@@ -47,9 +58,10 @@ public:
     // The manager answers now. A put finds that out by itself (Absent); this is for asking
     // before something that only a manager would need, such as the user's login.
     virtual bool available() = 0;
-    // Creates the connection, or replaces every setting of the existing connection of that
-    // name; never makes a second one and never touches connections of other names. Returns
-    // within a bounded time, whatever the manager does.
+    // Creates the connection, or replaces the settings of the existing PPPoE connection of
+    // that name, all but whom it is for, which stay as they were; never makes a second one and
+    // never touches a connection of another name or of another type. Returns within a
+    // bounded time, whatever the manager does.
     virtual PutConnectionResult putPppoeConnection(const PppoeConnection& connection) = 0;
 };
 

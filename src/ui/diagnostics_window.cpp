@@ -182,7 +182,7 @@ void DiagnosticsWindow::onTraceRoute() {
 
 void DiagnosticsWindow::onNetworkConnections() {
     const BoxOwner owner(this);
-    if (!openNetworkConnections(context_.processes)) showError("Не удалось открыть сетевые подключения.");
+    if (!openNetworkConnections(context_.folder)) showError("Не удалось открыть сетевые подключения.");
 }
 
 // The save lets events run while it waits for the modem; a second click then must not send

@@ -457,8 +457,7 @@ void MainWindow::runAction(const std::function<void()>& action) {
 DialUpSeams MainWindow::dialUpSeams() {
     return {context_.ras,
             context_.networkManager,
-            context_.processes,
-            context_.windows,
+            context_.folder,
             context_.toolkit,
             context_.clock,
             std::chrono::milliseconds(context_.profile.folderWaitLimitMs),

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "dbus/mock_network_manager.h"
@@ -73,7 +74,9 @@ TranslationCase everythingTurned() {
     connection.ipv6 = true;
     connection.askPasswordWhenDialling = false;
     connection.connectAutomatically = true;
+    connection.onlyForThisUser = false;
     Fields fields = providerConnectionFields("petrov");
+    fields.erase("connection.permissions");
     fields["ppp.refuse-pap"] = "b true";
     fields["ppp.refuse-chap"] = "b true";
     fields["ppp.refuse-mschap"] = "b true";
@@ -100,6 +103,8 @@ TEST_P(TranslationTest, CreatesTheConnectionWithEverySettingAsSent) {
     ASSERT_EQ(added.size(), 1) << mock->log();
     EXPECT_EQ(flattenWithoutUuid(added[0]), GetParam().fields);
     EXPECT_FALSE(QUuid::fromString(uuidOf(added[0])).isNull()) << uuidOf(added[0]).toStdString();
+    EXPECT_EQ(result.uuid, uuidOf(added[0]).toStdString());
+    EXPECT_TRUE(result.otherTypesOfThatName.empty());
     EXPECT_EQ(mock->connectionPaths().size(), 1);
 }
 
@@ -119,6 +124,7 @@ TEST_F(NetworkManagerDbusTest, ASecondPutReplacesTheFirstAndAddsNothing) {
 
     const PutConnectionResult result = manager.putPppoeConnection(providerConnection("second"));
     EXPECT_EQ(result.outcome, Outcome::Replaced) << result.error;
+    EXPECT_EQ(result.uuid, uuid.toStdString());
 
     EXPECT_EQ(mock->connectionPaths(), paths);
     EXPECT_EQ(mock->settingsSent(kSettings, QStringLiteral("AddConnection")).size(), 1);
@@ -128,11 +134,24 @@ TEST_F(NetworkManagerDbusTest, ASecondPutReplacesTheFirstAndAddsNothing) {
     EXPECT_EQ(uuidOf(updates[0]), uuid);
 }
 
-TEST_F(NetworkManagerDbusTest, ReplacesEverySettingOfAConnectionOfThatNameMadeElsewhere) {
+// Whom a connection made elsewhere is for: nobody named (every user), or named users.
+struct MadeElsewhereCase {
+    const char* label;
+    QStringList permissions;
+    std::optional<std::string> kept;  // flattened, as the update has to send it again
+};
+
+void PrintTo(const MadeElsewhereCase& c, std::ostream* out) { *out << c.label; }
+
+class MadeElsewhereTest : public NetworkManagerDbusTest, public ::testing::WithParamInterface<MadeElsewhereCase> {};
+
+TEST_P(MadeElsewhereTest, ReplacesEverySettingButWhomTheConnectionIsFor) {
     startMock();
     NmSettings old = otherConnection(QStringLiteral("ЛОРВА-ZTE"), QStringLiteral("pppoe"),
                                      QStringLiteral("0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10"));
     old[QStringLiteral("connection")][QStringLiteral("interface-name")] = QStringLiteral("eth0");
+    if (!GetParam().permissions.isEmpty())
+        old[QStringLiteral("connection")][QStringLiteral("permissions")] = GetParam().permissions;
     old[QStringLiteral("pppoe")] = {{QStringLiteral("username"), QStringLiteral("old")},
                                     {QStringLiteral("service"), QStringLiteral("old-service")}};
     const QString path = mock->addConnection(old);
@@ -140,15 +159,78 @@ TEST_F(NetworkManagerDbusTest, ReplacesEverySettingOfAConnectionOfThatNameMadeEl
     DbusNetworkManager manager(onPrivateBus());
     const PutConnectionResult result = manager.putPppoeConnection(providerConnection());
     EXPECT_EQ(result.outcome, Outcome::Replaced) << result.error;
+    EXPECT_EQ(result.uuid, "0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10");
 
     // Update replaces the whole connection, so what was not sent is gone: no interface-name,
     // no service left over.
     const QList<NmSettings> updates = mock->settingsSent(path, QStringLiteral("Update"));
     ASSERT_EQ(updates.size(), 1);
-    EXPECT_EQ(flattenWithoutUuid(updates[0]), providerConnectionFields("ivanov@lorva"));
+    Fields expected = providerConnectionFields("ivanov@lorva");
+    expected.erase("connection.permissions");
+    if (GetParam().kept) expected["connection.permissions"] = *GetParam().kept;
+    EXPECT_EQ(flattenWithoutUuid(updates[0]), expected);
     EXPECT_EQ(uuidOf(updates[0]), QStringLiteral("0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10"));
     EXPECT_EQ(mock->connectionPaths(), QStringList{path});
 }
+
+INSTANTIATE_TEST_SUITE_P(Permissions, MadeElsewhereTest,
+                         ::testing::Values(MadeElsewhereCase{"ForEveryUser", {}, std::nullopt},
+                                           MadeElsewhereCase{
+                                               "ForNamedUsers",
+                                               {QStringLiteral("user:ivanov:"), QStringLiteral("user:petrova:")},
+                                               "a [user:ivanov:,user:petrova:]"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// A connection of that name is only ours to replace when it is a PPPoE one; one of another
+// type stays as it was, wherever it stands in the list, and is told of.
+struct OtherTypeCase {
+    const char* label;
+    bool pppoeFirst;  // a PPPoE connection of that name before the other one
+    bool pppoeAfter;  // or after it
+    Outcome outcome;
+};
+
+void PrintTo(const OtherTypeCase& c, std::ostream* out) { *out << c.label; }
+
+class OtherTypeTest : public NetworkManagerDbusTest, public ::testing::WithParamInterface<OtherTypeCase> {};
+
+TEST_P(OtherTypeTest, IsLeftAloneAndToldOf) {
+    const OtherTypeCase& c = GetParam();
+    startMock();
+    const QString pppoeUuid = QStringLiteral("99999999-9999-4999-8999-999999999999");
+    auto addOurs = [&] {
+        return mock->addConnection(otherConnection(QStringLiteral("ЛОРВА-ZTE"), QStringLiteral("pppoe"), pppoeUuid));
+    };
+    const QString before = c.pppoeFirst ? addOurs() : QString();
+    const QString wired =
+        mock->addConnection(otherConnection(QStringLiteral("ЛОРВА-ZTE"), QStringLiteral("802-3-ethernet"),
+                                            QStringLiteral("12121212-1212-4212-8212-121212121212")));
+    const QString after = c.pppoeAfter ? addOurs() : QString();
+    const Fields wiredBefore = flatten(mock->settingsOf(wired));
+
+    DbusNetworkManager manager(onPrivateBus());
+    const PutConnectionResult result = manager.putPppoeConnection(providerConnection());
+    EXPECT_EQ(result.outcome, c.outcome) << result.error;
+    EXPECT_EQ(result.otherTypesOfThatName, std::vector<std::string>{"802-3-ethernet"});
+
+    for (const QString& method : mock->methodsCalled(wired)) EXPECT_EQ(method, QStringLiteral("GetSettings"));
+    EXPECT_EQ(flatten(mock->settingsOf(wired)), wiredBefore);
+    QStringList ours = mock->connectionPaths();
+    ours.removeAll(wired);
+    ASSERT_EQ(ours.size(), 1);
+    if (c.outcome == Outcome::Replaced) {
+        EXPECT_EQ(ours[0], c.pppoeFirst ? before : after);
+        EXPECT_EQ(result.uuid, pppoeUuid.toStdString());
+    }
+    EXPECT_EQ(flattenWithoutUuid(mock->settingsOf(ours[0])).at("connection.type"), "s pppoe");
+    EXPECT_EQ(uuidOf(mock->settingsOf(ours[0])).toStdString(), result.uuid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, OtherTypeTest,
+                         ::testing::Values(OtherTypeCase{"Alone", false, false, Outcome::Created},
+                                           OtherTypeCase{"AfterOurs", true, false, Outcome::Replaced},
+                                           OtherTypeCase{"BeforeOurs", false, true, Outcome::Replaced}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // What other programs may do to the connection between two puts of one run.
 struct BetweenPutsCase {

@@ -50,9 +50,7 @@ public:
           state(startState(profile)),
           curl(profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs),
           http(curl, waitLimitsOf(profile)),
-          context{state, profile, tables, http, toolkit, clock, processes, windows, ras, networkManager} {
-        windows.existing = {"Сетевые подключения"};
-    }
+          context{state, profile, tables, http, toolkit, clock, processes, folder, ras, networkManager} {}
     BackgroundScene(const BackgroundScene&) = delete;
     BackgroundScene& operator=(const BackgroundScene&) = delete;
     ~BackgroundScene() { deleteProgramWindows(); }
@@ -99,7 +97,7 @@ public:
     ScriptedToolkit toolkit;
     FakeClock clock;
     FakeProcessStarter processes;
-    FakeWindowLookup windows;
+    FakeConnectionsFolder folder;
     FakeRasApi ras;
     FakeNetworkManager networkManager;
     AppContext context;

@@ -9,11 +9,15 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,10 +27,13 @@
 #include "modem/model_traits.h"
 #include "platform/curl/curl_transport.h"
 #include "platform/networkmanager/dbus_network_manager.h"
+#include "platform/posix/connection_editor_folder.h"
 #include "platform/posix/ras_phonebook.h"
 #include "platform/qt/background_network_manager.h"
 #include "processes.h"
+#include "scoped_env.h"
 #include "ui/main_window.h"
+#include "x_display.h"
 
 namespace qirvel {
 namespace {
@@ -70,7 +77,6 @@ protected:
         state.modemAddress = sim.address();
         state.model = "ZXDSL 531BII";
         sim.fetch("/sim/model?name=ZXDSL%20531BII");
-        windows.existing = {"Сетевые подключения"};
     }
     ~BridgeNetworkManagerTest() override {
         main.reset();
@@ -83,8 +89,8 @@ protected:
     MainWindow& mainWindow() {
         dbus = std::make_unique<DbusNetworkManager>(NetworkManagerBus{bus.address(), 5s, 10s});
         networkManager = std::make_unique<BackgroundNetworkManager>(*dbus);
-        context = std::make_unique<AppContext>(
-            AppContext{state, profile, tables, http, toolkit, clock, processes, windows, phoneBook, *networkManager});
+        context = std::make_unique<AppContext>(AppContext{state, profile, tables, http, toolkit, *contextClock,
+                                                          processes, *folder, phoneBook, *networkManager});
         main = std::make_unique<MainWindow>(*context, temp.file("qirvel.txt"));
         main->prepareFor(traitsOf("ZXDSL 531BII"));
         main->show();
@@ -100,11 +106,16 @@ protected:
     }
 
     // Provisioning went on to its end: the Internet connection on the modem, the folder opened
-    // with the entry typed into it, the connections listed in the window.
-    void expectProvisioned(const MainWindow& form, std::size_t configures) {
+    // (at the connection of that uuid, none when empty) with the entry shown in it, the
+    // connections listed in the window.
+    void expectProvisioned(const MainWindow& form, const std::vector<QString>& uuids) {
         EXPECT_NE(sim.fetch("/sim/state.json").find(R"("name":"br_1_50")"), std::string::npos);
-        EXPECT_EQ(processes.started.size(), configures);
-        EXPECT_EQ(windows.keystrokes, std::vector<std::string>(configures, "ЛОРВА-ZTE"));
+        std::vector<QString> opened;
+        for (const FolderRequest& request : fakeFolder.opened)
+            opened.push_back(QString::fromStdString(request.connectionUuid));
+        EXPECT_EQ(opened, uuids);
+        EXPECT_EQ(fakeFolder.entriesShown,
+                  std::vector<WindowId>(uuids.size(), testing::FakeConnectionsFolder::kWindow));
         EXPECT_EQ(form.infoText().rfind("Интернет соединения", 0), 0u) << form.infoText();
     }
 
@@ -118,8 +129,10 @@ protected:
     CurlTransport http{profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs};
     testing::ScriptedToolkit toolkit;
     testing::FakeClock clock;
+    Clock* contextClock = &clock;
     testing::FakeProcessStarter processes;
-    testing::FakeWindowLookup windows;
+    testing::FakeConnectionsFolder fakeFolder;
+    ConnectionsFolder* folder = &fakeFolder;
     PosixRasPhoneBook phoneBook{temp.file("rasphone.pbk"), static_cast<uint32_t>(profile.rasEntrySize)};
     std::unique_ptr<DbusNetworkManager> dbus;
     std::unique_ptr<BackgroundNetworkManager> networkManager;
@@ -161,7 +174,7 @@ TEST_P(BridgeCreates, OneConnectionWithEverySettingAsSent) {
     EXPECT_EQ(testing::flatten(mock->settingsOf(paths[0])), testing::flatten(added[0]));
     // The manager took the entry: no file stands in for it.
     EXPECT_FALSE(std::filesystem::exists(temp.file("rasphone.pbk")));
-    expectProvisioned(form, 1);
+    expectProvisioned(form, {uuidOf(added[0])});
 }
 
 INSTANTIATE_TEST_SUITE_P(Logins, BridgeCreates, ::testing::ValuesIn(kCreateCases),
@@ -198,7 +211,7 @@ TEST_F(BridgeNetworkManagerTest, ASecondConfigureReplacesTheConnectionAndLeavesO
     // The other connection was read, never written.
     for (const QString& method : mock->methodsCalled(other)) EXPECT_EQ(method, QStringLiteral("GetSettings"));
     EXPECT_EQ(testing::flatten(mock->settingsOf(other)), otherBefore);
-    expectProvisioned(form, 2);
+    expectProvisioned(form, {uuid, uuid});
 }
 
 // Bridge mode lets the subscriber leave the login box empty: the connection asks for the login
@@ -233,7 +246,7 @@ TEST_P(BridgeWithoutLogin, AsksForTheLoginOnce) {
                   (std::vector<ShownBox>{{"Подключение ЛОРВА-ZTE не создано.\r\n" + kByHand, "Подключение ЛОРВА-ZTE",
                                           MsgIcon::Exclamation, MsgButtons::Ok}}));
     }
-    expectProvisioned(form, 1);
+    expectProvisioned(form, {c.created ? uuidOf(added.value(0)) : QString()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, BridgeWithoutLogin,
@@ -252,7 +265,7 @@ TEST_F(BridgeNetworkManagerTest, WithoutNetworkManagerTheFileKeepsTheEntryAndSay
                                                          path + ".",
                                                      "Подключение ЛОРВА-ZTE", MsgIcon::Exclamation, MsgButtons::Ok}}));
     EXPECT_TRUE(toolkit.inputsShown.empty());
-    expectProvisioned(form, 1);
+    expectProvisioned(form, {QString()});
 }
 
 TEST_F(BridgeNetworkManagerTest, ARefusalIsSaidAndProvisioningGoesOn) {
@@ -271,7 +284,7 @@ TEST_F(BridgeNetworkManagerTest, ARefusalIsSaidAndProvisioningGoesOn) {
                                       "Ошибка", MsgIcon::Error, MsgButtons::Ok}}));
     EXPECT_TRUE(mock->connectionPaths().isEmpty());
     EXPECT_FALSE(std::filesystem::exists(temp.file("rasphone.pbk")));
-    expectProvisioned(form, 1);
+    expectProvisioned(form, {QString()});
 }
 
 // The manager may think for long (the system asking for an administrator's password): the
@@ -298,7 +311,65 @@ TEST_F(BridgeNetworkManagerTest, TheWindowThreadTurnsWhileTheManagerThinks) {
     EXPECT_GE(ticks, 10);
     EXPECT_TRUE(toolkit.boxes.empty());
     EXPECT_EQ(mock->settingsSent(kSettings, kAdd).size(), 1) << mock->log();
-    expectProvisioned(form, 1);
+    expectProvisioned(form, {uuidOf(mock->settingsSent(kSettings, kAdd).value(0))});
+}
+
+// The editor as the folder, and where it was asked to show the entry.
+class ShowingEditor : public ConnectionEditorFolder {
+public:
+    bool showEntry(WindowId window) override {
+        shown.push_back(window);
+        return ConnectionEditorFolder::showEntry(window);
+    }
+    std::vector<WindowId> shown;
+};
+
+// The whole step as a Russian desktop has it: NetworkManager's uuid of the new connection
+// reaches nm-connection-editor (a stand-in on a private X server, its window titled
+// "Сетевые соединения" as the real one's is), and its window ends the wait as it shows.
+TEST_F(BridgeNetworkManagerTest, TheEditorOpensAtTheNewConnectionAndItsWindowEndsTheWait) {
+    testing::XvfbDisplay x;
+    std::filesystem::create_symlink(QIRVEL_STAND_IN_EDITOR_BIN, temp.file("nm-connection-editor"));
+    testing::ScopedEnv path("PATH", (temp.path() + ":/usr/bin:/bin").c_str());
+    testing::ScopedEnv display("DISPLAY", x.name().c_str());
+    testing::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    testing::ScopedEnv session("XDG_SESSION_TYPE", nullptr);
+    testing::ScopedEnv log("QIRVEL_EDITOR_LOG", temp.file("editor.log").c_str());
+    ShowingEditor editor;
+    folder = &editor;
+    SteadyClock steadyClock;
+    contextClock = &steadyClock;
+    startManager();
+    MainWindow& form = mainWindow();
+
+    const auto started = std::chrono::steady_clock::now();
+    configureBridge(form, QStringLiteral("ppp0000001@kvt"));
+    const auto took = std::chrono::steady_clock::now() - started;
+    RecordProperty("configure_ms",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+
+    const QList<NmSettings> added = mock->settingsSent(kSettings, kAdd);
+    ASSERT_EQ(added.size(), 1) << mock->log();
+    ASSERT_TRUE(temp.exists("editor.log"));
+    std::istringstream editorLog(temp.read("editor.log"));
+    std::string pid;
+    std::string argument;
+    std::getline(editorLog, pid);
+    std::getline(editorLog, argument);
+    EXPECT_EQ(argument, "--edit=" + uuidOf(added[0]).toStdString());
+    ASSERT_EQ(editor.shown.size(), 1u);
+    const testing::RunResult owner =
+        testing::runCommand({"/usr/bin/xdotool", "getwindowpid", std::to_string(editor.shown[0])}, {}, 5s);
+    EXPECT_EQ(owner.output, pid + "\n");
+    // Well inside the limit, which the wait for the described titles ran out.
+    EXPECT_LT(took, std::chrono::milliseconds(profile.folderWaitLimitMs) / 2)
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    EXPECT_TRUE(toolkit.boxes.empty());
+    EXPECT_EQ(form.infoText().rfind("Интернет соединения", 0), 0u) << form.infoText();
+    ::kill(std::stoi(pid), SIGTERM);
+    ::waitpid(std::stoi(pid), nullptr, 0);
+    // The window goes before the editor and the clock it was given.
+    main.reset();
 }
 
 }  // namespace

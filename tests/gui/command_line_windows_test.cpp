@@ -101,7 +101,7 @@ protected:
     TestContext t;
     RealEventsToolkit toolkit;
     AppContext context{t.state,   t.profile,   t.tables, t.http, toolkit, t.clock, t.processes,
-                       t.windows, t.ras, t.networkManager};
+                       t.folder,  t.ras, t.networkManager};
     TempDir temp;
     std::vector<std::string> notes;
     CommandLineNote note = [this](const std::string& text) { notes.push_back(text); };

@@ -272,8 +272,11 @@ TEST_F(DiagnosticsTest, ProbesStartTheirConsoleCommands) {
 TEST_F(DiagnosticsTest, GlobeOpensTheNetworkConnectionsFolder) {
     auto form = window();
     click(form.get(), "Command1");
-    ASSERT_EQ(t.processes.started.size(), 1u);
-    EXPECT_EQ(t.processes.started[0].kind, CommandKind::NetworkFolder);
+    // The folder alone, at no connection; nothing waits for it.
+    EXPECT_TRUE(t.processes.started.empty());
+    ASSERT_EQ(t.folder.opened.size(), 1u);
+    EXPECT_EQ(t.folder.opened[0].connectionUuid, "");
+    EXPECT_EQ(t.folder.looks, 0);
     EXPECT_TRUE(t.toolkit.boxes.empty());
 }
 
@@ -286,6 +289,7 @@ TEST_F(DiagnosticsTest, ACommandThatCannotStartIsReported) {
                           {"Command4", kNoTerminal}, {"Command5", kNoTerminal},
                           {"Command6", kNoTerminal}, {"Command1", "Не удалось открыть сетевые подключения."}};
     t.processes.result = false;
+    t.folder.starts = false;
     auto form = window();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -478,8 +482,8 @@ TEST(DiagnosticsSim, SavedRuleLandsInTheModem) {
     TestContext t;
     t.state.modemAddress = sim.address();
     CurlTransport http(t.profile.httpConnectTimeoutMs, t.profile.httpStallTimeoutMs);
-    AppContext context{t.state, t.profile,   t.tables,  http,  t.toolkit,
-                       t.clock, t.processes, t.windows, t.ras, t.networkManager};
+    AppContext context{t.state, t.profile,   t.tables, http,  t.toolkit,
+                       t.clock, t.processes, t.folder, t.ras, t.networkManager};
     DiagnosticsWindow form(context, nullptr);
 
     QTest::keyClicks(control<QLineEdit>(&form, "eports"), "8080");

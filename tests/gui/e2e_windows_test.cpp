@@ -36,10 +36,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::FakeClock;
+using testing::FakeConnectionsFolder;
 using testing::FakeNetworkManager;
 using testing::FakeProcessStarter;
 using testing::FakeRasApi;
-using testing::FakeWindowLookup;
 using testing::ScriptedToolkit;
 using testing::SimProcess;
 using testing::TempDir;
@@ -86,7 +86,6 @@ protected:
     explicit E2eWindowsTest(std::vector<std::string> extraSimArguments)
         : sim(simArguments(std::move(extraSimArguments))) {
         state.modemAddress = sim.address();
-        windows.existing = {"Сетевые подключения"};
     }
     ~E2eWindowsTest() override {
         main.reset();
@@ -145,10 +144,10 @@ protected:
     ScriptedToolkit toolkit;
     FakeClock clock;
     FakeProcessStarter processes;
-    FakeWindowLookup windows;
+    FakeConnectionsFolder folder;
     FakeRasApi ras;
     FakeNetworkManager networkManager;
-    AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, ras, networkManager};
+    AppContext context{state, profile, tables, http, toolkit, clock, processes, folder, ras, networkManager};
     std::unique_ptr<MainWindow> main;
 };
 
@@ -325,7 +324,7 @@ TEST_F(E2eWindowsTest, BridgeWithIptvOn531BIILeavesTheConnectionsAndTheGroupOnce
     ASSERT_EQ(networkManager.puts.size(), 2u);
     EXPECT_EQ(networkManager.puts[1].userName, "ppp0000001@kvt");
     EXPECT_TRUE(ras.writes.empty());
-    EXPECT_EQ(windows.keystrokes, (std::vector<std::string>{"ЛОРВА-ZTE", "ЛОРВА-ZTE"}));
+    EXPECT_EQ(folder.entriesShown, (std::vector<WindowId>(2, FakeConnectionsFolder::kWindow)));
 }
 
 // The second model finds the first one's connection on 1/50 and has to remove it first.

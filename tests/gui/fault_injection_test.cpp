@@ -117,7 +117,7 @@ enum class Notice { Report, Info, Box, BoxAndInfo };
 // go with it.
 class ModemScene {
 public:
-    ModemScene() { windows.existing = {"Сетевые подключения"}; }
+    ModemScene() = default;
     ModemScene(const ModemScene&) = delete;
     ModemScene& operator=(const ModemScene&) = delete;
     ~ModemScene() { deleteProgramWindows(); }
@@ -175,10 +175,10 @@ public:
     testing::ScriptedToolkit toolkit;
     testing::FakeClock clock;
     testing::FakeProcessStarter processes;
-    testing::FakeWindowLookup windows;
+    testing::FakeConnectionsFolder folder;
     testing::FakeRasApi ras;
     testing::FakeNetworkManager networkManager;
-    AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, ras, networkManager};
+    AppContext context{state, profile, tables, http, toolkit, clock, processes, folder, ras, networkManager};
     QPointer<MainWindow> main;
 };
 

@@ -344,7 +344,7 @@ protected:
           curl(2000, 2000),
           http(curl, WaitLimits{std::chrono::milliseconds(2000), std::chrono::milliseconds(2000),
                                 std::chrono::milliseconds(4000), std::chrono::milliseconds(500)}),
-          context{state, profile, tables, http, toolkit, clock, processes, windows, ras, networkManager, wallClock} {
+          context{state, profile, tables, http, toolkit, clock, processes, folder, ras, networkManager, wallClock} {
         wallClock.now = kStart;
         state = startState(profile);
         state.modemAddress = sim.address();
@@ -368,7 +368,7 @@ protected:
     testing::ScriptedToolkit toolkit;
     testing::FakeClock clock;
     testing::FakeProcessStarter processes;
-    testing::FakeWindowLookup windows;
+    testing::FakeConnectionsFolder folder;
     testing::FakeRasApi ras;
     testing::FakeNetworkManager networkManager;
     testing::FakeWallClock wallClock;

@@ -85,7 +85,6 @@ struct ProgressTrace {
 class ProvisioningFormsTest : public ::testing::Test {
 protected:
     ProvisioningFormsTest() {
-        t.windows.existing = {"Сетевые подключения"};
         t.toolkit.onProcessEvents = [this] {
             if (form) trace.look(*form);
         };
@@ -208,7 +207,7 @@ TEST_F(ProvisioningFormsTest, BridgeWithIptvOn531BIIProvisionsBehindTheProgressW
     // The login as the workflow trimmed it.
     ASSERT_EQ(t.networkManager.puts.size(), 1u);
     EXPECT_EQ(t.networkManager.puts[0].userName, "ppp0000001@kvt");
-    EXPECT_EQ(t.windows.keystrokes, std::vector<std::string>{"ЛОРВА-ZTE"});
+    EXPECT_EQ(t.folder.entriesShown, std::vector<WindowId>{testing::FakeConnectionsFolder::kWindow});
 
     EXPECT_EQ(trace.windows.size(), 1u);
     EXPECT_TRUE(trace.alwaysVisible);

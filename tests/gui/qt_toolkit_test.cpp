@@ -202,8 +202,8 @@ TEST(QtToolkitTest, MainWindowOwnsTheQuestionsOfItsOperations) {
     TestContext t;
     TempDir temp;
     QtToolkit toolkit;
-    AppContext context{t.state, t.profile,   t.tables,  t.http, toolkit,
-                       t.clock, t.processes, t.windows, t.ras,  t.networkManager};
+    AppContext context{t.state, t.profile,   t.tables, t.http, toolkit,
+                       t.clock, t.processes, t.folder, t.ras,  t.networkManager};
     MainWindow form(context, temp.file("qirvel.txt"));
     form.show();
     QWidget other;

@@ -76,18 +76,11 @@ void ScriptedToolkit::processEvents() {
     if (onProcessEvents) onProcessEvents();
 }
 
-std::optional<WindowId> FakeWindowLookup::findVisibleWindow(const std::string& title) {
-    ++lookups;
-    if (lookups <= appearsAfterLookups) return std::nullopt;
-    const auto found = std::find(existing.begin(), existing.end(), title);
-    if (found == existing.end()) return std::nullopt;
-    return kFirstWindowId + static_cast<WindowId>(found - existing.begin());
-}
-
-bool FakeWindowLookup::typeInto(WindowId window, const std::string& text) {
-    keystrokes.push_back(text);
-    typedInto.push_back(window);
-    return true;
+FolderWindow FakeConnectionsFolder::look() {
+    ++looks;
+    if (looks <= looksBeforeEnd) return {FolderWindow::State::NotYet};
+    if (end == FolderWindow::State::Shown) return {end, kWindow};
+    return {end};
 }
 
 void PrintTo(const ShownBox& box, std::ostream* out) {
@@ -111,6 +104,6 @@ FakeModem::FakeModem() : state(startState(loopbackTestProfile())) {}
 
 TestContext::TestContext()
     : profile(loopbackTestProfile()), context{state,     profile, tables, http,           toolkit,  clock,
-                                              processes, windows, ras,    networkManager, wallClock} {}
+                                              processes, folder,  ras,    networkManager, wallClock} {}
 
 }  // namespace qirvel::testing

@@ -120,21 +120,30 @@ public:
     bool result = true;
 };
 
-// The window of existing[i] has the id kFirstWindowId + i.
-class FakeWindowLookup : public WindowLookup {
+// A folder whose window shows at the first look unless told otherwise; records what it was
+// asked to open and where it was asked to show the entry.
+class FakeConnectionsFolder : public ConnectionsFolder {
 public:
-    static constexpr WindowId kFirstWindowId = 0x400001;
+    static constexpr WindowId kWindow = 0x400001;
 
-    bool canLookUp() const override { return usable; }
-    std::optional<WindowId> findVisibleWindow(const std::string& title) override;
-    bool typeInto(WindowId window, const std::string& text) override;
+    bool open(const FolderRequest& request) override {
+        opened.push_back(request);
+        return starts;
+    }
+    FolderWindow look() override;
+    bool showEntry(WindowId window) override {
+        entriesShown.push_back(window);
+        return true;
+    }
 
-    bool usable = true;                 // false: a desktop where nothing can be looked up
-    std::vector<std::string> existing;  // titles of the windows that are shown
-    int appearsAfterLookups = 0;        // lookups before the windows show up
-    int lookups = 0;
-    std::vector<std::string> keystrokes;
-    std::vector<WindowId> typedInto;  // the window of each entry of keystrokes
+    bool starts = true;  // false: there is no program that shows the folder
+    // What the looks come to once looksBeforeEnd have found nothing: the window shown,
+    // NotYet (it never shows, so a wait runs out) or Unseeable.
+    FolderWindow::State end = FolderWindow::State::Shown;
+    int looksBeforeEnd = 0;
+    int looks = 0;
+    std::vector<FolderRequest> opened;
+    std::vector<WindowId> entriesShown;
 };
 
 class FakeRasApi : public RasApi {
@@ -162,6 +171,8 @@ public:
 };
 
 // A manager that answers and takes every connection, unless told otherwise.
+inline constexpr char kFakeConnectionUuid[] = "5f3c8a52-0d6e-4b1f-9c47-2e81a6d0b913";
+
 class FakeNetworkManager : public NetworkManager {
 public:
     bool available() override {
@@ -177,7 +188,7 @@ public:
     }
 
     bool answers = true;
-    PutConnectionResult result{PutConnectionResult::Outcome::Created, {}};
+    PutConnectionResult result{PutConnectionResult::Outcome::Created, {}, kFakeConnectionUuid};
     int availabilityChecks = 0;
     std::vector<PppoeConnection> puts;
     std::function<void(const PppoeConnection&)> onPut;
@@ -219,14 +230,11 @@ struct FakeModem {
 // The dial-up step over fakes.
 struct FakeComputer {
     DialUpSeams dialUp(Toolkit& toolkit) {
-        return {
-            ras,    networkManager, processes, windows, toolkit, clock, std::chrono::milliseconds(folderWaitLimitMs),
-            notices};
+        return {ras, networkManager, folder, toolkit, clock, std::chrono::milliseconds(folderWaitLimitMs), notices};
     }
 
     FakeClock clock;
-    FakeProcessStarter processes;
-    FakeWindowLookup windows;
+    FakeConnectionsFolder folder;
     FakeRasApi ras;
     FakeNetworkManager networkManager;
     DialUpNotices notices;
@@ -240,7 +248,7 @@ struct TestContext : FakeModem {
     ProviderProfile profile;
     FakeClock clock;
     FakeProcessStarter processes;
-    FakeWindowLookup windows;
+    FakeConnectionsFolder folder;
     FakeRasApi ras;
     FakeNetworkManager networkManager;
     FakeWallClock wallClock;

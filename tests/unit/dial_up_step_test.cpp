@@ -35,6 +35,14 @@ const ShownBox kFileFailed{
     "NetworkManager не отвечает, подключение ЛОРВА-ZTE в систему не добавлено.\r\n"
     "Записать его параметры в файл /home/user/.config/qirvel/rasphone.pbk не удалось.",
     "Ошибка", MsgIcon::Error, MsgButtons::Ok};
+const ShownBox kOtherLeft{
+    "В NetworkManager есть и другое подключение с именем ЛОРВА-ZTE (тип 802-3-ethernet).\r\n"
+    "Программа изменяет только подключения PPPoE и оставила его как было.",
+    "Подключение ЛОРВА-ZTE", MsgIcon::Exclamation, MsgButtons::Ok};
+const ShownBox kOthersLeft{
+    "В NetworkManager есть и другие подключения с именем ЛОРВА-ZTE (типы 802-3-ethernet, vpn).\r\n"
+    "Программа изменяет только подключения PPPoE и оставила их как были.",
+    "Подключение ЛОРВА-ZTE", MsgIcon::Exclamation, MsgButtons::Ok};
 const ShownBox kNoFolderProgram{
     "Программа nm-connection-editor не найдена, окно сетевых подключений не открыто.\r\n"
     "Откройте подключения вручную: настройки системы, раздел «Сеть».",
@@ -42,10 +50,7 @@ const ShownBox kNoFolderProgram{
 
 class DialUpStep : public ::testing::Test {
 protected:
-    DialUpStep() {
-        computer.windows.existing = {"Сетевые подключения"};
-        computer.ras.path = kPhoneBook;
-    }
+    DialUpStep() { computer.ras.path = kPhoneBook; }
     void prepare(const std::string& login) { prepareDialUp(computer.dialUp(toolkit), login); }
 
     FakeComputer computer;
@@ -62,28 +67,68 @@ struct EntryCase {
     std::optional<std::string> connectionUser;  // the user name of the one put tried, when there is one
     bool fileWritten;
     std::vector<ShownBox> boxes;
+    std::string folderAt;  // the uuid the folder is opened at, empty for its list
 };
 
 void PrintTo(const EntryCase& c, std::ostream* out) { *out << c.name; }
 
-const PutConnectionResult kCreated{Outcome::Created, {}};
+const PutConnectionResult kCreated{Outcome::Created, {}, kFakeConnectionUuid};
 const PutConnectionResult kDenied{Outcome::Failed,
                                   "org.freedesktop.NetworkManager.Settings.PermissionDenied: Insufficient privileges."};
 
 const EntryCase kEntryCases[] = {
-    {"ManagerTakesTheTypedLogin", true, kCreated, 0, "ppp1234567@kvt", std::nullopt, "ppp1234567@kvt", false, {}},
-    {"AReplacedConnectionIsSaidNoMoreThanANewOne",
+    {"ManagerTakesTheTypedLogin",
      true,
-     {Outcome::Replaced, {}},
+     kCreated,
      0,
      "ppp1234567@kvt",
      std::nullopt,
      "ppp1234567@kvt",
      false,
-     {}},
-    {"EmptyLoginBoxAsksOnceAndTrims", true, kCreated, 0, "", "  ivanov@lorva ", "ivanov@lorva", false, {}},
-    {"CancelledAskSkipsTheConnection", true, kCreated, 0, "", "", std::nullopt, false, {kSkipped}},
-    {"BlankAnswerSkipsTheConnection", true, kCreated, 0, "", "   ", std::nullopt, false, {kSkipped}},
+     {},
+     kFakeConnectionUuid},
+    {"AReplacedConnectionIsSaidNoMoreThanANewOne",
+     true,
+     {Outcome::Replaced, {}, "0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10"},
+     0,
+     "ppp1234567@kvt",
+     std::nullopt,
+     "ppp1234567@kvt",
+     false,
+     {},
+     "0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10"},
+    {"OtherTypeOfThatNameIsSaid",
+     true,
+     {Outcome::Created, {}, kFakeConnectionUuid, {"802-3-ethernet"}},
+     0,
+     "ppp1234567@kvt",
+     std::nullopt,
+     "ppp1234567@kvt",
+     false,
+     {kOtherLeft},
+     kFakeConnectionUuid},
+    {"OtherTypesOfThatNameAreSaidBesideAReplacedOne",
+     true,
+     {Outcome::Replaced, {}, kFakeConnectionUuid, {"802-3-ethernet", "vpn"}},
+     0,
+     "ppp1234567@kvt",
+     std::nullopt,
+     "ppp1234567@kvt",
+     false,
+     {kOthersLeft},
+     kFakeConnectionUuid},
+    {"EmptyLoginBoxAsksOnceAndTrims",
+     true,
+     kCreated,
+     0,
+     "",
+     "  ivanov@lorva ",
+     "ivanov@lorva",
+     false,
+     {},
+     kFakeConnectionUuid},
+    {"CancelledAskSkipsTheConnection", true, kCreated, 0, "", "", std::nullopt, false, {kSkipped}, ""},
+    {"BlankAnswerSkipsTheConnection", true, kCreated, 0, "", "   ", std::nullopt, false, {kSkipped}, ""},
     {"RefusedPutIsSaidAndNoFileStandsIn",
      true,
      kDenied,
@@ -92,9 +137,10 @@ const EntryCase kEntryCases[] = {
      std::nullopt,
      "ppp1234567@kvt",
      false,
-     {kRefused}},
+     {kRefused},
+     ""},
     // Without a manager no login is needed: the file's entry asks for it when dialled.
-    {"NoManagerWritesTheFileAndSaysWhere", false, kCreated, 0, "", std::nullopt, std::nullopt, true, {kInFile}},
+    {"NoManagerWritesTheFileAndSaysWhere", false, kCreated, 0, "", std::nullopt, std::nullopt, true, {kInFile}, ""},
     // With a login at hand the put is what finds no manager.
     {"NoManagerFoundByThePutWritesTheFile",
      false,
@@ -104,7 +150,8 @@ const EntryCase kEntryCases[] = {
      std::nullopt,
      "ppp1234567@kvt",
      true,
-     {kInFile}},
+     {kInFile},
+     ""},
     {"NoManagerAndAFileThatCannotBeWritten",
      false,
      kCreated,
@@ -113,7 +160,8 @@ const EntryCase kEntryCases[] = {
      std::nullopt,
      "ppp1234567@kvt",
      true,
-     {kFileFailed}},
+     {kFileFailed},
+     ""},
     // The manager answered before the login was asked and was gone by the put.
     {"ManagerGoneByThePutWritesTheFile",
      true,
@@ -123,7 +171,8 @@ const EntryCase kEntryCases[] = {
      "ivanov@lorva",
      "ivanov@lorva",
      true,
-     {kInFile}},
+     {kInFile},
+     ""},
 };
 
 class EntryKept : public DialUpStep, public ::testing::WithParamInterface<EntryCase> {};
@@ -156,10 +205,12 @@ TEST_P(EntryKept, WhereTheEntryGoesAndWhatIsSaid) {
         EXPECT_EQ(computer.ras.writes[0].name, "ЛОРВА-ZTE");
     }
     EXPECT_EQ(toolkit.boxes, c.boxes);
-    // Whatever became of the entry, the folder opens and the entry's name is typed into it.
-    ASSERT_EQ(computer.processes.started.size(), 1u);
-    EXPECT_EQ(computer.processes.started[0].kind, CommandKind::NetworkFolder);
-    EXPECT_EQ(computer.windows.keystrokes, std::vector<std::string>{"ЛОРВА-ZTE"});
+    // Whatever became of the entry, the folder opens, at the manager's connection when there
+    // is one, and the entry is shown in the folder's window.
+    ASSERT_EQ(computer.folder.opened.size(), 1u);
+    EXPECT_EQ(computer.folder.opened[0].connectionUuid, c.folderAt);
+    EXPECT_EQ(computer.folder.opened[0].entryName, "ЛОРВА-ZTE");
+    EXPECT_EQ(computer.folder.entriesShown, std::vector<WindowId>{FakeConnectionsFolder::kWindow});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EntryKept, ::testing::ValuesIn(kEntryCases),
@@ -167,10 +218,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, EntryKept, ::testing::ValuesIn(kEntryCases),
 
 TEST_F(DialUpStep, TheEntryIsKeptBeforeTheFolderOpens) {
     std::size_t startedAtPut = 99;
-    computer.networkManager.onPut = [&](const PppoeConnection&) { startedAtPut = computer.processes.started.size(); };
+    computer.networkManager.onPut = [&](const PppoeConnection&) { startedAtPut = computer.folder.opened.size(); };
     prepare("ppp1234567@kvt");
     EXPECT_EQ(startedAtPut, 0u);
-    EXPECT_EQ(computer.processes.started.size(), 1u);
+    EXPECT_EQ(computer.folder.opened.size(), 1u);
 }
 
 // Every question to the manager is a round trip to another process: with a login at hand the
@@ -193,21 +244,21 @@ TEST_F(DialUpStep, ManagerThatStopsAnsweringAfterTheCheckIsAnError) {
 // The program that shows the folder cannot appear between two configures of one run: said
 // once, and no wait for a window that nothing was started to show.
 TEST_F(DialUpStep, MissingFolderProgramIsSaidOnceAndNotWaitedFor) {
-    computer.processes.result = false;
+    computer.folder.starts = false;
     for (int configure = 0; configure < 3; ++configure) {
         SCOPED_TRACE(configure);
         prepare("ppp1234567@kvt");
         EXPECT_EQ(computer.networkManager.puts.size(), static_cast<std::size_t>(configure + 1));
     }
     EXPECT_EQ(toolkit.boxes, std::vector<ShownBox>{kNoFolderProgram});
-    EXPECT_EQ(computer.processes.started.size(), 3u);
+    EXPECT_EQ(computer.folder.opened.size(), 3u);
     EXPECT_EQ(computer.clock.slept.count(), 0);
-    EXPECT_EQ(computer.windows.lookups, 0);
-    EXPECT_TRUE(computer.windows.keystrokes.empty());
+    EXPECT_EQ(computer.folder.looks, 0);
+    EXPECT_TRUE(computer.folder.entriesShown.empty());
 }
 
 TEST_F(DialUpStep, MissingFolderProgramIsSaidAfterWhatBecameOfTheEntry) {
-    computer.processes.result = false;
+    computer.folder.starts = false;
     computer.networkManager.answers = false;
     prepare("");
     EXPECT_EQ(toolkit.boxes, (std::vector<ShownBox>{kInFile, kNoFolderProgram}));

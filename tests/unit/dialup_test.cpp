@@ -2,6 +2,7 @@
 // The dial-up side: entry images, phone book, network folder, probes and local tool starters.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -19,6 +20,7 @@
 #include "dialup/probes.h"
 #include "dialup/ras_entry.h"
 #include "fakes.h"
+#include "platform/posix/connection_editor_folder.h"
 #include "platform/posix/posix_process_starter.h"
 #include "platform/posix/ras_phonebook.h"
 #include "platform/posix/x11_window_lookup.h"
@@ -455,10 +457,14 @@ TEST(DefaultPhoneBookPath, FollowsTheConfigDirectoryConvention) {
 
 // ---- network connections folder ------------------------------------------------------
 
-TEST(NetworkFolder, CommandRunsTheControlPanelFileUnderWindir) {
-    const auto command = networkFolderCommand("C:\\WINDOWS");
-    EXPECT_EQ(command.kind, CommandKind::NetworkFolder);
-    EXPECT_EQ(command.windowsCommandLine, "cmd /x/c C:\\WINDOWS\\system32\\ncpa.cpl");
+// What each system takes from the request: Windows the exact line under windir, the folder's
+// two titles and the entry's name to type; Linux the uuid of the connection to open.
+TEST(NetworkFolder, RequestCarriesTheWindowsFolderAndTheConnection) {
+    const FolderRequest request = networkFolderRequest("C:\\WINDOWS", "0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10");
+    EXPECT_EQ(request.windowsCommandLine, "cmd /x/c C:\\WINDOWS\\system32\\ncpa.cpl");
+    EXPECT_EQ(request.windowsTitles, (std::vector<std::string>{"Сетевые подключения", "Network Connections"}));
+    EXPECT_EQ(request.entryName, "ЛОРВА-ZTE");
+    EXPECT_EQ(request.connectionUuid, "0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10");
 }
 
 TEST(NetworkFolder, OpeningReadsWindirAndStartsWithoutIt) {
@@ -468,60 +474,65 @@ TEST(NetworkFolder, OpeningReadsWindirAndStartsWithoutIt) {
     };
     for (const auto& [windir, line] : cases) {
         ScopedEnv environment("windir", windir);
-        FakeProcessStarter processes;
-        EXPECT_TRUE(openNetworkConnections(processes));
-        ASSERT_EQ(processes.started.size(), 1u);
-        EXPECT_EQ(processes.started[0].windowsCommandLine, line);
+        FakeConnectionsFolder folder;
+        EXPECT_TRUE(openNetworkConnections(folder));
+        ASSERT_EQ(folder.opened.size(), 1u);
+        EXPECT_EQ(folder.opened[0], networkFolderRequest(windir != nullptr ? windir : "", ""));
+        EXPECT_EQ(folder.opened[0].windowsCommandLine, line);
     }
 }
 
 // The wait over fakes: the folder's window, events pumped, the clock slept on.
 struct FolderWait {
-    std::optional<WindowId> wait() { return waitForNetworkFolder(windows, toolkit, clock, limit); }
+    std::optional<WindowId> wait() { return waitForNetworkFolder(folder, toolkit, clock, limit); }
 
-    FakeWindowLookup windows;
+    FakeConnectionsFolder folder;
     ScriptedToolkit toolkit;
     FakeClock clock;
     std::chrono::milliseconds limit{15000};
 };
 
-TEST(NetworkFolder, WaitEndsAsSoonAsEitherTitleShowsWithThatWindow) {
-    for (const char* title : {kNetworkFolderTitleRu, kNetworkFolderTitleEn}) {
-        FolderWait test;
-        test.windows.existing = {"Сетевые подключения (копия)", title};
-        test.windows.appearsAfterLookups = 4;
-        EXPECT_EQ(test.wait(), FakeWindowLookup::kFirstWindowId + 1) << title;
-        EXPECT_GE(test.toolkit.processEventsCount, 1);
-        EXPECT_GT(test.clock.slept.count(), 0);
-        EXPECT_LT(test.clock.slept, test.limit);
-    }
+TEST(NetworkFolder, WaitEndsAsSoonAsTheWindowShowsWithThatWindow) {
+    FolderWait test;
+    test.folder.looksBeforeEnd = 4;
+    EXPECT_EQ(test.wait(), FakeConnectionsFolder::kWindow);
+    EXPECT_EQ(test.folder.looks, 5);
+    EXPECT_GE(test.toolkit.processEventsCount, 1);
+    EXPECT_GT(test.clock.slept.count(), 0);
+    EXPECT_LT(test.clock.slept, std::chrono::milliseconds(1000));
 }
 
 TEST(NetworkFolder, OpenFolderNeedsNoWait) {
     FolderWait test;
-    test.windows.existing = {kNetworkFolderTitleRu};
-    EXPECT_EQ(test.wait(), FakeWindowLookup::kFirstWindowId);
+    EXPECT_EQ(test.wait(), FakeConnectionsFolder::kWindow);
     EXPECT_EQ(test.clock.slept.count(), 0);
+    EXPECT_EQ(test.toolkit.processEventsCount, 0);
 }
 
 TEST(NetworkFolder, WaitGivesUpAtTheLimitSleepingBetweenLooks) {
     FolderWait test;
+    test.folder.end = FolderWindow::State::NotYet;
     EXPECT_EQ(test.wait(), std::nullopt);
     EXPECT_EQ(test.clock.slept, std::chrono::milliseconds(15000));
-    // Polls about every 100 ms: two titles a pass, one pass per event pumping.
+    // Polls about every 100 ms: one look a pass, one pass per event pumping.
     EXPECT_GE(test.toolkit.processEventsCount, 100);
     EXPECT_LE(test.toolkit.processEventsCount, 160);
-    EXPECT_LE(test.windows.lookups, 2 * test.toolkit.processEventsCount + 1);
+    EXPECT_LE(test.folder.looks, test.toolkit.processEventsCount + 1);
 }
 
-TEST(NetworkFolder, NoWaitWhereNoWindowCanBeLookedUp) {
-    FolderWait test;
-    test.windows.usable = false;
-    test.windows.existing = {kNetworkFolderTitleRu};
-    EXPECT_EQ(test.wait(), std::nullopt);
-    EXPECT_EQ(test.clock.slept.count(), 0);
-    EXPECT_EQ(test.toolkit.processEventsCount, 0);
-    EXPECT_EQ(test.windows.lookups, 0);
+// Nothing to look with, or a program that ended without a window (it handed the request to
+// one already running): the wait ends with that look, and nothing is shown anywhere.
+TEST(NetworkFolder, NoWaitOnceNoWindowWillBeFound) {
+    for (const int looksBefore : {0, 3}) {
+        SCOPED_TRACE(looksBefore);
+        FolderWait test;
+        test.folder.end = FolderWindow::State::Unseeable;
+        test.folder.looksBeforeEnd = looksBefore;
+        EXPECT_EQ(test.wait(), std::nullopt);
+        EXPECT_EQ(test.folder.looks, looksBefore + 1);
+        EXPECT_EQ(test.toolkit.processEventsCount, looksBefore);
+        EXPECT_LT(test.clock.slept, std::chrono::milliseconds(1000));
+    }
 }
 
 // ---- probes ---------------------------------------------------------------------------
@@ -537,7 +548,7 @@ class Probe : public ::testing::TestWithParam<ProbeCase> {};
 
 constexpr char kKeepOpen[] = "\"$@\"; read -r line";
 
-LocalTools xtermWithTelnet() { return {Terminal{"xterm", "-e"}, true, true}; }
+LocalTools xtermWithTelnet() { return {Terminal{"xterm", "-e"}, true}; }
 
 std::vector<std::string> inXterm(std::vector<std::string> tool) {
     std::vector<std::string> argv = {"xterm", "-e", "sh", "-c", kKeepOpen, "sh"};
@@ -573,7 +584,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"traceroute", "-n", "www.lorva.example"}}));
 
 TEST(PosixArgv, TerminalsThatSplitAStringGetTheirArgumentListOption) {
-    const LocalTools gnome{Terminal{"gnome-terminal", "--"}, true, false};
+    const LocalTools gnome{Terminal{"gnome-terminal", "--"}, true};
     const auto argv = posixArgv(ipConfigCommand(), gnome);
     ASSERT_GE(argv.size(), 2u);
     EXPECT_EQ(argv[0], "gnome-terminal");
@@ -595,10 +606,8 @@ TEST(PosixArgv, TypedTextStaysAPositionalArgumentNeverPartOfTheScript) {
 }
 
 TEST(PosixArgv, NothingToStart) {
-    const LocalTools noTerminal{std::nullopt, true, false};
+    const LocalTools noTerminal{std::nullopt, true};
     EXPECT_TRUE(posixArgv(pingCommand("127.0.0.1"), noTerminal).empty());
-    EXPECT_TRUE(posixArgv(networkFolderCommand(""), noTerminal).empty());
-    EXPECT_EQ(posixArgv(networkFolderCommand(""), xtermWithTelnet()), std::vector<std::string>{"nm-connection-editor"});
     // A value that a tool would read as an option.
     EXPECT_TRUE(posixArgv(traceRouteCommand("-n"), xtermWithTelnet()).empty());
     EXPECT_TRUE(posixArgv(pingCommand("--help"), xtermWithTelnet()).empty());
@@ -667,7 +676,7 @@ TEST(PosixProcessStarter, StartsTheTerminalDetachedWithTheArgumentList) {
     ASSERT_TRUE(starter.start(command));
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);  // nothing left to reap here
     EXPECT_EQ(errno, ECHILD);
-    const LocalTools tools{Terminal{"xterm", "-e"}, false, false};
+    const LocalTools tools{Terminal{"xterm", "-e"}, false};
     EXPECT_EQ(waitForFile(dir, "xterm.args"), lines(posixArgv(command, tools), 1));
 }
 
@@ -676,7 +685,6 @@ TEST(PosixProcessStarter, ReportsWhatItCannotStart) {
     ScopedEnv path("PATH", dir.path().c_str());
     PosixProcessStarter starter;
     EXPECT_FALSE(starter.start(ipConfigCommand()));
-    EXPECT_FALSE(starter.start(networkFolderCommand("")));
     EXPECT_FALSE(startDetached({"no-such-program-here"}));
     EXPECT_FALSE(startDetached({}));
 }
@@ -706,7 +714,7 @@ protected:
     void SetUp() override {
         for (const char* place : {"work", "work/relative/dir", "work/bin", "abs"}) {
             std::filesystem::create_directories(dir.file(place));
-            for (const char* program : {"xterm", "xdotool", "timeout", "nm-connection-editor"}) {
+            for (const char* program : {"xterm", "xdotool", "nm-connection-editor"}) {
                 const std::string file = dir.file(std::string(place) + "/" + program);
                 dir.write(std::string(place) + "/" + program, "#!/bin/sh\n");
                 ::chmod(file.c_str(), 0755);
@@ -731,11 +739,10 @@ TEST_P(ProgramsOnPath, OnlyAbsoluteEntriesCount) {
     ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
     ScopedEnv session("XDG_SESSION_TYPE", nullptr);
 
-    for (const char* program : {"xterm", "xdotool", "timeout", "nm-connection-editor"})
+    for (const char* program : {"xterm", "xdotool", "nm-connection-editor"})
         EXPECT_EQ(findOnPath(program), GetParam().found ? dir.file("abs/") + program : "") << program;
     const LocalTools tools = findLocalTools();
     EXPECT_EQ(tools.terminal.has_value(), GetParam().found);
-    EXPECT_EQ(tools.hasConnectionEditor, GetParam().found);
     EXPECT_EQ(X11WindowLookup().canLookUp(), GetParam().found);
 }
 
@@ -750,32 +757,20 @@ INSTANTIATE_TEST_SUITE_P(PathValues, ProgramsOnPath,
 
 // ---- X11 window lookup, with an xdotool stand-in ---------------------------------------------
 
-TEST(X11WindowLookup, ExactTitleIsAnAnchoredEscapedPattern) {
-    EXPECT_EQ(exactTitlePattern("Сетевые подключения"), "^Сетевые подключения$");
-    EXPECT_EQ(exactTitlePattern("a.b (x)*[1]|^$\\"), "^a\\.b \\(x\\)\\*\\[1\\]\\|\\^\\$\\\\$");
-}
-
 constexpr WindowId kFolder = 4194305;
 
 // The stand-in logs every call, one line each, and answers each xdotool command as the
-// script on-<command> says: by default search and getactivewindow find nothing, the rest
-// succeed. Typing is waited for when the lookup goes away, so the log is complete then.
+// script on-<command> says: by default search finds nothing and the rest succeed.
 class X11Desktop : public ::testing::Test {
 protected:
     X11Desktop() {
         const std::string answer = "'" + dir.file("on-") + "'\"$1\"";
         dir.write("xdotool", "#!/bin/sh\necho \"$*\" >> '" + dir.file("xdotool.log") + "'\n[ -f " + answer +
-                                 " ] && . " + answer + "\ncase \"$1\" in search|getactivewindow) exit 1 ;; esac\n");
+                                 " ] && . " + answer + "\ncase \"$1\" in search) exit 1 ;; esac\n");
         ::chmod(dir.file("xdotool").c_str(), 0755);
-        ::symlink("/usr/bin/timeout", dir.file("timeout").c_str());
     }
     void on(const std::string& command, const std::string& script) const {
         dir.write("on-" + command, script + "\nexit 0\n");
-    }
-    // The folder is shown and becomes the active window when asked.
-    void folderShownAndActivatable() const {
-        on("search", "echo " + std::to_string(kFolder));
-        on("getactivewindow", "echo " + std::to_string(kFolder));
     }
     std::vector<std::string> calls() const {
         std::vector<std::string> lines;
@@ -792,112 +787,215 @@ protected:
     ScopedEnv session{"XDG_SESSION_TYPE", nullptr};
 };
 
-TEST_F(X11Desktop, LooksOnlyAmongVisibleWindowsByExactTitle) {
+// Whatever the window is titled, in whatever language: the process it belongs to finds it.
+TEST_F(X11Desktop, LooksOnlyAmongVisibleWindowsOfTheProcess) {
     on("search", "printf '4194305\\n4194306\\n'");
     X11WindowLookup lookup;
-    EXPECT_EQ(lookup.findVisibleWindow(kNetworkFolderTitleRu), kFolder);
-    EXPECT_EQ(calls(), std::vector<std::string>{"search --onlyvisible --name ^Сетевые подключения$"});
+    EXPECT_EQ(lookup.findVisibleWindowOf(4242), kFolder);
+    EXPECT_EQ(calls(), std::vector<std::string>{"search --onlyvisible --pid 4242"});
 }
 
 TEST_F(X11Desktop, NothingFoundOrAnAnswerThatIsNoWindow) {
     X11WindowLookup lookup;
     for (const char* answer : {"exit 1", "true", "echo 0", "echo 12ab", "echo ' 4194305'", "echo 4194305; exit 1"}) {
         on("search", answer);
-        EXPECT_EQ(lookup.findVisibleWindow(kNetworkFolderTitleEn), std::nullopt) << answer;
+        EXPECT_EQ(lookup.findVisibleWindowOf(4242), std::nullopt) << answer;
     }
+}
+
+TEST_F(X11Desktop, NoProcessIsNoSearch) {
+    on("search", "echo 4194305");
+    X11WindowLookup lookup;
+    EXPECT_EQ(lookup.findVisibleWindowOf(0), std::nullopt);
+    EXPECT_EQ(lookup.findVisibleWindowOf(-1), std::nullopt);
+    EXPECT_TRUE(calls().empty());
 }
 
 TEST_F(X11Desktop, HungSearchIsCutOffAndCountsAsNotFound) {
     on("search", "exec /bin/sleep 30");
     X11WindowLookup lookup;
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(lookup.findVisibleWindow(kNetworkFolderTitleEn), std::nullopt);
+    EXPECT_EQ(lookup.findVisibleWindowOf(4242), std::nullopt);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
-struct TypingCase {
+struct ActivationCase {
     const char* name;
-    std::string activation;    // the windowactivate stand-in
-    std::string activeWindow;  // the getactivewindow stand-in
-    bool typed;
-    std::vector<std::string> calls;
+    std::string answer;  // the windowactivate stand-in
+    bool activated;
 };
 
-class X11Typing : public X11Desktop, public ::testing::WithParamInterface<TypingCase> {};
+class X11Activation : public X11Desktop, public ::testing::WithParamInterface<ActivationCase> {};
 
-const std::string kActivate = "windowactivate --sync 4194305";
-const std::string kTyping = "type --delay 20 -- -ЛОРВА-ZTE";
-
-// Keys go to the folder only once it is the active window; whatever else holds the focus
-// gets nothing. The text stays one argument after the end of the options.
-TEST_P(X11Typing, TypesOnlyIntoTheFolderOnceItIsActive) {
-    const auto& c = GetParam();
-    on("windowactivate", c.activation);
-    on("getactivewindow", c.activeWindow);
+// A window manager that refuses or hangs leaves the window where it is, within the bound.
+TEST_P(X11Activation, AsksTheWindowManagerOnceWithinTheBound) {
+    on("windowactivate", GetParam().answer);
+    X11WindowLookup lookup;
     const auto started = std::chrono::steady_clock::now();
-    {
-        X11WindowLookup lookup;
-        EXPECT_EQ(lookup.typeInto(kFolder, "-ЛОРВА-ZTE"), c.typed);
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
-    EXPECT_EQ(calls(), c.calls);
-    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);  // the typing was reaped
-    EXPECT_EQ(errno, ECHILD);
+    EXPECT_EQ(lookup.activate(kFolder), GetParam().activated);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(calls(), std::vector<std::string>{"windowactivate 4194305"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Focus, X11Typing,
-    ::testing::Values(TypingCase{"FolderActive", "true", "echo 4194305", true, {kActivate, "getactivewindow", kTyping}},
-                      TypingCase{"FocusStaysElsewhere", "true", "echo 4194306", false, {kActivate, "getactivewindow"}},
-                      TypingCase{"NoActiveWindow", "true", "exit 1", false, {kActivate, "getactivewindow"}},
-                      TypingCase{"ActivationRefused", "exit 1", "echo 4194305", false, {kActivate}},
-                      TypingCase{"ActivationHangs", "exec /bin/sleep 30", "echo 4194305", false, {kActivate}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, X11Activation,
+                         ::testing::Values(ActivationCase{"Activated", "true", true},
+                                           ActivationCase{"Refused", "exit 1", false},
+                                           ActivationCase{"Hangs", "exec /bin/sleep 30", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SessionCase {
     const char* name;
     const char* display;
     const char* waylandDisplay;
     const char* sessionType;
-    const char* missingProgram;  // removed from PATH
+    bool withXdotool;
     bool usable;
 };
 
 class X11Session : public X11Desktop, public ::testing::WithParamInterface<SessionCase> {};
 
-// Where lookup cannot work, nothing is searched, activated or typed. The lookup waits for
-// any typing it started before it goes away, so the log and the absence of a child are
-// final here: the usable sessions show the same check seeing the typing.
-TEST_P(X11Session, WithoutAnX11DisplayFindsNothingAndTypesNothing) {
+// Where lookup cannot work, nothing is searched or activated.
+TEST_P(X11Session, WithoutAnX11DisplayFindsAndActivatesNothing) {
     const auto& c = GetParam();
     ScopedEnv displayValue("DISPLAY", c.display);
     ScopedEnv waylandValue("WAYLAND_DISPLAY", c.waylandDisplay);
     ScopedEnv sessionValue("XDG_SESSION_TYPE", c.sessionType);
-    if (c.missingProgram != nullptr) ::unlink(dir.file(c.missingProgram).c_str());
-    folderShownAndActivatable();
-    {
-        X11WindowLookup lookup;
-        EXPECT_EQ(lookup.canLookUp(), c.usable);
-        EXPECT_EQ(lookup.findVisibleWindow(kNetworkFolderTitleRu).has_value(), c.usable);
-        EXPECT_EQ(lookup.typeInto(kFolder, "x"), c.usable);
-    }
-    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
-    EXPECT_EQ(errno, ECHILD);
-    const std::vector<std::string> typed = {"search --onlyvisible --name ^Сетевые подключения$", kActivate,
-                                            "getactivewindow", "type --delay 20 -- x"};
-    EXPECT_EQ(calls(), c.usable ? typed : std::vector<std::string>{});
+    if (!c.withXdotool) ::unlink(dir.file("xdotool").c_str());
+    on("search", "echo " + std::to_string(kFolder));
+    X11WindowLookup lookup;
+    EXPECT_EQ(lookup.canLookUp(), c.usable);
+    EXPECT_EQ(lookup.findVisibleWindowOf(4242).has_value(), c.usable);
+    EXPECT_EQ(lookup.activate(kFolder), c.usable);
+    const std::vector<std::string> used = {"search --onlyvisible --pid 4242", "windowactivate 4194305"};
+    EXPECT_EQ(calls(), c.usable ? used : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, X11Session,
-                         ::testing::Values(SessionCase{"NoDisplay", nullptr, nullptr, nullptr, nullptr, false},
-                                           SessionCase{"EmptyDisplay", "", nullptr, nullptr, nullptr, false},
-                                           SessionCase{"WaylandDisplay", ":0", "wayland-0", nullptr, nullptr, false},
-                                           SessionCase{"WaylandSession", ":0", nullptr, "wayland", nullptr, false},
-                                           SessionCase{"NoXdotool", ":0", nullptr, "x11", "xdotool", false},
-                                           SessionCase{"NoTimeout", ":0", nullptr, "x11", "timeout", false},
-                                           SessionCase{"X11Session", ":0", nullptr, "x11", nullptr, true},
-                                           SessionCase{"PlainDisplay", ":99", "", nullptr, nullptr, true}),
+                         ::testing::Values(SessionCase{"NoDisplay", nullptr, nullptr, nullptr, true, false},
+                                           SessionCase{"EmptyDisplay", "", nullptr, nullptr, true, false},
+                                           SessionCase{"WaylandDisplay", ":0", "wayland-0", nullptr, true, false},
+                                           SessionCase{"WaylandSession", ":0", nullptr, "wayland", true, false},
+                                           SessionCase{"NoXdotool", ":0", nullptr, "x11", false, false},
+                                           SessionCase{"X11Session", ":0", nullptr, "x11", true, true},
+                                           SessionCase{"PlainDisplay", ":99", "", nullptr, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the connection editor as the folder, with stand-ins for it and for xdotool ----------------
+
+TEST(ConnectionEditorArgv, OpensTheConnectionByItsUuidOrTheList) {
+    FolderRequest request = networkFolderRequest("", "0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10");
+    EXPECT_EQ(connectionEditorArgv(request),
+              (std::vector<std::string>{"nm-connection-editor", "--edit=0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10"}));
+    request.connectionUuid.clear();
+    EXPECT_EQ(connectionEditorArgv(request), std::vector<std::string>{"nm-connection-editor"});
+    // Whatever the uuid holds, it stays the value of the one option.
+    request.connectionUuid = "--import=/etc/passwd";
+    EXPECT_EQ(connectionEditorArgv(request),
+              (std::vector<std::string>{"nm-connection-editor", "--edit=--import=/etc/passwd"}));
+}
+
+// The editor stand-in writes its process id and its arguments, then stays as long as the
+// script after it says: a running editor, or one that hands the request over and ends.
+class EditorFolder : public X11Desktop {
+protected:
+    void editor(const std::string& then) const {
+        dir.write("nm-connection-editor", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + dir.file("editor.args") +
+                                              "'\necho $$ > '" + dir.file("editor.pid.part") + "'\n/bin/mv '" +
+                                              dir.file("editor.pid.part") + "' '" + dir.file("editor.pid") + "'\n" +
+                                              then + "\n");
+        ::chmod(dir.file("nm-connection-editor").c_str(), 0755);
+    }
+    pid_t editorPid() const { return std::stoi(waitForFile(dir, "editor.pid")); }
+    // Ends a stand-in that is still running, as a user closing the editor would.
+    static void close(pid_t editor) {
+        ::kill(editor, SIGTERM);
+        ::waitpid(editor, nullptr, 0);
+    }
+};
+
+TEST_F(EditorFolder, WaitsForTheWindowOfTheEditorItStartedAndShowsIt) {
+    editor("exec /bin/sleep 30");
+    // The window shows from the third look on.
+    const std::string counter = "'" + dir.file("searches") + "'";
+    on("search", "n=0; [ -f " + counter + " ] && read -r n < " + counter + "; echo $((n+1)) > " + counter +
+                     "; [ $n -ge 2 ] && echo 4194305 || exit 1");
+    ConnectionEditorFolder folder;
+    ASSERT_TRUE(folder.open(networkFolderRequest("", "0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10")));
+    const pid_t started = editorPid();
+    EXPECT_EQ(dir.read("editor.args"), "--edit=0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10\n");
+
+    EXPECT_EQ(folder.look().state, FolderWindow::State::NotYet);
+    EXPECT_EQ(folder.look().state, FolderWindow::State::NotYet);
+    const FolderWindow shown = folder.look();
+    EXPECT_EQ(shown.state, FolderWindow::State::Shown);
+    EXPECT_EQ(shown.window, kFolder);
+    EXPECT_TRUE(folder.showEntry(shown.window));
+
+    const std::string search = "search --onlyvisible --pid " + std::to_string(started);
+    EXPECT_EQ(calls(), (std::vector<std::string>{search, search, search, "windowactivate 4194305"}));
+    close(started);
+}
+
+TEST_F(EditorFolder, AnEditorThatHandsTheRequestOverEndsTheWait) {
+    editor("exit 0");
+    on("search", "echo 4194305");
+    ConnectionEditorFolder folder;
+    ASSERT_TRUE(folder.open(networkFolderRequest("", "")));
+    editorPid();
+    EXPECT_EQ(dir.read("editor.args"), "\n");  // no arguments: the list
+    FolderWindow found;
+    for (int look = 0; look < 250 && found.state != FolderWindow::State::Unseeable; ++look) {
+        found = folder.look();
+        if (found.state != FolderWindow::State::Unseeable) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(found.state, FolderWindow::State::Unseeable);
+    EXPECT_EQ(folder.look().state, FolderWindow::State::Unseeable);
+    // Reaped: nothing of it is left to this process.
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(EditorFolder, WithoutTheEditorNothingStartsAndNothingIsWaitedFor) {
+    ConnectionEditorFolder folder;
+    EXPECT_FALSE(folder.open(networkFolderRequest("", "")));
+    EXPECT_EQ(folder.look().state, FolderWindow::State::Unseeable);
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(EditorFolder, WithoutADisplayTheEditorStartsAndIsNotWaitedFor) {
+    ScopedEnv noDisplay("DISPLAY", nullptr);
+    editor("exec /bin/sleep 30");
+    ConnectionEditorFolder folder;
+    ASSERT_TRUE(folder.open(networkFolderRequest("", "")));
+    const pid_t started = editorPid();
+    EXPECT_EQ(folder.look().state, FolderWindow::State::Unseeable);
+    EXPECT_TRUE(calls().empty());
+    close(started);
+}
+
+// An editor from an earlier configure may still be open when the next one starts another;
+// each is reaped once it ends, and one still open is left to the user.
+TEST_F(EditorFolder, EditorsAreReapedOnceTheyEndAndLeftOpenOtherwise) {
+    editor("exec /bin/sleep 30");
+    pid_t first = 0;
+    {
+        ConnectionEditorFolder folder;
+        ASSERT_TRUE(folder.open(networkFolderRequest("", "")));
+        first = editorPid();
+        ::unlink(dir.file("editor.pid").c_str());
+        editor("exit 0");
+        ASSERT_TRUE(folder.open(networkFolderRequest("", "")));
+        const pid_t second = editorPid();
+        EXPECT_NE(second, first);
+        for (int look = 0; look < 250 && folder.look().state != FolderWindow::State::Unseeable; ++look)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(::kill(first, 0), 0);  // the first editor still runs, a child of this process
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), 0);
+    close(first);
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
 
 }  // namespace
 }  // namespace qirvel::testing

@@ -79,25 +79,17 @@ private:
     Events& events_;
 };
 
-class JournalProcesses : public FakeProcessStarter {
+// The folder's opening and the entry shown in it, in the journal.
+class JournalFolder : public FakeConnectionsFolder {
 public:
-    explicit JournalProcesses(Events& events) : events_(events) {}
-    bool start(const ShellCommand& command) override {
-        // Only the start of the line: the rest follows the environment's windir.
-        events_.push_back("start " + command.windowsCommandLine.substr(0, 9));
-        return FakeProcessStarter::start(command);
+    explicit JournalFolder(Events& events) : events_(events) {}
+    bool open(const FolderRequest& request) override {
+        events_.push_back("open folder at " + (request.connectionUuid.empty() ? "list" : request.connectionUuid));
+        return FakeConnectionsFolder::open(request);
     }
-
-private:
-    Events& events_;
-};
-
-class JournalWindows : public FakeWindowLookup {
-public:
-    explicit JournalWindows(Events& events) : events_(events) {}
-    bool typeInto(WindowId window, const std::string& text) override {
-        events_.push_back("keys " + text);
-        return FakeWindowLookup::typeInto(window, text);
+    bool showEntry(WindowId window) override {
+        events_.push_back("show entry");
+        return FakeConnectionsFolder::showEntry(window);
     }
 
 private:
@@ -183,8 +175,7 @@ protected:
     TestContext base;
     ModemDouble http;
     JournalToolkit toolkit{events};
-    JournalProcesses processes{events};
-    JournalWindows windows{events};
+    JournalFolder folder{events};
     JournalRas ras{events};
     FakeNetworkManager networkManager;
     DialUpNotices notices;
@@ -194,8 +185,7 @@ protected:
     FakeSetupView setupView;
     DialUpSeams dialUp{ras,
                        networkManager,
-                       processes,
-                       windows,
+                       folder,
                        toolkit,
                        base.clock,
                        std::chrono::milliseconds(base.profile.folderWaitLimitMs),
@@ -294,7 +284,7 @@ TEST_P(PvcSequence, FollowsModeModelAndVci) {
               internet && std::string(model) == "ZXDSL 831AII" ? 1 : 0);
     EXPECT_EQ(networkManager.puts.size(), dialUp ? 1u : 0u);
     EXPECT_TRUE(ras.writes.empty());
-    EXPECT_EQ(processes.started.size(), dialUp ? 1u : 0u);
+    EXPECT_EQ(folder.opened.size(), dialUp ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCases, PvcSequence,
@@ -452,14 +442,13 @@ TEST_F(ProvisioningTest, RemovalOfIptvPvcNamesItsOwnNumbers) {
 
 TEST_F(ProvisioningTest, Bridge831AIIRunsSequenceDialogPortMapThenDialUp) {
     base.state.model = "ZXDSL 831AII";
-    windows.existing = {"Сетевые подключения"};
     dialog.choice = ModemPort::Ethernet;
     addPVC(50, kBridge, "ppp1@kvt");
     const Paths bridge = pvcPaths("ZXDSL 531BII", kBridge, 50);
-    EXPECT_EQ(events, (Events{"spvc PVC 1/50", "events", "GET " + bridge[0], "GET " + bridge[1], "GET " + bridge[2],
-                              "events", "dialog", "events", "GET " + kPortMapEthernet, "spvc Создание RAS",
-                              "nm ЛОРВА-ZTE ppp1@kvt", "start cmd /x/c ", "keys ЛОРВА-ZTE"}));
-    EXPECT_EQ(processes.started.at(0).kind, CommandKind::NetworkFolder);
+    EXPECT_EQ(events,
+              (Events{"spvc PVC 1/50", "events", "GET " + bridge[0], "GET " + bridge[1], "GET " + bridge[2], "events",
+                      "dialog", "events", "GET " + kPortMapEthernet, "spvc Создание RAS", "nm ЛОРВА-ZTE ppp1@kvt",
+                      "open folder at " + std::string(kFakeConnectionUuid), "show entry"}));
 }
 
 TEST_F(ProvisioningTest, Router831AIIMapsUsbPortWithoutDialUp) {
@@ -471,55 +460,49 @@ TEST_F(ProvisioningTest, Router831AIIMapsUsbPortWithoutDialUp) {
     EXPECT_EQ(http.paths(), expected);
     EXPECT_TRUE(ras.writes.empty());
     EXPECT_TRUE(networkManager.puts.empty());
-    EXPECT_TRUE(processes.started.empty());
+    EXPECT_TRUE(folder.opened.empty());
     EXPECT_EQ(events.back(), "GET " + kPortMapUsb);
 }
 
-TEST_F(ProvisioningTest, KeystrokesOnceTheFolderAppears) {
-    windows.existing = {"Network Connections"};
-    windows.appearsAfterLookups = 7;
+TEST_F(ProvisioningTest, TheEntryIsShownOnceTheFolderAppears) {
+    folder.looksBeforeEnd = 7;
     addPVC(50, kBridge, "ppp1@kvt");
     ASSERT_EQ(networkManager.puts.size(), 1u);
     EXPECT_EQ(networkManager.puts[0].name, "ЛОРВА-ZTE");
-    EXPECT_EQ(windows.keystrokes, (std::vector<std::string>{"ЛОРВА-ZTE"}));
+    EXPECT_EQ(folder.entriesShown, std::vector<WindowId>{FakeConnectionsFolder::kWindow});
     EXPECT_GT(base.clock.slept.count(), 0);
-}
-
-TEST_F(ProvisioningTest, KeystrokesGoToTheFolderWindowThatWasFound) {
-    windows.existing = {"Сетевые подключения — копия", "Network Connections"};
-    addPVC(50, kBridge, "ppp1@kvt");
-    EXPECT_EQ(windows.typedInto, (std::vector<WindowId>{FakeWindowLookup::kFirstWindowId + 1}));
+    EXPECT_LT(base.clock.slept, std::chrono::milliseconds(base.profile.folderWaitLimitMs));
 }
 
 // Without a way to see the folder, waiting 15 s would only hold the user up: the entry is
-// still written and the folder opened, in that order, and nothing is typed anywhere.
-TEST_F(ProvisioningTest, NoWaitAndNoKeystrokesWhereNoWindowCanBeLookedUp) {
-    windows.usable = false;
-    windows.existing = {"Сетевые подключения"};
+// still kept and the folder opened, in that order, and the entry is shown nowhere.
+TEST_F(ProvisioningTest, NoWaitAndNothingShownWhereNoWindowWillBeFound) {
+    folder.end = FolderWindow::State::Unseeable;
     addPVC(50, kBridge, "ppp1@kvt");
     ASSERT_GE(events.size(), 3u);
-    EXPECT_EQ(Events(events.end() - 3, events.end()),
-              (Events{"spvc Создание RAS", "nm ЛОРВА-ZTE ppp1@kvt", "start cmd /x/c "}));
+    EXPECT_EQ(Events(events.end() - 3, events.end()), (Events{"spvc Создание RAS", "nm ЛОРВА-ZTE ppp1@kvt",
+                                                              "open folder at " + std::string(kFakeConnectionUuid)}));
     EXPECT_EQ(base.clock.slept.count(), 0);
-    EXPECT_EQ(windows.lookups, 0);
-    EXPECT_TRUE(windows.keystrokes.empty());
+    EXPECT_EQ(folder.looks, 1);
+    EXPECT_TRUE(folder.entriesShown.empty());
 }
 
-TEST_F(ProvisioningTest, NoKeystrokesWhenTheFolderNeverAppears) {
+TEST_F(ProvisioningTest, NothingShownWhenTheFolderNeverAppears) {
+    folder.end = FolderWindow::State::NotYet;
     addPVC(50, kBridge, "ppp1@kvt");
-    EXPECT_TRUE(windows.keystrokes.empty());
+    EXPECT_TRUE(folder.entriesShown.empty());
     // It slept through the limit instead of spinning, and then went on.
     EXPECT_EQ(base.clock.slept, std::chrono::milliseconds(base.profile.folderWaitLimitMs));
     EXPECT_LT(toolkit.processEventsCount, 400);
 }
 
 TEST_F(ProvisioningTest, NoWaitWhenTheFolderCouldNotBeStarted) {
-    processes.result = false;
-    windows.existing = {"Сетевые подключения"};
+    folder.starts = false;
     addPVC(50, kBridge, "ppp1@kvt");
     EXPECT_EQ(networkManager.puts.size(), 1u);
     EXPECT_EQ(base.clock.slept.count(), 0);
-    EXPECT_TRUE(windows.keystrokes.empty());
+    EXPECT_EQ(folder.looks, 0);
+    EXPECT_TRUE(folder.entriesShown.empty());
 }
 
 // ---- login check ----------------------------------------------------------------------------

@@ -3,6 +3,9 @@
 // replaced or added, in as few round trips as the manager's interface allows.
 #include "platform/networkmanager/dbus_network_manager.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusError>
@@ -13,12 +16,14 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 #include <QVariant>
 
 #include <atomic>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace qirvel {
 
@@ -30,6 +35,8 @@ const QString kSettingsPath = QStringLiteral("/org/freedesktop/NetworkManager/Se
 const QString kSettingsInterface = QStringLiteral("org.freedesktop.NetworkManager.Settings");
 const QString kConnectionInterface = QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection");
 const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
+const QString kPppoeType = QStringLiteral("pppoe");
 
 // NMSettingSecretFlags.
 constexpr uint kSecretAgentOwned = 0x1;
@@ -68,17 +75,19 @@ bool isTransportError(const QDBusError& error) {
 }
 
 // Every setting of a PPPoE connection that NetworkManager would otherwise fill with defaults
-// of its own choosing is written out, so that replacing an old connection leaves nothing of it.
-// No 802-3-ethernet setting: PPPoE does without one, and without it the connection may run
-// over any Ethernet device, as the entry names none.
-ConnectionSettings settingsFor(const PppoeConnection& connection, const QString& uuid) {
+// of its own choosing is written out, so that replacing an old connection leaves nothing of it
+// but whom it is for. No 802-3-ethernet setting: PPPoE does without one, and without it the
+// connection may run over any Ethernet device, as the entry names none.
+ConnectionSettings settingsFor(const PppoeConnection& connection, const QString& uuid, const QStringList& permissions) {
     ConnectionSettings settings;
     settings[QStringLiteral("connection")] = {
         {QStringLiteral("id"), text(connection.name)},
         {QStringLiteral("uuid"), uuid},
-        {QStringLiteral("type"), QStringLiteral("pppoe")},
+        {QStringLiteral("type"), kPppoeType},
         {QStringLiteral("autoconnect"), connection.connectAutomatically},
     };
+    // No permissions at all is a connection of every user.
+    if (!permissions.isEmpty()) settings[QStringLiteral("connection")][QStringLiteral("permissions")] = permissions;
     settings[QStringLiteral("pppoe")] = {
         {QStringLiteral("username"), text(connection.userName)},
         {QStringLiteral("password-flags"), connection.askPasswordWhenDialling ? kSecretNotSaved : kSecretAgentOwned},
@@ -104,17 +113,55 @@ ConnectionSettings settingsFor(const PppoeConnection& connection, const QString&
 
 QString newUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-// A connection whose settings were read, when its id is the one looked for.
+// NetworkManager's form of "this user alone": user:NAME: (the last field is reserved). Empty
+// when the user has no name, which no connection can then be limited to.
+QString thisUserPermission() {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return {};
+    return QStringLiteral("user:%1:").arg(QString::fromLocal8Bit(found->pw_name));
+}
+
+// Whom a new connection is for: this user alone, or every user (no permissions at all).
+// Nothing when it is to be this user's alone and the user has no name: made for every user
+// instead, it would show the login this user typed to all.
+std::optional<QStringList> permissionsOfNew(const PppoeConnection& connection) {
+    if (!connection.onlyForThisUser) return QStringList();
+    const QString user = thisUserPermission();
+    if (user.isEmpty()) return std::nullopt;
+    return QStringList{user};
+}
+
+// An "as" inside a variant arrives as a string list or, depending on how the sender typed
+// it, as an argument still to be read.
+QStringList stringList(const QVariant& value) {
+    if (value.metaType() == QMetaType::fromType<QDBusArgument>()) return qdbus_cast<QStringList>(value);
+    return value.toStringList();
+}
+
+// A connection whose settings were read, of the id and the type looked for.
 struct Found {
     QDBusObjectPath path;
     QString uuid;
+    QStringList permissions;
 };
 
-std::optional<Found> foundIfNamed(const QDBusObjectPath& path, const ConnectionSettings& settings,
-                                  const QString& wantedId) {
+// What the settings of one connection say about the id looked for.
+struct Reading {
+    std::optional<Found> ours;
+    // The connection's type, when it has the id but is no PPPoE connection.
+    std::optional<std::string> otherType;
+};
+
+Reading readingOf(const QDBusObjectPath& path, const ConnectionSettings& settings, const QString& wantedId) {
     const QVariantMap general = settings.value(QStringLiteral("connection"));
-    if (general.value(QStringLiteral("id")).toString() != wantedId) return std::nullopt;
-    return Found{path, general.value(QStringLiteral("uuid")).toString()};
+    if (general.value(QStringLiteral("id")).toString() != wantedId) return {};
+    const QString type = general.value(QStringLiteral("type")).toString();
+    if (type != kPppoeType) return {std::nullopt, type.toStdString()};
+    return {Found{path, general.value(QStringLiteral("uuid")).toString(),
+                  stringList(general.value(QStringLiteral("permissions")))},
+            std::nullopt};
 }
 
 std::atomic<unsigned> connectionCounter{0};
@@ -194,6 +241,7 @@ PutConnectionResult DbusNetworkManager::putPppoeConnection(const PppoeConnection
 
     const QString wantedId = text(connection.name);
     std::optional<Found> existing;
+    std::vector<std::string> otherTypes;
     // The connection put last time is most likely still the one of that name: read it first,
     // and list every connection only when it is gone, renamed or its path now names another.
     // NetworkManager has no look-up by name, and a path says nothing about its connection's.
@@ -203,13 +251,19 @@ PutConnectionResult DbusNetworkManager::putPppoeConnection(const PppoeConnection
             bus.call(lastPut, kConnectionInterface, QStringLiteral("GetSettings"), {}, bus_.readTimeout);
         if (!read.isValid() && isTransportError(read.error())) return unanswered(read.error());
         answered = true;
-        if (read.isValid()) existing = foundIfNamed(QDBusObjectPath(lastPut), read.value(), wantedId);
+        if (read.isValid()) {
+            Reading reading = readingOf(QDBusObjectPath(lastPut), read.value(), wantedId);
+            if (reading.otherType) otherTypes.push_back(*reading.otherType);
+            existing = std::move(reading.ours);
+        }
     }
     if (!existing) {
         const QDBusReply<QList<QDBusObjectPath>> listed =
             bus.call(kSettingsPath, kSettingsInterface, QStringLiteral("ListConnections"), {}, bus_.readTimeout);
         if (!listed.isValid()) return unanswered(listed.error());
         answered = true;
+        // Read to the end even once ours is found: a connection of that name and another
+        // type further on is to be told of.
         for (const QDBusObjectPath& path : listed.value()) {
             if (path.path() == lastPut) continue;  // read above
             const QDBusReply<ConnectionSettings> read =
@@ -220,29 +274,34 @@ PutConnectionResult DbusNetworkManager::putPppoeConnection(const PppoeConnection
                 if (isTransportError(read.error())) return failed(read.error());
                 continue;
             }
-            existing = foundIfNamed(path, read.value(), wantedId);
-            if (existing) break;
+            Reading reading = readingOf(path, read.value(), wantedId);
+            if (reading.otherType) otherTypes.push_back(*reading.otherType);
+            if (reading.ours && !existing) existing = std::move(reading.ours);
         }
     }
 
     if (existing) {
         // The connection stays the same one under its uuid, which NetworkManager and other
-        // programs know it by; only its settings change.
+        // programs know it by, and stays for whom it was for; only its settings change.
         const QString uuid = existing->uuid.isEmpty() ? newUuid() : existing->uuid;
-        const QDBusMessage reply =
-            bus.call(existing->path.path(), kConnectionInterface, QStringLiteral("Update"),
-                     {QVariant::fromValue(settingsFor(connection, uuid))}, bus_.writeTimeout, true);
+        const QDBusMessage reply = bus.call(existing->path.path(), kConnectionInterface, QStringLiteral("Update"),
+                                            {QVariant::fromValue(settingsFor(connection, uuid, existing->permissions))},
+                                            bus_.writeTimeout, true);
         if (reply.type() != QDBusMessage::ReplyMessage) return failed(QDBusError(reply));
         lastPut_ = existing->path.path().toStdString();
-        return {PutConnectionResult::Outcome::Replaced, {}};
+        return {PutConnectionResult::Outcome::Replaced, {}, uuid.toStdString(), otherTypes};
     }
 
+    const std::optional<QStringList> permissions = permissionsOfNew(connection);
+    if (!permissions)
+        return {PutConnectionResult::Outcome::Failed, "no user name for uid " + std::to_string(::geteuid())};
+    const QString uuid = newUuid();
     const QDBusReply<QDBusObjectPath> added =
         bus.call(kSettingsPath, kSettingsInterface, QStringLiteral("AddConnection"),
-                 {QVariant::fromValue(settingsFor(connection, newUuid()))}, bus_.writeTimeout, true);
+                 {QVariant::fromValue(settingsFor(connection, uuid, *permissions))}, bus_.writeTimeout, true);
     if (!added.isValid()) return failed(added.error());
     lastPut_ = added.value().path().toStdString();
-    return {PutConnectionResult::Outcome::Created, {}};
+    return {PutConnectionResult::Outcome::Created, {}, uuid.toStdString(), otherTypes};
 }
 
 }  // namespace qirvel

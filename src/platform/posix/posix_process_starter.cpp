@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Linux stand-ins for the Windows commands, started detached and never through a shell parse.
+// Linux stand-ins for the Windows console probes, started detached and never through a shell parse.
 #include "platform/posix/posix_process_starter.h"
 
 #include <fcntl.h>
@@ -48,7 +48,6 @@ std::optional<std::vector<std::string>> probeArgv(const ShellCommand& command, c
         case CommandKind::TraceRoute:
             if (values.size() != 1) return std::nullopt;
             return std::vector<std::string>{"traceroute", "-n", values[0]};
-        case CommandKind::NetworkFolder: break;
     }
     return std::nullopt;
 }
@@ -118,15 +117,10 @@ LocalTools findLocalTools() {
         }
     }
     tools.hasTelnet = !findOnPath("telnet").empty();
-    tools.hasConnectionEditor = !findOnPath("nm-connection-editor").empty();
     return tools;
 }
 
 std::vector<std::string> posixArgv(const ShellCommand& command, const LocalTools& tools) {
-    if (command.kind == CommandKind::NetworkFolder) {
-        if (!tools.hasConnectionEditor) return {};
-        return {"nm-connection-editor"};
-    }
     for (const auto& value : command.arguments)
         if (startsLikeOption(value)) return {};
     const auto tool = probeArgv(command, tools);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Starting local tools on Linux in place of cmd and ncpa.cpl: detached, from argument lists.
+// Starting local tools on Linux in place of cmd: detached, from argument lists.
 #pragma once
 
 #include <sys/types.h>
@@ -23,7 +23,6 @@ struct Terminal {
 struct LocalTools {
     std::optional<Terminal> terminal;
     bool hasTelnet = false;
-    bool hasConnectionEditor = false;
 };
 
 // The full path of a program in an absolute directory on PATH (or the name itself when it

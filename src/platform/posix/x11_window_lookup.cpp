@@ -23,14 +23,6 @@ namespace qirvel {
 namespace {
 
 constexpr std::chrono::milliseconds kXdotoolLimit{2000};
-constexpr int kTypingDelayMs = 20;
-
-// Typing goes on while the program does, so coreutils' timeout bounds it: the usual limit
-// plus the time the keystroke delay itself takes.
-std::string typingLimitSeconds(const std::string& text) {
-    const auto typing = std::chrono::milliseconds(kTypingDelayMs * static_cast<long long>(text.size()));
-    return std::to_string(std::chrono::ceil<std::chrono::seconds>(kXdotoolLimit + typing).count());
-}
 
 bool readUntilEnd(int fd, std::chrono::steady_clock::time_point deadline, std::string& output) {
     for (;;) {
@@ -81,11 +73,6 @@ std::optional<WindowId> firstWindowId(const std::string& output) {
     return id;
 }
 
-std::optional<WindowId> xdotoolWindow(const std::vector<std::string>& arguments) {
-    const auto output = runCaptured(arguments);
-    return output ? firstWindowId(*output) : std::nullopt;
-}
-
 bool isSet(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
@@ -98,50 +85,18 @@ bool isWaylandSession() {
 
 }  // namespace
 
-std::string exactTitlePattern(const std::string& title) {
-    constexpr std::string_view special = "\\^$.|?*+()[]{}";
-    std::string pattern = "^";
-    for (const char ch : title) {
-        if (special.find(ch) != std::string_view::npos) pattern += '\\';
-        pattern += ch;
-    }
-    return pattern + "$";
-}
-
 X11WindowLookup::X11WindowLookup() {
-    usable_ =
-        isSet("DISPLAY") && !isWaylandSession() && !findOnPath("xdotool").empty() && !findOnPath("timeout").empty();
+    usable_ = isSet("DISPLAY") && !isWaylandSession() && !findOnPath("xdotool").empty();
 }
 
-X11WindowLookup::~X11WindowLookup() { reapTyping(true); }
-
-std::optional<WindowId> X11WindowLookup::findVisibleWindow(const std::string& title) {
-    if (!usable_) return std::nullopt;
-    return xdotoolWindow({"xdotool", "search", "--onlyvisible", "--name", exactTitlePattern(title)});
+std::optional<WindowId> X11WindowLookup::findVisibleWindowOf(pid_t process) {
+    if (!usable_ || process <= 0) return std::nullopt;
+    const auto output = runCaptured({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(process)});
+    return output ? firstWindowId(*output) : std::nullopt;
 }
 
-bool X11WindowLookup::typeInto(WindowId window, const std::string& text) {
-    reapTyping(false);
-    if (!usable_) return false;
-    const std::string id = std::to_string(window);
-    // A window manager may refuse the focus; whatever kept it then must not get the keys.
-    if (!runCaptured({"xdotool", "windowactivate", "--sync", id})) return false;
-    if (xdotoolWindow({"xdotool", "getactivewindow"}) != window) return false;
-    const pid_t child = startChild({"timeout", "-s", "KILL", typingLimitSeconds(text), "xdotool", "type", "--delay",
-                                    std::to_string(kTypingDelayMs), "--", text});
-    if (child < 0) return false;
-    typing_.push_back(child);
-    return true;
-}
-
-void X11WindowLookup::reapTyping(bool wait) {
-    std::erase_if(typing_, [wait](pid_t child) {
-        int status = 0;
-        pid_t reaped;
-        while ((reaped = ::waitpid(child, &status, wait ? 0 : WNOHANG)) < 0 && errno == EINTR) {
-        }
-        return reaped != 0;
-    });
+bool X11WindowLookup::activate(WindowId window) {
+    return usable_ && runCaptured({"xdotool", "windowactivate", std::to_string(window)}).has_value();
 }
 
 }  // namespace qirvel

@@ -1,38 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Window lookup and typing on an X11 desktop through xdotool; inert where there is none.
+// Window lookup on an X11 desktop through xdotool; inert where there is none.
 #pragma once
 
 #include <sys/types.h>
 
-#include <string>
-#include <vector>
+#include <optional>
 
-#include "platform/window_lookup.h"
+#include "platform/connections_folder.h"
 
 namespace qirvel {
 
-// The extended regular expression that matches exactly this title and nothing longer.
-std::string exactTitlePattern(const std::string& title);
-
-class X11WindowLookup : public WindowLookup {
+class X11WindowLookup {
 public:
-    // Looks once for an X display, for xdotool and timeout, and for a Wayland session (whose
-    // own windows xdotool cannot see); without them every lookup fails and nothing is typed.
+    // Looks once for an X display, for xdotool and for a Wayland session (whose own windows
+    // xdotool cannot see); without them every lookup fails and nothing is activated.
     X11WindowLookup();
-    // Waits for the typing it started, which its time limit bounds.
-    ~X11WindowLookup() override;
-    X11WindowLookup(const X11WindowLookup&) = delete;
-    X11WindowLookup& operator=(const X11WindowLookup&) = delete;
 
-    bool canLookUp() const override { return usable_; }
-    std::optional<WindowId> findVisibleWindow(const std::string& title) override;
-    bool typeInto(WindowId window, const std::string& text) override;
+    // False when no window of another program can ever be found here, so waiting for one is
+    // pointless.
+    bool canLookUp() const { return usable_; }
+    // A window of that process (by the _NET_WM_PID it set) that is shown on the screen; an
+    // unmapped or hidden one does not count. Found whatever its title says, in any language.
+    std::optional<WindowId> findVisibleWindowOf(pid_t process);
+    // Asks the window manager to bring the window to the front and give it the focus; false
+    // when that could not be asked, or was refused.
+    bool activate(WindowId window);
 
 private:
-    void reapTyping(bool wait);
-
     bool usable_ = false;
-    std::vector<pid_t> typing_;
 };
 
 }  // namespace qirvel

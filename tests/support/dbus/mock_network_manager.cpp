@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -183,6 +184,12 @@ QVariant plainValue(const QVariant& value) {
         return plainValue(value.value<QDBusVariant>().variant());
     if (value.metaType() == QMetaType::fromType<QDBusArgument>()) return readElement(value.value<QDBusArgument>());
     if (value.metaType() == QMetaType::fromType<QDBusObjectPath>()) return value.value<QDBusObjectPath>().path();
+    // An "as" may arrive already read into a string list: the same array as any other.
+    if (value.metaType() == QMetaType::fromType<QStringList>()) {
+        QVariantList items;
+        for (const QString& item : value.toStringList()) items << item;
+        return items;
+    }
     return value;
 }
 
@@ -197,6 +204,11 @@ std::map<std::string, std::string> flatten(const NmSettings& settings) {
     return fields;
 }
 
+std::string thisUserOnly() {
+    const passwd* user = ::getpwuid(::geteuid());
+    return "user:" + std::string(user != nullptr ? user->pw_name : "") + ":";
+}
+
 std::map<std::string, std::string> providerConnectionFields(const std::string& login) {
     return {
         {"connection.autoconnect", "b false"}, {"connection.id", "s ЛОРВА-ZTE"},
@@ -206,6 +218,8 @@ std::map<std::string, std::string> providerConnectionFields(const std::string& l
         {"ppp.refuse-mschap", "b false"},      {"ppp.refuse-mschapv2", "b false"},
         {"ppp.refuse-pap", "b false"},         {"pppoe.password-flags", "u 2"},
         {"pppoe.username", "s " + login},
+        // Made by the program: this user's alone.
+        {"connection.permissions", "a [" + thisUserOnly() + "]"},
     };
 }
 

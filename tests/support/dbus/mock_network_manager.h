@@ -27,8 +27,12 @@ using NmSettings = QMap<QString, QVariantMap>;
 // difference names the field and its D-Bus type.
 std::map<std::string, std::string> flatten(const NmSettings& settings);
 
-// What NetworkManager has to hold for the provider's dial-up entry under that login, flattened
-// as above, with the uuid left out: each put gets its own, and tests check it on their own.
+// NetworkManager's permission of the user who runs the tests alone: user:NAME:.
+std::string thisUserOnly();
+
+// What NetworkManager has to hold for the provider's dial-up entry under that login when the
+// program made it, flattened as above, with the uuid left out: each put gets its own, and
+// tests check it on their own.
 std::map<std::string, std::string> providerConnectionFields(const std::string& login);
 std::map<std::string, std::string> flattenWithoutUuid(const NmSettings& settings);
 
@@ -95,8 +99,8 @@ private:
     QDBusConnection bus_;
 };
 
-// A D-Bus value with every container opened into QVariantMap / QVariantList and every
-// variant unwrapped; object paths become their text.
+// A D-Bus value with every container opened into QVariantMap / QVariantList (string lists
+// too) and every variant unwrapped; object paths become their text.
 QVariant plainValue(const QVariant& value);
 
 }  // namespace qirvel::testing

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A private Xvfb for the tests that need a real X server, bounded in time like every helper.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace qirvel::testing {
+
+// Xvfb on the first free display, listening on no network; stopped when this goes away.
+class XvfbDisplay {
+public:
+    XvfbDisplay();
+    ~XvfbDisplay();
+    XvfbDisplay(const XvfbDisplay&) = delete;
+    XvfbDisplay& operator=(const XvfbDisplay&) = delete;
+
+    // ":N", the value for DISPLAY.
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+}  // namespace qirvel::testing
