@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev qt6-charts-dev libqt6opengl6-dev
   libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth xdotool fonts-dejavu-core
   fonts-liberation2 qt6-translations-l10n
   clang libclang-rt-14-dev
   dbus python3-dbusmock

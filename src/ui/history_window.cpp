@@ -24,6 +24,7 @@
 #include "modem/modem_link.h"
 #include "platform/trusted_files.h"
 #include "recorder/support_report_source.h"
+#include "ui/guarded_operation.h"
 #include "ui/history_charts.h"
 #include "ui/line_history.h"
 
@@ -381,6 +382,7 @@ void HistoryWindow::onSavePng() {
 }
 
 void HistoryWindow::onSupportReport() {
+    if (deferBehindReading(history_.context().guard, this, [this] { onSupportReport(); })) return;
     const auto report = supportReportText();
     if (!report) {
         tell(history_.store() == nullptr ? "История недоступна: " + history_.storeError()
