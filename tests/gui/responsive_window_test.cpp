@@ -191,12 +191,16 @@ public:
 
     std::vector<qint64> ticks;
     int paints = 0;
+    // Moves of the one child counted in `moves`, however its positions repeat.
+    QWidget* moving = nullptr;
+    int moves = 0;
 
 protected:
     bool eventFilter(QObject* target, QEvent* event) override {
         if (event->type() == QEvent::Paint && target->isWidgetType() &&
             (target == &window_ || window_.isAncestorOf(static_cast<QWidget*>(target))))
             ++paints;
+        if (event->type() == QEvent::Move && target == moving) ++moves;
         return false;
     }
 
@@ -221,18 +225,19 @@ TEST(WindowWhileWaiting, PaintsAndTicks) {
     scene.fault("hang");
 
     WindowThreadWatch watch(form);
-    QWidget* arrow = control<QWidget>(&form, "Picture4");
+    // The arrow comes back to its top every 220 ms: two looks at its place may well agree.
+    watch.moving = control<QWidget>(&form, "Picture4");
     struct Seen {
         bool busyCursor = false;
         bool formBusy = false;
         int paints = 0;
-        int arrowTop = 0;
+        int arrowMoves = 0;
     } early, late;
     const auto look = [&](Seen& seen) {
         seen.busyCursor = busyCursorShown();
         seen.formBusy = form.busy();
         seen.paints = watch.paints;
-        seen.arrowTop = arrow->y();
+        seen.arrowMoves = watch.moves;
     };
     QTimer::singleShot(500, [&] { look(early); });
     QTimer::singleShot(1200, [&] { look(late); });
@@ -252,7 +257,7 @@ TEST(WindowWhileWaiting, PaintsAndTicks) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(early.formBusy);
     EXPECT_GT(late.paints, early.paints) << "the window did not repaint while the modem was waited for";
-    EXPECT_NE(late.arrowTop, early.arrowTop) << "the reboot notice arrow stood still";
+    EXPECT_GT(late.arrowMoves, early.arrowMoves) << "the reboot notice arrow stood still";
     EXPECT_FALSE(form.busy());
 }
 
