@@ -87,6 +87,8 @@ void TrafficMeter::updateTraffic(bool showResult) {
     const auto hold = reading_.tryHold();
     if (!hold) return;
     const PageReply reply = readModelAndCounters();
+    // The toggle went off while the modem was read: the report shown when it did stays.
+    if (showResult && !running_) return;
     if (reply != PageReply::Answered) {
         tellOutage(reply);
         return;

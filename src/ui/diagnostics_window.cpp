@@ -186,8 +186,9 @@ void DiagnosticsWindow::onNetworkConnections() {
 }
 
 // The save lets events run while it waits for the modem; a second click then must not send
-// the rule again.
+// the rule again. A click while the traffic meter reads behind this window saves afterwards.
 void DiagnosticsWindow::onSave() {
+    if (deferBehindReading(context_.guard, this, [this] { onSave(); })) return;
     const PortForwardForm form{externalStartEdit_->text().toStdString(),
                                externalEndEdit_->text().toStdString(),
                                localStartEdit_->text().toStdString(),

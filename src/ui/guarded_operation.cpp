@@ -9,6 +9,7 @@
 #include "base/operation_guard.h"
 #include "platform/qt/background_transport.h"
 #include "platform/qt/qt_toolkit.h"
+#include "platform/qt/window_thread_wait.h"
 
 namespace qirvel {
 
@@ -71,6 +72,26 @@ bool runGuarded(OperationGuard& guard, QWidget* window, const std::vector<QWidge
         focus.noteDisplaced();
         operation();
     }
+    return true;
+}
+
+bool runReading(OperationGuard& guard, QWidget* window, const std::function<void()>& reading) {
+    {
+        const auto hold = guard.tryHold(OperationGuard::Holder::Reading);
+        if (!hold) return false;
+        const BoxOwner owner(window);
+        const ModemOperation modemOperation(WhileWaiting::TakeInput);
+        reading();
+    }
+    for (const std::function<void()>& action : guard.takeKept()) action();
+    return true;
+}
+
+bool deferBehindReading(OperationGuard& guard, QWidget* window, std::function<void()> action) {
+    if (!guard.heldByReading()) return false;
+    guard.keep([window = QPointer<QWidget>(window), action = std::move(action)] {
+        if (window && window->isVisible()) action();
+    });
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include "platform/qt/qt_toolkit.h"
 #include "platform/trusted_files.h"
 #include "recorder/support_report_source.h"
+#include "ui/guarded_operation.h"
 #include "ui/history_charts.h"
 #include "ui/line_history.h"
 
@@ -386,6 +387,7 @@ void HistoryWindow::onSavePng() {
 }
 
 void HistoryWindow::onSupportReport() {
+    if (deferBehindReading(history_.context().guard, this, [this] { onSupportReport(); })) return;
     const auto report = supportReportText();
     if (!report) {
         tell(history_.store() == nullptr ? unavailableText(history_.storeError())

@@ -10,7 +10,6 @@
 
 #include "base/app_context.h"
 #include "modem/modem_link.h"
-#include "platform/qt/background_transport.h"
 #include "ui/guarded_operation.h"
 #include "ui/history_window.h"
 #include "ui/line_tray_icon.h"
@@ -90,20 +89,18 @@ bool LineHistory::setRecording(bool on) {
 
 // Like the traffic meter's tick, a sample never runs inside another operation: it waits for the
 // guard instead, a second at a time, and takes the guard itself so nothing starts over it. It
-// disables no control and shows no box: a modem that does not answer is a sample that says so.
+// disables no control, holds none of the user's input and shows no box: a modem that does not
+// answer is a sample that says so.
 void LineHistory::sampleNow() {
     if (!settings_.recording || !recorder_) return;
     std::optional<RecordedSample> recorded;
-    {
-        const auto hold = context_.guard.tryHold();
-        if (!hold) {
-            retryTimer_->start();
-            return;
-        }
-        retryTimer_->stop();
-        const ModemOperation operation;
-        recorded = recorder_->recordOnce(ModemLink(context_.state, context_.http));
+    const bool ran = runReading(context_.guard, nullptr,
+                                [&] { recorded = recorder_->recordOnce(ModemLink(context_.state, context_.http)); });
+    if (!ran) {
+        retryTimer_->start();
+        return;
     }
+    retryTimer_->stop();
     // The guard is free again here: a close put off while the sample ran can now go through.
     if (afterOperation_) afterOperation_();
     if (recorded) {

@@ -450,6 +450,7 @@ void MainWindow::prepareFor(const ModelTraits& model) {
 void MainWindow::setModalRunner(ModalRunner runner) { runModal_ = std::move(runner); }
 
 void MainWindow::runAction(const std::function<void()>& action) {
+    if (deferBehindReading(context_.guard, this, [this, action] { runAction(action); })) return;
     runGuarded(context_.guard, this, actionControls_, action);
     if (closePending_) close();
 }
@@ -486,15 +487,20 @@ void MainWindow::onSpeedToggled(bool checked) {
         meter_.stop();
         return;
     }
-    runAction([this] { meter_.start(); });
-    trafficTimer_->start();
+    runAction([this] {
+        // A start put off behind a reading finds the toggle as the user left it meanwhile.
+        if (!speedToggle_->isChecked()) return;
+        meter_.start();
+        trafficTimer_->start();
+    });
 }
 
 // A tick that falls into another operation's event pumping or wait would interleave its
 // requests, so it is skipped. The tick holds the guard itself: a close that comes while it
-// waits for the modem is put off until it ends, and nothing starts over it.
+// waits for the modem is put off until it ends, and nothing starts over it. The user does not
+// wait for a tick: typing goes on, and the toggle stops the meter at the first click.
 void MainWindow::onTrafficTick() {
-    runGuarded(context_.guard, this, {}, [this] { meter_.tick(); });
+    runReading(context_.guard, this, [this] { meter_.tick(); });
     if (closePending_) close();
 }
 
@@ -521,6 +527,8 @@ void MainWindow::onReboot() {
 // Not an operation of its own: the traffic meter goes on behind the modal window, and the
 // window's Save holds the guard while it talks to the modem.
 void MainWindow::onLogo() {
+    // Opened inside a reading's wait, the modal window would hold that reading until it closed.
+    if (deferBehindReading(context_.guard, this, [this] { onLogo(); })) return;
     if (busy()) return;
     DiagnosticsWindow diagnostics(context_, this);
     runModal_(diagnostics);

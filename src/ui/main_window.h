@@ -65,7 +65,8 @@ public:
     void setModalRunner(ModalRunner runner);
 
     // Runs one modem operation with the action controls disabled, so that a click while it
-    // lets events run cannot start a second one over it. Does nothing while one runs.
+    // lets events run cannot start a second one over it. Does nothing while one runs; asked
+    // for while a reading (a meter tick, a history sample) runs, it runs once that has ended.
     void runAction(const std::function<void()>& action);
     bool busy() const { return context_.guard.busy(); }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window thread while the modem is waited for: it paints and ticks, takes no input, and a
-// close waits for the operation; each operation's waiting on a silent modem is bounded.
+// The window thread while the modem is waited for: it paints and ticks, and a close waits for
+// the operation; each operation's waiting on a silent modem is bounded. (What becomes of the
+// user's input meanwhile is seen through a real X server, in input_while_waiting_test.)
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -191,12 +191,16 @@ public:
 
     std::vector<qint64> ticks;
     int paints = 0;
+    // Moves of the one child counted in `moves`, however its positions repeat.
+    QWidget* moving = nullptr;
+    int moves = 0;
 
 protected:
     bool eventFilter(QObject* target, QEvent* event) override {
         if (event->type() == QEvent::Paint && target->isWidgetType() &&
             (target == &window_ || window_.isAncestorOf(static_cast<QWidget*>(target))))
             ++paints;
+        if (event->type() == QEvent::Move && target == moving) ++moves;
         return false;
     }
 
@@ -211,7 +215,7 @@ bool busyCursorShown() {
     return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
 }
 
-TEST(WindowWhileWaiting, PaintsTicksAndTakesNoInput) {
+TEST(WindowWhileWaiting, PaintsAndTicks) {
     BackgroundScene scene(kShortLimits);
     MainWindow& form = scene.mainWindow("ZXDSL 531BII");
     // The traffic meter runs, so its ticks fall into the wait; the arrow moves every 20 ms.
@@ -221,28 +225,21 @@ TEST(WindowWhileWaiting, PaintsTicksAndTakesNoInput) {
     scene.fault("hang");
 
     WindowThreadWatch watch(form);
-    QWidget* arrow = control<QWidget>(&form, "Picture4");
+    // The arrow comes back to its top every 220 ms: two looks at its place may well agree.
+    watch.moving = control<QWidget>(&form, "Picture4");
     struct Seen {
         bool busyCursor = false;
         bool formBusy = false;
         int paints = 0;
-        int arrowTop = 0;
+        int arrowMoves = 0;
     } early, late;
     const auto look = [&](Seen& seen) {
         seen.busyCursor = busyCursorShown();
         seen.formBusy = form.busy();
         seen.paints = watch.paints;
-        seen.arrowTop = arrow->y();
+        seen.arrowMoves = watch.moves;
     };
-    QTimer::singleShot(500, [&] {
-        look(early);
-        // Typing, ticking a box, choosing a mode and starting another action all go nowhere.
-        QTest::keyClicks(control<QLineEdit>(&form, "wifipass"), "typed");
-        QTest::mouseClick(control<QCheckBox>(&form, "setTV"), Qt::LeftButton);
-        QTest::keyClick(control<QComboBox>(&form, "cMODE"), Qt::Key_Down);
-        QTest::mouseClick(control<QPushButton>(&form, "Command3"), Qt::LeftButton);
-        QTest::mouseClick(control<QWidget>(&form, "Picture1"), Qt::LeftButton);
-    });
+    QTimer::singleShot(500, [&] { look(early); });
     QTimer::singleShot(1200, [&] { look(late); });
 
     watch.start();
@@ -260,11 +257,7 @@ TEST(WindowWhileWaiting, PaintsTicksAndTakesNoInput) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(early.formBusy);
     EXPECT_GT(late.paints, early.paints) << "the window did not repaint while the modem was waited for";
-    EXPECT_NE(late.arrowTop, early.arrowTop) << "the reboot notice arrow stood still";
-    EXPECT_EQ(control<QLineEdit>(&form, "wifipass")->text().toStdString(), testing::kSceneWifiKey);
-    EXPECT_FALSE(control<QCheckBox>(&form, "setTV")->isChecked());
-    EXPECT_EQ(control<QComboBox>(&form, "cMODE")->currentIndex(), 0);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_GT(late.arrowMoves, early.arrowMoves) << "the reboot notice arrow stood still";
     EXPECT_FALSE(form.busy());
 }
 

@@ -12,12 +12,14 @@
 #include <stdexcept>
 #include <thread>
 
+#include "processes.h"
+
 namespace qirvel::testing {
 
 namespace {
 
 // A test that crashes or hangs leaves no server running for longer than this.
-constexpr char kLifetimeSeconds[] = "120";
+constexpr char kLifetimeSeconds[] = "300";
 constexpr auto kStartLimit = std::chrono::seconds(15);
 
 void stopGroup(pid_t pid) {
@@ -71,9 +73,10 @@ XvfbDisplay::XvfbDisplay() {
                               writeEnd.c_str(),
                               "-nolisten",
                               "tcp",
+                              "-noreset",
                               "-screen",
                               "0",
-                              "1024x768x24",
+                              "1280x1024x24",
                               nullptr};
         ::execv(argv[0], const_cast<char* const*>(argv));
         ::_exit(127);
@@ -89,5 +92,13 @@ XvfbDisplay::XvfbDisplay() {
 }
 
 XvfbDisplay::~XvfbDisplay() { stopGroup(pid_); }
+
+std::string xdotool(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{"/usr/bin/xdotool"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const RunResult result = runCommand(argv, {}, std::chrono::seconds(10));
+    return result.exitCode == 0 ? std::string()
+                                : "xdotool failed (" + std::to_string(result.exitCode) + "): " + result.output;
+}
 
 }  // namespace qirvel::testing

@@ -18,7 +18,7 @@ bool wasSilent(const HttpAnswer& answer) { return !answer.answered || answer.tim
 
 }  // namespace
 
-ModemOperation::ModemOperation() {
+ModemOperation::ModemOperation(WhileWaiting whileWaiting) : input(whileWaiting) {
     if (outermostOperation == nullptr) outermostOperation = this;
 }
 
@@ -48,17 +48,17 @@ HttpAnswer BackgroundTransport::send(const HttpCall& call) {
     // Requests never overlap: one that some event started during the wait goes the old way.
     if (operation == nullptr || waiting_ || !onWindowThread()) return inner_.send(call);
     const auto started = WaitClock::now();
-    HttpAnswer answer = sendAndWait(limitedFor(call, *operation));
+    HttpAnswer answer = sendAndWait(limitedFor(call, *operation), operation->input);
     if (wasSilent(answer)) operation->silence += std::chrono::duration_cast<milliseconds>(WaitClock::now() - started);
     return answer;
 }
 
 // The application quitting ends the wait's loop before the answer; the rest of the request is
 // then waited for without events, within its own limits.
-HttpAnswer BackgroundTransport::sendAndWait(const HttpCall& call) {
+HttpAnswer BackgroundTransport::sendAndWait(const HttpCall& call, WhileWaiting input) {
     HttpAnswer answer;
     waiting_ = true;
-    waitOffWindowThread([&] { answer = inner_.send(call); });
+    waitOffWindowThread([&] { answer = inner_.send(call); }, input);
     waiting_ = false;
     return answer;
 }

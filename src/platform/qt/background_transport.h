@@ -22,14 +22,15 @@ struct WaitLimits {
     std::chrono::milliseconds floor;
 };
 
-// One user operation against the modem: an action of the main window, a tick of the traffic
-// meter, the diagnostics window's save, a detection. Opened on the window thread where the
-// window holds its operation guard. Requests inside one run off the window thread and share
-// one budget of waiting; requests outside any (the command line) stay synchronous, as the
-// core's calls always were. Scopes nest; the outermost one counts.
+// One operation against the modem: an action of the main window, the diagnostics window's save,
+// a detection, or a reading the program takes on its own (a tick of the traffic meter, a line
+// history sample). Opened on the window thread where the window holds its operation guard.
+// Requests inside one run off the window thread and share one budget of waiting; requests
+// outside any (the command line) stay synchronous, as the core's calls always were. Scopes
+// nest; the outermost one counts.
 class ModemOperation {
 public:
-    ModemOperation();
+    explicit ModemOperation(WhileWaiting whileWaiting = WhileWaiting::HoldInput);
     ~ModemOperation();
     ModemOperation(const ModemOperation&) = delete;
     ModemOperation& operator=(const ModemOperation&) = delete;
@@ -38,13 +39,14 @@ public:
 
     // Time its requests spent on a silent modem so far.
     std::chrono::milliseconds silence{0};
+    // What the windows do with the user's input while its requests are waited for.
+    const WhileWaiting input;
 };
 
 // Runs each request of a ModemOperation on a worker thread while the window thread waits in
-// a local event loop: windows paint and timers tick, user input is dropped (a click kept until
-// the operation ends would start an operation the user no longer expects), and the cursor
-// shows that the program is busy. The core still sees one synchronous call, and requests never
-// overlap.
+// a local event loop: windows paint and timers tick, and the user's input waits for the user's
+// own operation or goes on as usual during a reading (see waitOffWindowThread). The core still
+// sees one synchronous call, and requests never overlap.
 class BackgroundTransport : public HttpTransport {
 public:
     BackgroundTransport(HttpTransport& inner, WaitLimits limits);
@@ -54,7 +56,7 @@ public:
     HttpCall limitedFor(const HttpCall& call, const ModemOperation& operation) const;
 
 private:
-    HttpAnswer sendAndWait(const HttpCall& call);
+    HttpAnswer sendAndWait(const HttpCall& call, WhileWaiting input);
 
     HttpTransport& inner_;
     WaitLimits limits_;

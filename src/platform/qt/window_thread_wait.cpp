@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window thread's wait for work on a worker thread: painting goes on, input is held off.
+// The window thread's wait for work on a worker thread: painting goes on, input is held or taken.
 #include "platform/qt/window_thread_wait.h"
 
 #include <QCoreApplication>
@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace qirvel {
@@ -19,40 +20,17 @@ namespace {
 
 constexpr char kClosesAfterOperation[] = "qirvelClosesAfterOperation";
 
-// Input that would start something: a press, a key, a wheel turn, a menu, a drop. Releases and
-// moves go through, so that a press made before the wait ends as it began.
-bool startsSomething(QEvent::Type type) {
-    switch (type) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::ContextMenu:
-        case QEvent::InputMethod:
-        case QEvent::TouchBegin:
-        case QEvent::TabletPress:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop: return true;
-        default: return false;
-    }
-}
-
-// Installed on the application for as long as the window thread waits.
-class InputBarrier : public QObject {
+// The window system's request to close a window is no input that waits in its queue: it comes
+// through at once, and a window that cannot end the operation under it refuses it.
+class CloseBarrier : public QObject {
 public:
-    InputBarrier() { QCoreApplication::instance()->installEventFilter(this); }
-    ~InputBarrier() override { QCoreApplication::instance()->removeEventFilter(this); }
+    CloseBarrier() { QCoreApplication::instance()->installEventFilter(this); }
+    ~CloseBarrier() override { QCoreApplication::instance()->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* target, QEvent* event) override {
-        if (startsSomething(event->type())) return true;
-        // The window system's close reaches the window handle first and the widget next; the
-        // widget is where a close is refused, by ignoring the event.
+        // The close reaches the window handle first and the widget next; the widget is where a
+        // close is refused, by ignoring the event.
         if (event->type() == QEvent::Close && event->spontaneous() && target->isWidgetType() &&
             !target->property(kClosesAfterOperation).toBool()) {
             event->ignore();
@@ -84,7 +62,7 @@ bool onWindowThread() {
     return application != nullptr && QThread::currentThread() == application->thread();
 }
 
-void waitOffWindowThread(const std::function<void()>& work) {
+void waitOffWindowThread(const std::function<void()>& work, WhileWaiting input) {
     std::atomic<bool> done{false};
     QEventLoop loop;
     std::thread worker([&] {
@@ -93,9 +71,18 @@ void waitOffWindowThread(const std::function<void()>& work) {
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     {
-        const InputBarrier barrier;
-        const BusyCursor cursor;
-        if (!done) loop.exec();
+        std::optional<CloseBarrier> barrier;
+        std::optional<BusyCursor> cursor;
+        QEventLoop::ProcessEventsFlags events = QEventLoop::AllEvents;
+        if (input == WhileWaiting::HoldInput) {
+            // The loop leaves the user's input in the window system's queue, in order, for the
+            // loop that runs once the operation has ended; a filter that swallowed it would
+            // lose it.
+            events = QEventLoop::ExcludeUserInputEvents;
+            barrier.emplace();
+            cursor.emplace();
+        }
+        if (!done) loop.exec(events);
     }
     worker.join();
 }
