@@ -58,7 +58,7 @@ PageRead readConnectionsPage(const ModemLink& link, PageTable& wanTable) {
 
 void showConnections(const ModemLink& link, Toolkit& toolkit, MainView& view, PageTable& wanTable) {
     announcePolling(toolkit, view);
-    const std::string failure = unreadPageInfo(readConnectionsPage(link, wanTable).reply);
+    const std::string failure = unreadPageInfo(readConnectionsPage(link, wanTable).reply, link.state());
     view.setInfoText(failure.empty() ? buildConnectionsReport(link.model(), wanTable) : failure);
 }
 

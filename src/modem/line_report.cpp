@@ -74,7 +74,7 @@ void showLineParameters(const ModemLink& link, Toolkit& toolkit, MainView& view,
     const ModelTraits& traits = traitsOf(model);
     // A model without a statistics page asks nothing and gets its report of empty values.
     if (traits.hasLinePage()) {
-        const std::string failure = unreadPageInfo(readLinePage(link, traits, lineTable).reply);
+        const std::string failure = unreadPageInfo(readLinePage(link, traits, lineTable).reply, link.state());
         if (!failure.empty()) {
             view.setInfoText(failure);
             return;

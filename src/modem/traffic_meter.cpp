@@ -124,7 +124,7 @@ void TrafficMeter::tellOutage(PageReply reply) {
     const bool news = outage_ != reply;
     outage_ = reply;
     if (news) showModelReadFailure(toolkit_, reply);
-    view_.setInfoText(reply == PageReply::Refused ? wrongPasswordReport(state_) : unreadPageInfo(reply));
+    view_.setInfoText(unreadPageInfo(reply, state_));
 }
 
 std::vector<InterfaceRate> TrafficMeter::takeReading(const PageTable& trafficTable, TimePoint readAt) {

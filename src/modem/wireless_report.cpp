@@ -50,7 +50,7 @@ void showWirelessClients(const ModemLink& link, Toolkit& toolkit, MainView& view
         view.setInfoText(kNoWirelessText);
         return;
     }
-    const std::string failure = unreadPageInfo(readWirelessClientsPage(link, wlanTable).reply);
+    const std::string failure = unreadPageInfo(readWirelessClientsPage(link, wlanTable).reply, link.state());
     view.setInfoText(failure.empty() ? buildWirelessReport(wlanTable) : failure);
 }
 

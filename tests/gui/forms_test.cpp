@@ -646,7 +646,7 @@ TEST_F(FormsTest, ClosingDuringAnOperationWaitsForItsEnd) {
     EXPECT_FALSE(closedMeanwhile);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(temp.exists("qirvel.txt"));
-    EXPECT_EQ(form->infoText(), "!!! Модем не отвечает.");
+    EXPECT_EQ(form->infoText(), testing::kSilentModemInfo);
 }
 
 TEST_F(FormsTest, RebootTakenByTheModemHidesTheNotice) {

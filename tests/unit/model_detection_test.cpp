@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Operations, FailureTest, ::testing::Values(kDetectModel
 TEST_F(ModelDetectionTest, GetFWWritesNoAnswerIntoTheInformationArea) {
     view.info = "old report";
     kGetFW.run(test, view);
-    EXPECT_EQ(view.info, "!!! Модем не отвечает.");
+    EXPECT_EQ(view.info, testing::kSilentModemInfo);
 }
 
 TEST_F(ModelDetectionTest, GetFWNamesTheUserButMasksThePassword) {
@@ -180,9 +180,7 @@ TEST_F(ModelDetectionTest, GetFWNamesTheUserButMasksThePassword) {
     test.state.adminUser = "admin";
     test.state.adminPassword = "vusto";
     kGetFW.run(test, view);
-    EXPECT_EQ(view.info,
-              "!!! Неправильный пароль.\r\nВы пытались войти как 'admin' с паролем '*****'\r\n\r\n"
-              "Щелкните по значку ЗТЕ справа чтобы изменить сохраненный логин и пароль!");
+    EXPECT_EQ(view.info, testing::kRefusedAdminInfo);
 }
 
 TEST_F(ModelDetectionTest, GetFWReportsAnEmptyRefusalAsAWrongPassword) {

@@ -743,7 +743,7 @@ TEST_F(ProvisioningTest, SilentModemGetsBoxWhileProgressShownThenInfoText) {
     EXPECT_EQ(events, (Events{"open shown", "events", "GET " + kWanView, "box " + kModemNotFound, "close"}));
     EXPECT_EQ(toolkit.boxes.at(0).title, "Ошибка");
     EXPECT_EQ(toolkit.boxes.at(0).icon, MsgIcon::Error);
-    EXPECT_EQ(mainView.infoHistory, std::vector<std::string>{"!!! Модем не отвечает."});
+    EXPECT_EQ(mainView.infoHistory, std::vector<std::string>{kSilentModemInfo});
     EXPECT_TRUE(mainView.notices.empty());
 }
 
@@ -759,7 +759,7 @@ TEST_P(RefusedWanRead, ProvisionsNothing) {
     http.answer(kWanView, GetParam().body, GetParam().status);
     configure();
     EXPECT_EQ(events, (Events{"open shown", "events", "GET " + kWanView, "box " + kWrongAdminPassword, "close"}));
-    EXPECT_EQ(mainView.info, "!!! Неправильный пароль.");
+    EXPECT_EQ(mainView.info, kRefusedAdminInfo);
     EXPECT_TRUE(mainView.notices.empty());
 }
 
@@ -772,7 +772,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, RefusedWanRead,
 struct LaterFailureCase {
     const char* name;
     int status;  // what the provisioning requests get; 0: no answer
-    const char* info;
+    std::string info;
 };
 
 class LaterFailure : public ProvisioningTest, public ::testing::WithParamInterface<LaterFailureCase> {};
@@ -791,9 +791,9 @@ TEST_P(LaterFailure, ReportedWithoutNotice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, LaterFailure,
-                         ::testing::Values(LaterFailureCase{"OneUnanswered", 200, "!!! Модем не отвечает."},
-                                           LaterFailureCase{"RefusedOutweighsSilence", 401, "!!! Неправильный пароль."},
-                                           LaterFailureCase{"NoneAnswered", 0, "!!! Модем не отвечает."}),
+                         ::testing::Values(LaterFailureCase{"OneUnanswered", 200, kSilentModemInfo},
+                                           LaterFailureCase{"RefusedOutweighsSilence", 401, kRefusedAdminInfo},
+                                           LaterFailureCase{"NoneAnswered", 0, kSilentModemInfo}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Wi-Fi -----------------------------------------------------------------------------------
@@ -858,7 +858,7 @@ struct WifiAnswerCase {
     const char* name;
     int keyStatus;     // 0: no answer
     int infoStatus;    // 0: no answer
-    const char* info;  // what the information area shows
+    std::string info;  // what the information area shows
 };
 
 class WifiAnswer : public ProvisioningTest, public ::testing::WithParamInterface<WifiAnswerCase> {};
@@ -882,16 +882,16 @@ INSTANTIATE_TEST_SUITE_P(Answers, WifiAnswer,
                                            WifiAnswerCase{"InfoPageUnanswered", 200, 0, "Пароль Wi-Fi сохранён."},
                                            WifiAnswerCase{"InfoPageRefused", 200, 401, "Пароль Wi-Fi сохранён."},
                                            WifiAnswerCase{"InfoPageUnknown", 200, 404, "Пароль Wi-Fi сохранён."},
-                                           WifiAnswerCase{"KeyRefused", 401, 200, "!!! Неправильный пароль."},
+                                           WifiAnswerCase{"KeyRefused", 401, 200, kRefusedAdminInfo},
                                            WifiAnswerCase{"KeyRejected", 500, 200, "!!! Модем не выполнил команду."},
-                                           WifiAnswerCase{"KeyUnanswered", 0, 200, "!!! Модем не отвечает."}),
+                                           WifiAnswerCase{"KeyUnanswered", 0, 200, kSilentModemInfo}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProvisioningTest, WifiKeyNotTakenIsReported) {
     http.unscriptedStatus = 0;
     saveWifiKey(link(), toolkit, mainView, progress, "12345678");
     EXPECT_EQ(http.paths().size(), 2u);
-    EXPECT_EQ(mainView.info, "!!! Модем не отвечает.");
+    EXPECT_EQ(mainView.info, kSilentModemInfo);
     EXPECT_FALSE(progress.isOpen);
 }
 

@@ -23,6 +23,8 @@ namespace {
 using namespace std::chrono_literals;
 using testing::FakeMainView;
 using testing::FakeModem;
+using testing::kRefusedAdminInfo;
+using testing::kSilentModemInfo;
 using testing::ShownBox;
 using testing::TestContext;
 using Rows = std::vector<std::vector<std::string>>;
@@ -31,8 +33,6 @@ const std::string kPolling = "Опрос модема...";
 const std::string kRuler34 = "==================================";
 const std::string kRuler52 = "====================================================";
 const std::string kRuler30 = "==============================";
-const std::string kSilentText = "!!! Модем не отвечает.\r\nПроверьте, что модем включён и подключён к компьютеру.";
-const std::string kRefusedText = "!!! Неправильный пароль.";
 
 PageTable tableOfRows(const Rows& rows) {
     PageTable table;
@@ -149,7 +149,7 @@ TEST_P(LineParametersPages, RequestsTheModelsPages) {
     showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
     EXPECT_EQ(t.http.paths(), GetParam().pathsWhenSilent);
     EXPECT_EQ(view.info,
-              GetParam().pathsWhenSilent.empty() ? buildLineReport(GetParam().model, PageTable{}) : kSilentText);
+              GetParam().pathsWhenSilent.empty() ? buildLineReport(GetParam().model, PageTable{}) : kSilentModemInfo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, LineParametersPages,
@@ -199,7 +199,7 @@ TEST(LineParameters, RefusedPasswordOnThe831CausesNoSecondRead) {
     t.http.answer("/infodsl.htm", "<html>401 Unauthorized</html>", 401);
     showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
     EXPECT_EQ(t.http.paths(), std::vector<std::string>{"/infodsl.htm"});
-    EXPECT_EQ(view.info, kRefusedText);
+    EXPECT_EQ(view.info, kRefusedAdminInfo);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -298,9 +298,9 @@ TEST_P(UnreadReport, SaysWhyInsteadOfABlankReport) {
     }
     kind.show(t, view);
     switch (reply.reply) {
-        case Reply::None: EXPECT_EQ(view.info, kSilentText); break;
+        case Reply::None: EXPECT_EQ(view.info, kSilentModemInfo); break;
         case Reply::Refused:
-        case Reply::RefusedEmpty: EXPECT_EQ(view.info, kRefusedText); break;
+        case Reply::RefusedEmpty: EXPECT_EQ(view.info, kRefusedAdminInfo); break;
         case Reply::EmptyPage: EXPECT_EQ(view.info, kind.build(PageTable{})); break;
         case Reply::Page:
             EXPECT_EQ(view.info, kind.build(tableOfRows(kind.page)));
@@ -324,7 +324,7 @@ TEST(UnreadReport, ConnectionsSilentOnTheFallbackPageSaySo) {
     t.http.answer("/wancfg.cmd?action=view", "");
     showConnections(t.link(), t.toolkit, view, t.tables.wanTable);
     EXPECT_EQ(t.http.paths(), (std::vector<std::string>{"/wancfg.cmd?action=view", "/wancfg.htm?action=view"}));
-    EXPECT_EQ(view.info, kSilentText);
+    EXPECT_EQ(view.info, kSilentModemInfo);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -683,7 +683,7 @@ protected:
         if (GetParam().status == 0) t.http.noAnswer(GetParam().path);
         else t.http.answer(GetParam().path, "", GetParam().status);
     }
-    std::string failureText() const { return GetParam().refused ? wrongPasswordReport(t.state) : kSilentText; }
+    std::string failureText() const { return GetParam().refused ? kRefusedAdminInfo : kSilentModemInfo; }
     ShownBox failureBox() const {
         if (GetParam().refused)
             return {kWrongAdminPasswordText, "Ошибка доступа", MsgIcon::Exclamation, MsgButtons::Ok};
@@ -742,7 +742,7 @@ TEST_F(TrafficMeterTest, FailedModelReadSkipsTheCountersPage) {
 TEST_F(TrafficMeterTest, StartedAgainstASilentModem) {
     t.http.noAnswer("/info.html");
     start({{"ppp0", "0", "0"}});
-    EXPECT_EQ(view.infoHistory, std::vector<std::string>{kSilentText});
+    EXPECT_EQ(view.infoHistory, std::vector<std::string>{kSilentModemInfo});
     tickAfter(1000ms);
     EXPECT_EQ(t.toolkit.boxes.size(), 1u);
 
@@ -773,7 +773,7 @@ TEST_F(TrafficMeterTest, OutageThatChangesItsKindIsToldAgain) {
     ASSERT_EQ(t.toolkit.boxes.size(), 2u);
     EXPECT_EQ(t.toolkit.boxes[0].text, kModemNotFoundText);
     EXPECT_EQ(t.toolkit.boxes[1].text, kWrongAdminPasswordText);
-    EXPECT_EQ(view.info, wrongPasswordReport(t.state));
+    EXPECT_EQ(view.info, kRefusedAdminInfo);
 }
 
 struct CountersPageCase {
