@@ -625,6 +625,7 @@ Paths concat(std::initializer_list<Paths> parts) {
 }
 
 const Paths kRemove92{"/wancfg.cmd?action=remove&rmLst=1|92|1"};
+const std::string kRemove50 = "/wancfg.cmd?action=remove&rmLst=1|50|1";
 
 class Configure : public ProvisioningTest, public ::testing::WithParamInterface<IptvCase> {};
 
@@ -795,6 +796,42 @@ INSTANTIATE_TEST_SUITE_P(Answers, LaterFailure,
                                            LaterFailureCase{"RefusedOutweighsSilence", 401, kRefusedAdminInfo},
                                            LaterFailureCase{"NoneAnswered", 0, kSilentModemInfo}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two rows of the same PVC send the same removal twice; a modem may answer the second one, or
+// both, with an error page although the connection is gone and the new one is made.
+struct RemovalAnswerCase {
+    const char* name;
+    std::string path;  // the request that gets the answer below
+    int status;        // 0: no answer
+    std::string info;  // empty: the run succeeds, with the notice and the report
+};
+
+class RemovalAnswer : public ProvisioningTest, public ::testing::WithParamInterface<RemovalAnswerCase> {};
+
+TEST_P(RemovalAnswer, FailsTheConfigureOnlyWhenItIsSilenceOrARefusal) {
+    http.answer(kWanView, wanPage({"br_1_50", "pppoe_1_50"}));
+    if (GetParam().status == 0) http.silent.insert(GetParam().path);
+    else http.answer(GetParam().path, "<html>Error</html>", GetParam().status);
+    configure();
+    const Paths paths = http.paths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), kRemove50), 2);
+    if (GetParam().info.empty()) {
+        EXPECT_EQ(mainView.notices, std::vector<bool>{true});
+        EXPECT_EQ(paths.back(), kWanView);
+    } else {
+        EXPECT_EQ(mainView.info, GetParam().info);
+        EXPECT_TRUE(mainView.notices.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RemovalAnswer,
+    ::testing::Values(RemovalAnswerCase{"RemovalErrorPage", kRemove50, 500, ""},
+                      RemovalAnswerCase{"RemovalNotFound", kRemove50, 404, ""},
+                      RemovalAnswerCase{"RemovalUnanswered", kRemove50, 0, kSilentModemInfo},
+                      RemovalAnswerCase{"RemovalRefused", kRemove50, 401, kRefusedAdminInfo},
+                      RemovalAnswerCase{"AddErrorPage", "/wancfg.cmd?action=add", 409, "!!! Модем не выполнил команду."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Wi-Fi -----------------------------------------------------------------------------------
 
