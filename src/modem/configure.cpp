@@ -41,7 +41,7 @@ bool reportUnreadWanTable(const ModemLink& link, Toolkit& toolkit, MainView& mai
         mainView.setInfoText(kModemSilentInfo);
     } else if (reply == PageReply::Refused) {
         showWrongAdminPassword(toolkit);
-        mainView.setInfoText(wrongPasswordInfo(link.state()));
+        mainView.setInfoText(wrongPasswordReport(link.state()));
     }
     return reply != PageReply::Answered;
 }

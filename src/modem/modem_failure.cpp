@@ -19,7 +19,7 @@ void showWrongAdminPassword(Toolkit& toolkit) {
 }
 
 // Names the user but never shows the password itself: a star stands for each of its characters.
-std::string wrongPasswordInfo(const AppState& state) {
+std::string wrongPasswordReport(const AppState& state) {
     return "!!! Неправильный пароль.\r\nВы пытались войти как '" + state.adminUser + "' с паролем '" +
            std::string(utf8Length(state.adminPassword), '*') + "'\r\n\r\n" +
            "Щелкните по значку ЗТЕ справа чтобы изменить сохраненный логин и пароль!";
@@ -27,7 +27,7 @@ std::string wrongPasswordInfo(const AppState& state) {
 
 std::string failureInfo(ModemReply outcome, const AppState& state) {
     switch (outcome) {
-        case ModemReply::Refused: return wrongPasswordInfo(state);
+        case ModemReply::Refused: return wrongPasswordReport(state);
         case ModemReply::NoAnswer: return kModemSilentInfo;
         case ModemReply::Rejected: return kModemRejectedInfo;
         case ModemReply::Accepted: break;
@@ -38,7 +38,7 @@ std::string failureInfo(ModemReply outcome, const AppState& state) {
 std::string unreadPageInfo(PageReply reply, const AppState& state) {
     switch (reply) {
         case PageReply::NoAnswer: return kModemSilentInfo;
-        case PageReply::Refused: return wrongPasswordInfo(state);
+        case PageReply::Refused: return wrongPasswordReport(state);
         case PageReply::Empty:
         case PageReply::Answered: break;
     }

@@ -20,10 +20,8 @@ inline constexpr char kWrongAdminPasswordText[] =
     "Указан неверный пароль доступа в настройки модема. Щелкните по значку ЗТЕ справа чтобы "
     "изменить этот пароль!";
 
-// The information area's text for a modem that does not answer, whatever was asked of it: the
-// short form, then what the user can check.
-inline constexpr char kModemSilentInfo[] =
-    "!!! Модем не отвечает.\r\nПроверьте, что модем включён и подключён к компьютеру.";
+// The information area's text for a modem that does not answer, whatever was asked of it.
+inline constexpr char kModemSilentInfo[] = "!!! Модем не отвечает.";
 // The modem answered, but with an error instead of doing what was asked.
 inline constexpr char kModemRejectedInfo[] = "!!! Модем не выполнил команду.";
 inline constexpr char kModemRejectedText[] = "Модем не выполнил команду.";
@@ -34,7 +32,7 @@ void showModemRejected(Toolkit& toolkit);
 
 // The information area's text for a refused admin password, whatever was asked: who tried
 // (the user, never the password) and where the saved login and password are changed.
-std::string wrongPasswordInfo(const AppState& state);
+std::string wrongPasswordReport(const AppState& state);
 
 // The information area's text for requests that did not go through; empty for Accepted.
 std::string failureInfo(ModemReply outcome, const AppState& state);

@@ -304,7 +304,7 @@ void ActionScene::runUnder(const Fault& fault, const Action& action) {
 
     const std::string silentBox = fault.reach == Reach::Refused ? kWrongAdminPasswordText : kModemNotFoundText;
     // Said in the same words whichever action met the failure.
-    const std::string silentInfo = fault.reach == Reach::Refused ? wrongPasswordInfo(state) : kModemSilentInfo;
+    const std::string silentInfo = fault.reach == Reach::Refused ? wrongPasswordReport(state) : kModemSilentInfo;
     if (fault.reach != Reach::Answered) {
         EXPECT_FALSE(boxShown("done"));
         if (main) {
@@ -396,7 +396,7 @@ TEST_F(WindowsTest, WifiKeyRefusedByTheModemIsNotReportedAsSaved) {
     sim.fetch("/sim/fault?kind=unauthorized&path=/wlsecurity_11g.wl");
     control<QPushButton>(&form, "Command6")->click();
 
-    EXPECT_EQ(form.infoText(), wrongPasswordInfo(state));
+    EXPECT_EQ(form.infoText(), wrongPasswordReport(state));
     EXPECT_TRUE(contains(simState(), "\"wifi_key_set\":false")) << simState();
     EXPECT_EQ(control<QLineEdit>(&form, "wifipass")->text().toStdString(), kWifiKey);
 }
