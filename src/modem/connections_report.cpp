@@ -49,7 +49,7 @@ std::string buildConnectionsReport(std::string_view model, const PageTable& wanT
         lines.push_back(listNumber(row) + connectionColumns(traitsOf(model).connectionRows, wanTable, row));
     }
     lines.push_back(ruler(kRulerWidth));
-    return joinLines(lines);
+    return boundedReport(joinLines(lines));
 }
 
 PageRead readConnectionsPage(const ModemLink& link, PageTable& wanTable) {

@@ -53,7 +53,7 @@ PageRead readLinePage(const ModemLink& link, const ModelTraits& traits, PageTabl
 
 std::string buildLineReport(std::string_view model, const PageTable& lineTable) {
     const LineCells cells = readLineCells(traitsOf(model), lineTable);
-    return joinLines({
+    return boundedReport(joinLines({
         "Параметры линии",
         ruler(kRulerWidth),
         "Продолжительность:",
@@ -64,7 +64,7 @@ std::string buildLineReport(std::string_view model, const PageTable& lineTable) 
         "Сигнал/Шум:\t\t" + cells.signalNoise,
         "Затухание сигнала:\t" + cells.attenuation,
         ruler(kRulerWidth),
-    });
+    }));
 }
 
 void showLineParameters(const ModemLink& link, Toolkit& toolkit, MainView& view, PageTable& lineTable) {

@@ -64,7 +64,7 @@ std::string buildTrafficReport(const std::vector<InterfaceRate>& rates) {
     for (const InterfaceRate& rate : rates) {
         lines.push_back(rate.name + "\t\t" + formatRate(rate.rateTo) + "\t" + formatRate(rate.rateFrom));
     }
-    return joinLines(lines) + std::string(kCrLf);
+    return boundedReport(joinLines(lines) + std::string(kCrLf));
 }
 
 TrafficMeter::TrafficMeter(AppState& state, HttpTransport& http, Toolkit& toolkit, Clock& clock, PageTables& tables,

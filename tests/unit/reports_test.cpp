@@ -14,6 +14,7 @@
 #include "modem/model_detection.h"
 #include "modem/modem_failure.h"
 #include "modem/page_reader.h"
+#include "modem/report_text.h"
 #include "modem/traffic_meter.h"
 #include "modem/wireless_report.h"
 
@@ -396,6 +397,18 @@ TEST(ConnectionsReport, StopsAfterRowTwenty) {
     EXPECT_NE(report.find("\r\n20.  c20\t"), std::string::npos);
     EXPECT_EQ(report.find("21.  "), std::string::npos);
     EXPECT_EQ(report.find("c0\t"), std::string::npos);
+}
+
+// Twenty connections whose four shown cells are all as long as a cell can be: a report nobody
+// reads, cut.
+TEST(ConnectionsReport, EndsInTheMarkWhenItWouldBeTooLong) {
+    PageTable table;
+    for (int r = 0; r < PageTable::kSize; ++r)
+        for (int c = 0; c < PageTable::kSize; ++c) table.setCell(c, r, std::string(kCellLimit, static_cast<char>('a' + c)));
+    const std::string report = buildConnectionsReport("ZXDSL 831CII", table);
+    EXPECT_LE(report.size(), kReportLimit);
+    EXPECT_EQ(report.rfind(kReportCutMark), report.size() - kReportCutMark.size());
+    EXPECT_EQ(report.rfind("Интернет соединения\r\n", 0), 0u);
 }
 
 TEST(ShowConnections, FallsBackToTheHtmPage) {
