@@ -10,7 +10,7 @@ namespace zxdsl {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, FaultKind>, 10> kKindNames{{
+constexpr std::array<std::pair<std::string_view, FaultKind>, 11> kKindNames{{
     {"refuse", FaultKind::Refuse},
     {"hang", FaultKind::Hang},
     {"drip", FaultKind::Drip},
@@ -21,6 +21,7 @@ constexpr std::array<std::pair<std::string_view, FaultKind>, 10> kKindNames{{
     {"unauthorized-empty", FaultKind::UnauthorizedEmpty},
     {"slow", FaultKind::Slow},
     {"missing", FaultKind::Missing},
+    {"stale-removal", FaultKind::StaleRemoval},
 }};
 
 constexpr std::size_t kHugeBodyBytes = 10 * 1024 * 1024;

@@ -13,7 +13,21 @@
 
 namespace zxdsl {
 
-enum class FaultKind { Refuse, Hang, Drip, Truncate, Huge, Garbage, Unauthorized, UnauthorizedEmpty, Slow, Missing };
+enum class FaultKind {
+    Refuse,
+    Hang,
+    Drip,
+    Truncate,
+    Huge,
+    Garbage,
+    Unauthorized,
+    UnauthorizedEmpty,
+    Slow,
+    Missing,
+    // A removal that finds no connection of its PVC, as the second of two removals of the same
+    // one does, gets an error page; the modem's own routes answer it (they know what was there).
+    StaleRemoval,
+};
 
 struct Fault {
     FaultKind kind;

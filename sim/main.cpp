@@ -10,6 +10,7 @@
 #include <ctime>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "modem_site.h"
 #include "options.h"
@@ -42,9 +43,10 @@ int run(const SimOptions& options) {
     FaultTable faults;
     for (const auto& [path, fault] : options.faults) faults.set(path, fault);
     SimClock clock(options.clock);
-    ModemSite site(
-        {options.user, options.password, options.softwareRow, options.bytesPerSecond, options.disconnectPage},
-        ModemState(options.model, options.emptyWan, options.line, clock.now()), clock, faults, log);
+    ModemState state(options.model, options.emptyWan, options.line, clock.now());
+    for (const auto& connection : options.connections) state.addConnection(connection);
+    ModemSite site({options.user, options.password, options.softwareRow, options.bytesPerSecond, options.disconnectPage},
+                   std::move(state), clock, faults, log);
     HttpServer server(options.listen, [&site](const HttpRequest& request) { return site.handle(request); });
     std::printf("listening %s:%d\n", options.listen.shownHost.c_str(), server.port());
     std::fflush(stdout);

@@ -22,6 +22,8 @@ struct RouteCall {
     const QueryParams& params;
     const SiteSettings& settings;
     Clock::time_point now;
+    // The fault of this request, if any, for the routes whose fault depends on the modem's state.
+    std::optional<FaultKind> fault;
 };
 
 using Route = std::function<HttpResponse(const RouteCall&)>;
@@ -99,15 +101,18 @@ void startConnection(const RouteCall& call) {
     if (vpi && vci) call.state.startPending(*vpi, *vci);
 }
 
-// "rmLst" holds "VPI|VCI|1" entries, several of them separated by commas.
-void removeConnections(const RouteCall& call) {
+// "rmLst" holds "VPI|VCI|1" entries, several of them separated by commas. True when any of
+// them found its connection.
+bool removeConnections(const RouteCall& call) {
+    bool removed = false;
     for (const auto& entry : split(paramOrEmpty(call.params, "rmLst"), ',')) {
         const auto fields = split(entry, '|');
         if (fields.size() < 2) continue;
         const auto vpi = parseInt(fields[0]);
         const auto vci = parseInt(fields[1]);
-        if (vpi && vci) call.state.removeConnection(*vpi, *vci);
+        if (vpi && vci && call.state.removeConnection(*vpi, *vci)) removed = true;
     }
+    return removed;
 }
 
 // A second connection on a PVC that is taken is refused and changes nothing, so a program that
@@ -127,7 +132,11 @@ HttpResponse wanRoute(const RouteCall& call) {
     if (action == "view") return htmlAnswer(wanConnectionsPage(call.state));
     if (action == "add") return addConnection(call);
     if (action != "remove") return notFound();
-    removeConnections(call);
+    if (!removeConnections(call) && call.fault == FaultKind::StaleRemoval) {
+        HttpResponse response = htmlAnswer(errorPage("No such connection."));
+        response.status = 500;
+        return response;
+    }
     return htmlAnswer(okPage());
 }
 
@@ -253,19 +262,20 @@ HttpResponse ModemSite::handle(const HttpRequest& request) {
     }
     const auto fault = faults_.find(request);
     if (fault && faultPreemptsRequest(fault->kind)) return preemptingAnswer(*fault, unauthorizedAnswer());
-    auto response = authorizedRequest ? handleModemRequest(request) : unauthorizedAnswer();
+    auto response = authorizedRequest ? handleModemRequest(request, fault ? std::optional(fault->kind) : std::nullopt)
+                                      : unauthorizedAnswer();
     if (fault) spoilAnswer(*fault, response);
     return response;
 }
 
-HttpResponse ModemSite::handleModemRequest(const HttpRequest& request) {
+HttpResponse ModemSite::handleModemRequest(const HttpRequest& request, std::optional<FaultKind> fault) {
     if (request.method != "GET") return statusAnswer(405, "only GET");
     const auto route = routes().find(request.path);
     if (route == routes().end()) return notFound();
     const auto params = parseQuery(request.query);
     std::lock_guard lock(stateMutex_);
     if (!modelKnowsPath(state_.model(), request.path, settings_.disconnectPage)) return notFound();
-    return route->second(RouteCall{state_, request, params, settings_, clock_.now()});
+    return route->second(RouteCall{state_, request, params, settings_, clock_.now(), fault});
 }
 
 HttpResponse ModemSite::handleControl(const HttpRequest& request) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "faults.h"
@@ -32,7 +33,7 @@ public:
 
 private:
     HttpResponse handleControl(const HttpRequest& request);
-    HttpResponse handleModemRequest(const HttpRequest& request);
+    HttpResponse handleModemRequest(const HttpRequest& request, std::optional<FaultKind> fault);
     HttpResponse handleClock(const QueryParams& params);
     HttpResponse handleLine(const QueryParams& params);
     bool authorized(const HttpRequest& request) const;

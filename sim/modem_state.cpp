@@ -104,9 +104,10 @@ std::optional<std::pair<int, int>> ModemState::commitPending() {
     return std::nullopt;
 }
 
-void ModemState::removeConnection(int vpi, int vci) {
-    std::erase_if(connections_,
-                  [&](const WanConnection& connection) { return connection.vpi == vpi && connection.vci == vci; });
+bool ModemState::removeConnection(int vpi, int vci) {
+    return std::erase_if(connections_, [&](const WanConnection& connection) {
+               return connection.vpi == vpi && connection.vci == vci;
+           }) != 0;
 }
 
 std::string ModemState::toJson() const {

@@ -64,7 +64,10 @@ public:
     // Adds the connection being set up. When a connection of the same VPI/VCI exists nothing
     // changes, the connection being set up included, and that VPI/VCI is returned.
     std::optional<std::pair<int, int>> commitPending();
-    void removeConnection(int vpi, int vci);
+    // False when no connection of that VPI/VCI was there.
+    bool removeConnection(int vpi, int vci);
+    // A connection the modem holds from the start; two may share a PVC.
+    void addConnection(WanConnection connection) { connections_.push_back(std::move(connection)); }
 
     void setTvGroup(PortGroup group) { tvGroup_ = std::move(group); }
     void setUsbPortmap(PortGroup group) { usbPortmap_ = std::move(group); }

@@ -28,11 +28,13 @@ const char* const kUsage =
     "  --resync-every SECONDS  the line resyncs on this schedule of the clock (default never)\n"
     "  --fault KIND[:PATH]     misbehave for one path or all (repeatable); KIND is one of\n"
     "                          refuse hang drip truncate huge garbage unauthorized\n"
-    "                          unauthorized-empty slow missing\n"
+    "                          unauthorized-empty slow missing stale-removal\n"
     "  --disconnect-page PATH  the modem knows only this one of /disconnect.cgi and\n"
     "                          /disconnect.html; the other one is not found\n"
     "  --software-row          name the model in a \"Software Version:\" row of /info.html\n"
     "  --empty-wan             start without any WAN connection\n"
+    "  --wan NAME@VPI/VCI      start with this WAN connection too (repeatable; bridged when\n"
+    "                          NAME starts with br_, else PPPoE; two may share a PVC)\n"
     "  --help                  this text\n";
 
 namespace {
@@ -92,6 +94,20 @@ std::pair<std::string, Fault> parseFaultOption(const std::string& text) {
     return {colon == std::string::npos ? std::string() : text.substr(colon + 1), Fault{*kind, defaultFaultMs(*kind)}};
 }
 
+// "pppoe_1_50@1/50".
+WanConnection parseWanOption(const std::string& text) {
+    const auto at = text.rfind('@');
+    const auto slash = text.find('/', at == std::string::npos ? 0 : at);
+    const auto vpi = at == std::string::npos || slash == std::string::npos
+                         ? std::nullopt
+                         : parseNumber(text.substr(at + 1, slash - at - 1));
+    const auto vci = vpi ? parseNumber(text.substr(slash + 1)) : std::nullopt;
+    if (at == 0 || !vpi || !vci || *vpi < 0 || *vpi > 255 || *vci < 0 || *vci > 65535)
+        throw std::invalid_argument("--wan takes NAME@VPI/VCI, such as pppoe_1_50@1/50, not \"" + text + "\"");
+    const std::string name = text.substr(0, at);
+    return WanConnection{static_cast<int>(*vpi), static_cast<int>(*vci), name, name.rfind("br_", 0) == 0, "", ""};
+}
+
 }  // namespace
 
 std::optional<ListenAddress> parseLoopbackAddress(const std::string& text) {
@@ -123,6 +139,7 @@ SimOptions parseOptions(const std::vector<std::string>& arguments) {
         if (option == "--help") options.help = true;
         else if (option == "--software-row") options.softwareRow = true;
         else if (option == "--empty-wan") options.emptyWan = true;
+        else if (option == "--wan") options.connections.push_back(parseWanOption(value()));
         else if (option == "--listen") {
             const auto& text = value();
             const auto address = parseLoopbackAddress(text);

@@ -10,6 +10,7 @@
 
 #include "faults.h"
 #include "http_server.h"
+#include "modem_state.h"
 #include "sim_clock.h"
 #include "sim_line.h"
 
@@ -28,6 +29,7 @@ struct SimOptions {
     std::vector<std::pair<std::string, Fault>> faults;  // path ("" for all) and fault
     bool softwareRow = false;
     bool emptyWan = false;
+    std::vector<WanConnection> connections;  // held from the start, after the default one
     // Empty: both disconnect pages are known; otherwise only this one.
     std::string disconnectPage;
     bool help = false;

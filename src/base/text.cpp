@@ -78,6 +78,16 @@ std::string utf8Suffix(std::string_view text, std::size_t n) {
     return std::string(text.substr(offsetOfCodePoint(text, length - n)));
 }
 
+std::string cutToLimit(std::string_view text, std::size_t limit, std::string_view mark) {
+    if (text.size() <= limit) return std::string(text);
+    std::size_t cut = limit > mark.size() ? limit - mark.size() : 0;
+    // A UTF-8 character is at most four bytes: bytes of another encoding stop this soon too.
+    for (int step = 0; step < 3 && cut > 0 && isContinuationByte(static_cast<unsigned char>(text[cut])); ++step) --cut;
+    std::string shown(text.substr(0, cut));
+    shown.append(mark);
+    return shown;
+}
+
 std::string percentEncode(std::string_view value) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;

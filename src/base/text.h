@@ -31,6 +31,11 @@ std::string utf8Prefix(std::string_view text, std::size_t n);
 // The last n code points.
 std::string utf8Suffix(std::string_view text, std::size_t n);
 
+// The text itself when it has at most limit bytes; otherwise as much of its start as fits
+// before the mark, cut between two UTF-8 characters, then the mark: limit bytes at most (the
+// mark alone when even that does not fit).
+std::string cutToLimit(std::string_view text, std::size_t limit, std::string_view mark);
+
 // For typed values that go into a query string: percent-encodes only the bytes that would
 // break the query or the request line ("&", "#", "%", "+", "=", space, control bytes, bytes
 // from 0x80 on). Every other printable ASCII byte goes as typed, as the modem expects it.

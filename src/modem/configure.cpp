@@ -35,13 +35,13 @@ bool framedBy(const std::string& login, std::string_view prefix, std::string_vie
 }
 
 // Provisioning over a modem that does not take the requests would only pretend to work.
-bool reportUnreadWanTable(Toolkit& toolkit, MainView& mainView, PageReply reply) {
+bool reportUnreadWanTable(const ModemLink& link, Toolkit& toolkit, MainView& mainView, PageReply reply) {
     if (nothingRead(reply)) {
         showModemNotFound(toolkit);
         mainView.setInfoText(kModemSilentInfo);
     } else if (reply == PageReply::Refused) {
         showWrongAdminPassword(toolkit);
-        mainView.setInfoText(kWrongPasswordInfo);
+        mainView.setInfoText(wrongPasswordReport(link.state()));
     }
     return reply != PageReply::Answered;
 }
@@ -99,7 +99,8 @@ void configureModem(const ModemLink& link, Toolkit& toolkit, const ProviderProfi
 
     const ProgressScope progress(screen.progress, true);
     toolkit.processEvents();
-    if (reportUnreadWanTable(toolkit, screen.main, readPageTable(link, "/wancfg.cmd?action=view", wanTable).reply))
+    if (reportUnreadWanTable(link, toolkit, screen.main,
+                             readPageTable(link, "/wancfg.cmd?action=view", wanTable).reply))
         return;
     const int iptvRows = countIptvRows(wanTable, link.model());
 
@@ -107,7 +108,7 @@ void configureModem(const ModemLink& link, Toolkit& toolkit, const ProviderProfi
     addPvc(run, wanTable, computer, {kVpi, kInternetVci, mode, login, password});
     if (withIptv) provisionIptv(run, wanTable, computer, iptvRows);
     if (run.outcome() != ModemReply::Accepted) {
-        screen.main.setInfoText(failureInfo(run.outcome()));
+        screen.main.setInfoText(failureInfo(run.outcome(), link.state()));
         return;
     }
     screen.main.notice(true);

@@ -49,7 +49,7 @@ std::string buildConnectionsReport(std::string_view model, const PageTable& wanT
         lines.push_back(listNumber(row) + connectionColumns(traitsOf(model).connectionRows, wanTable, row));
     }
     lines.push_back(ruler(kRulerWidth));
-    return joinLines(lines);
+    return boundedReport(joinLines(lines));
 }
 
 PageRead readConnectionsPage(const ModemLink& link, PageTable& wanTable) {
@@ -58,7 +58,7 @@ PageRead readConnectionsPage(const ModemLink& link, PageTable& wanTable) {
 
 void showConnections(const ModemLink& link, Toolkit& toolkit, MainView& view, PageTable& wanTable) {
     announcePolling(toolkit, view);
-    const std::string failure = unreadPageInfo(readConnectionsPage(link, wanTable).reply);
+    const std::string failure = unreadPageInfo(readConnectionsPage(link, wanTable).reply, link.state());
     view.setInfoText(failure.empty() ? buildConnectionsReport(link.model(), wanTable) : failure);
 }
 

@@ -53,7 +53,7 @@ PageRead readLinePage(const ModemLink& link, const ModelTraits& traits, PageTabl
 
 std::string buildLineReport(std::string_view model, const PageTable& lineTable) {
     const LineCells cells = readLineCells(traitsOf(model), lineTable);
-    return joinLines({
+    return boundedReport(joinLines({
         "Параметры линии",
         ruler(kRulerWidth),
         "Продолжительность:",
@@ -64,7 +64,7 @@ std::string buildLineReport(std::string_view model, const PageTable& lineTable) 
         "Сигнал/Шум:\t\t" + cells.signalNoise,
         "Затухание сигнала:\t" + cells.attenuation,
         ruler(kRulerWidth),
-    });
+    }));
 }
 
 void showLineParameters(const ModemLink& link, Toolkit& toolkit, MainView& view, PageTable& lineTable) {
@@ -74,7 +74,7 @@ void showLineParameters(const ModemLink& link, Toolkit& toolkit, MainView& view,
     const ModelTraits& traits = traitsOf(model);
     // A model without a statistics page asks nothing and gets its report of empty values.
     if (traits.hasLinePage()) {
-        const std::string failure = unreadPageInfo(readLinePage(link, traits, lineTable).reply);
+        const std::string failure = unreadPageInfo(readLinePage(link, traits, lineTable).reply, link.state());
         if (!failure.empty()) {
             view.setInfoText(failure);
             return;

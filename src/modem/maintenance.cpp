@@ -54,7 +54,7 @@ void relogin(const ModemLink& link, Toolkit& toolkit, MainView& view) {
     toolkit.processEvents();
     const DisconnectAnswers answers = disconnect(link);
     if (const ModemReply reply = commandReply({answers.first, answers.second}); reply != ModemReply::Accepted) {
-        view.setInfoText(failureInfo(reply));
+        view.setInfoText(failureInfo(reply, link.state()));
         return;
     }
     view.setInfoText(
@@ -78,7 +78,7 @@ void reboot(const ModemLink& link, Toolkit& toolkit, MainView& view) {
     // answering: that is taken too.
     const ModemReply reply = answer.cutAfterSending ? ModemReply::Accepted : commandReply({answer});
     if (reply != ModemReply::Accepted) {
-        view.setInfoText(failureInfo(reply));
+        view.setInfoText(failureInfo(reply, link.state()));
         return;
     }
     view.notice(false);

@@ -49,13 +49,6 @@ void showModelReadFailure(Toolkit& toolkit, PageReply reply) {
     if (reply == PageReply::Refused) showWrongAdminPassword(toolkit);
 }
 
-// The report names the user but never shows the password itself.
-std::string wrongPasswordReport(const AppState& state) {
-    return std::string(kWrongPasswordInfo) + "\r\nВы пытались войти как '" + state.adminUser + "' с паролем '" +
-           std::string(utf8Length(state.adminPassword), '*') + "'\r\n\r\n" +
-           "Щелкните по значку ЗТЕ справа чтобы изменить сохраненный логин и пароль!";
-}
-
 ModelReading detectModel(const ModemLink& link, Toolkit& toolkit, PageTable& infoTable) {
     ModelReading reading = readModel(link, infoTable, FirmwareRows::FirmwareOrSoftwareVersion);
     showModelReadFailure(toolkit, reading.reply);

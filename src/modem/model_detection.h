@@ -34,7 +34,4 @@ PageReply refreshModel(const ModemLink& link, MainView& view, PageTable& infoTab
 // The box of a failed model read: a silent modem, or a refused admin password.
 void showModelReadFailure(Toolkit& toolkit, PageReply reply);
 
-// The information area's text for a refused admin password: who tried, and where to change it.
-std::string wrongPasswordReport(const AppState& state);
-
 }  // namespace qirvel

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The message boxes for a silent modem and a refused admin password.
+// The message boxes and information area texts for a silent modem, a refused admin password and
+// a failed command.
 #include "modem/modem_failure.h"
 
+#include "base/app_state.h"
+#include "base/text.h"
 #include "platform/toolkit.h"
 
 namespace qirvel {
@@ -15,9 +18,16 @@ void showWrongAdminPassword(Toolkit& toolkit) {
     toolkit.messageBox(kWrongAdminPasswordText, "Ошибка доступа", MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
-std::string failureInfo(ModemReply outcome) {
+// Names the user but never shows the password itself: a star stands for each of its characters.
+std::string wrongPasswordReport(const AppState& state) {
+    return "!!! Неправильный пароль.\r\nВы пытались войти как '" + state.adminUser + "' с паролем '" +
+           std::string(utf8Length(state.adminPassword), '*') + "'\r\n\r\n" +
+           "Щелкните по значку ЗТЕ справа чтобы изменить сохраненный логин и пароль!";
+}
+
+std::string failureInfo(ModemReply outcome, const AppState& state) {
     switch (outcome) {
-        case ModemReply::Refused: return kWrongPasswordInfo;
+        case ModemReply::Refused: return wrongPasswordReport(state);
         case ModemReply::NoAnswer: return kModemSilentInfo;
         case ModemReply::Rejected: return kModemRejectedInfo;
         case ModemReply::Accepted: break;
@@ -25,10 +35,10 @@ std::string failureInfo(ModemReply outcome) {
     return {};
 }
 
-std::string unreadPageInfo(PageReply reply) {
+std::string unreadPageInfo(PageReply reply, const AppState& state) {
     switch (reply) {
-        case PageReply::NoAnswer: return std::string(kModemSilentInfo) + "\r\n" + kModemSilentAdvice;
-        case PageReply::Refused: return kWrongPasswordInfo;
+        case PageReply::NoAnswer: return kModemSilentInfo;
+        case PageReply::Refused: return wrongPasswordReport(state);
         case PageReply::Empty:
         case PageReply::Answered: break;
     }

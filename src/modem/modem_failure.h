@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How the program tells the user that the modem did not answer or refused the admin password.
+// How the program tells the user that the modem did not answer, refused the admin password or
+// failed a command: one wording for each, wherever it happens.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 
 namespace qirvel {
 
+struct AppState;
 class Toolkit;
 
 inline constexpr char kModemNotFoundText[] =
@@ -18,11 +20,8 @@ inline constexpr char kWrongAdminPasswordText[] =
     "Указан неверный пароль доступа в настройки модема. Щелкните по значку ЗТЕ справа чтобы "
     "изменить этот пароль!";
 
-// The information area's short forms of the same two failures.
+// The information area's text for a modem that does not answer, whatever was asked of it.
 inline constexpr char kModemSilentInfo[] = "!!! Модем не отвечает.";
-inline constexpr char kWrongPasswordInfo[] = "!!! Неправильный пароль.";
-// What the user can check when nothing answers: the line under a report's silent-modem text.
-inline constexpr char kModemSilentAdvice[] = "Проверьте, что модем включён и подключён к компьютеру.";
 // The modem answered, but with an error instead of doing what was asked.
 inline constexpr char kModemRejectedInfo[] = "!!! Модем не выполнил команду.";
 inline constexpr char kModemRejectedText[] = "Модем не выполнил команду.";
@@ -31,11 +30,15 @@ void showModemNotFound(Toolkit& toolkit);
 void showWrongAdminPassword(Toolkit& toolkit);
 void showModemRejected(Toolkit& toolkit);
 
+// The information area's text for a refused admin password, whatever was asked: who tried
+// (the user, never the password) and where the saved login and password are changed.
+std::string wrongPasswordReport(const AppState& state);
+
 // The information area's text for requests that did not go through; empty for Accepted.
-std::string failureInfo(ModemReply outcome);
+std::string failureInfo(ModemReply outcome, const AppState& state);
 
 // What a status report shows instead of its values when its page did not come: a blank report
 // would pass for the modem's data. Empty when the page came, even empty, and the report stands.
-std::string unreadPageInfo(PageReply reply);
+std::string unreadPageInfo(PageReply reply, const AppState& state);
 
 }  // namespace qirvel

@@ -18,6 +18,8 @@ public:
 
     HttpAnswer exchange(const std::string& path, int readLimit) const;
     const std::string& model() const { return state_.model; }
+    // Who the requests log in as, for the texts that tell of a refusal.
+    const AppState& state() const { return state_; }
 
 private:
     const AppState& state_;

@@ -63,7 +63,8 @@ void scrapeRow(std::string_view row, int r, PageTable& table) {
         if (textStart == kNone) return;
         const std::size_t textEnd = row.find('<', textStart + 1);
         if (textEnd == kNone) return;
-        table.setCell(c, r, trimSpaces(row.substr(textStart + 1, textEnd - textStart - 1)));
+        const std::string text = trimSpaces(row.substr(textStart + 1, textEnd - textStart - 1));
+        table.setCell(c, r, cutToLimit(text, kCellLimit, kCellCutMark));
         search = textEnd;
     }
 }

@@ -12,6 +12,12 @@ namespace qirvel {
 
 class ModemLink;
 
+// A real cell holds a few dozen bytes. A page that puts megabytes into one would make every
+// report built from it, and the window that lays the report out, take minutes: a longer cell
+// keeps its start and ends in the mark.
+inline constexpr std::size_t kCellLimit = 4 * 1024;
+inline constexpr std::string_view kCellCutMark = "…";
+
 // Empties the table and scrapes an answer into it; returns the length of the answer after
 // its LFs became CR LF (0 only for an empty answer). A page that says "Unauthorized" in any
 // letter case is marked refused in cell (0, 0).

@@ -20,6 +20,11 @@ void ProvisioningRun::send(const std::string& path) {
     outcome_ = worseReply(outcome_, classifyReply(link_.exchange(path, 1)));
 }
 
+void ProvisioningRun::sendRepeatable(const std::string& path) {
+    const ModemReply reply = classifyReply(link_.exchange(path, 1));
+    if (reply != ModemReply::Rejected) outcome_ = worseReply(outcome_, reply);
+}
+
 void ProvisioningRun::sendUnjudged(const std::string& path) { link_.exchange(path, 1); }
 
 }  // namespace qirvel

@@ -28,6 +28,9 @@ public:
     void setStatus(const std::string& text);
     // One configuration request, read limit 1; only whether the modem took it is kept.
     void send(const std::string& path);
+    // A request that may be sent twice on purpose: a modem may answer the repeat with an error
+    // page although the work is done, so only silence and a refused password count.
+    void sendRepeatable(const std::string& path);
     // A request whose answer tells nothing of what the run did.
     void sendUnjudged(const std::string& path);
 

@@ -75,7 +75,7 @@ bool wanRowNames(const PageTable& wanTable, int row, std::string_view model, std
 }
 
 void removePvc(ProvisioningRun& run, int16_t vpi, int16_t vci) {
-    run.send("/wancfg.cmd?action=remove&rmLst=" + std::to_string(vpi) + "|" + std::to_string(vci) + "|1");
+    run.sendRepeatable("/wancfg.cmd?action=remove&rmLst=" + std::to_string(vpi) + "|" + std::to_string(vci) + "|1");
 }
 
 void setupPvc(ProvisioningRun& run, const PageTable& wanTable, const PvcOrder& order) {

@@ -44,7 +44,8 @@ public:
     virtual void prepareDialUp(const std::string& pppLogin) = 0;
 };
 
-// One removal request for the connection of that VPI/VCI.
+// One removal request for the connection of that VPI/VCI. Its error page does not fail the run:
+// the same connection may be removed twice, and the second removal finds it gone.
 void removePvc(ProvisioningRun& run, int16_t vpi, int16_t vci);
 
 // Removes every connection of that VPI/VCI that wanTable lists, then sends the set-up

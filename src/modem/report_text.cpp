@@ -2,11 +2,14 @@
 // Pieces that every status report shares.
 #include "modem/report_text.h"
 
+#include "base/text.h"
 #include "base/views.h"
 #include "modem/page_reader.h"
 #include "platform/toolkit.h"
 
 namespace qirvel {
+
+std::string boundedReport(const std::string& report) { return cutToLimit(report, kReportLimit, kReportCutMark); }
 
 std::string ruler(std::size_t width) { return std::string(width, '='); }
 

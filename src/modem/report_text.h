@@ -16,6 +16,14 @@ class Toolkit;
 
 inline constexpr std::string_view kCrLf = "\r\n";
 
+// Cells are bounded, but a list of many long cells still makes a report no one reads and
+// the window takes long to lay out: a longer report keeps its start and ends in the mark.
+inline constexpr std::size_t kReportLimit = 256 * 1024;
+inline constexpr std::string_view kReportCutMark = "\r\n… (отчёт сокращён)";
+
+// The report as it is, or cut to kReportLimit.
+std::string boundedReport(const std::string& report);
+
 // A line of width "=" characters.
 std::string ruler(std::size_t width);
 

@@ -64,7 +64,7 @@ std::string buildTrafficReport(const std::vector<InterfaceRate>& rates) {
     for (const InterfaceRate& rate : rates) {
         lines.push_back(rate.name + "\t\t" + formatRate(rate.rateTo) + "\t" + formatRate(rate.rateFrom));
     }
-    return joinLines(lines) + std::string(kCrLf);
+    return boundedReport(joinLines(lines) + std::string(kCrLf));
 }
 
 TrafficMeter::TrafficMeter(AppState& state, HttpTransport& http, Toolkit& toolkit, Clock& clock, PageTables& tables,
@@ -126,7 +126,7 @@ void TrafficMeter::tellOutage(PageReply reply) {
     const bool news = outage_ != reply;
     outage_ = reply;
     if (news) showModelReadFailure(toolkit_, reply);
-    view_.setInfoText(reply == PageReply::Refused ? wrongPasswordReport(state_) : unreadPageInfo(reply));
+    view_.setInfoText(unreadPageInfo(reply, state_));
 }
 
 std::vector<InterfaceRate> TrafficMeter::takeReading(const PageTable& trafficTable, TimePoint readAt) {

@@ -58,7 +58,8 @@ void saveWifiKey(const ModemLink& link, Toolkit& toolkit, MainView& mainView, Pr
     }
     // Without a word the user cannot tell a stored key from a lost click.
     const ModemReply outcome = sendKey(link, toolkit, progressHost, key);
-    mainView.setInfoText(outcome == ModemReply::Accepted ? std::string(kWifiKeySavedInfo) : failureInfo(outcome));
+    mainView.setInfoText(outcome == ModemReply::Accepted ? std::string(kWifiKeySavedInfo)
+                                                         : failureInfo(outcome, link.state()));
 }
 
 }  // namespace qirvel

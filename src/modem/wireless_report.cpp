@@ -37,7 +37,7 @@ std::string buildWirelessReport(const PageTable& wlanTable) {
         lines.push_back(listNumber(station) + wlanTable.cell(0, row) + "\t" + wlanTable.cell(1, row));
     }
     lines.push_back(ruler(kRulerWidth));
-    return joinLines(lines);
+    return boundedReport(joinLines(lines));
 }
 
 PageRead readWirelessClientsPage(const ModemLink& link, PageTable& wlanTable) {
@@ -50,7 +50,7 @@ void showWirelessClients(const ModemLink& link, Toolkit& toolkit, MainView& view
         view.setInfoText(kNoWirelessText);
         return;
     }
-    const std::string failure = unreadPageInfo(readWirelessClientsPage(link, wlanTable).reply);
+    const std::string failure = unreadPageInfo(readWirelessClientsPage(link, wlanTable).reply, link.state());
     view.setInfoText(failure.empty() ? buildWirelessReport(wlanTable) : failure);
 }
 

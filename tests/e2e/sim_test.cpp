@@ -451,6 +451,30 @@ TEST(SimWanConnections, RemovalTouchesOnlyItsOwnPvc) {
     EXPECT_EQ(wanRow(table, 0, "br_1_92"), 1);
 }
 
+// A bridge and a PPPoE service on one PVC, as some modems list them; one removal takes both.
+TEST(SimWanConnections, StartWithTheConnectionsGivenTwoOnOnePvc) {
+    SimProcess sim({"--wan", "br_1_50@1/50", "--wan", "pppoe_1_50@1/50"});
+    auto table = scraped(get(sim, "/wancfg.cmd?action=view"));
+    EXPECT_EQ(wanRow(table, 0, "br_0_35"), 1);
+    EXPECT_EQ(wanRow(table, 0, "br_1_50"), 2);
+    EXPECT_EQ(wanRow(table, 0, "pppoe_1_50"), 3);
+    EXPECT_EQ(table.cell(6, 2), "Up Bridged");
+    EXPECT_EQ(table.cell(6, 3), "Up PPPoE");
+
+    get(sim, "/wancfg.cmd?action=remove&rmLst=1|50|1");
+    table = scraped(get(sim, "/wancfg.cmd?action=view"));
+    EXPECT_EQ(wanRow(table, 0, "br_0_35"), 1);
+    EXPECT_TRUE(table.cell(0, 2).empty());
+}
+
+TEST(SimWanConnections, WanOptionTakesNameAtPvcOnly) {
+    for (const char* value : {"br_1_50", "@1/50", "br_1_50@1", "br_1_50@1/x", "br_1_50@-1/50", "br_1_50@1/50/2"}) {
+        const auto run = runSimulator({"--listen", "127.0.0.1:0", "--lifetime", "5", "--wan", value});
+        EXPECT_EQ(run.exitCode, 2) << value << "\n" << run.output;
+        EXPECT_EQ(run.output.find("listening"), std::string::npos) << run.output;
+    }
+}
+
 TEST(SimWanConnections, PvcFirstLayoutOf831CII) {
     SimProcess sim({"--model", "ZXDSL 831CII", "--empty-wan"});
     get(sim, "/ntwkprtcl.cgi?atmVpi=1&atmVci=50");
@@ -724,6 +748,23 @@ TEST(SimFaults, PathWithQueryMatchesThatRequestOnly) {
     SimProcess sim({"--fault", "missing:/wancfg.cmd?action=view"});
     EXPECT_TRUE(scraped(get(sim, "/wancfg.cmd?action=view")).cell(0, 0).empty());
     EXPECT_FALSE(scraped(get(sim, "/wancfg.htm?action=view")).cell(0, 0).empty());
+}
+
+// The second of two removals of the same connection finds nothing: OK as a rule, an error page
+// with the fault.
+TEST(SimFaults, StaleRemovalAnswersARemovalThatFindsNothingWithAnError) {
+    const std::string removal = "/wancfg.cmd?action=remove&rmLst=1|50|1";
+    for (const bool faulted : {false, true}) {
+        SCOPED_TRACE(faulted);
+        std::vector<std::string> arguments = {"--wan", "br_1_50@1/50", "--wan", "pppoe_1_50@1/50"};
+        if (faulted) arguments.insert(arguments.end(), {"--fault", "stale-removal:/wancfg.cmd"});
+        SimProcess sim(arguments);
+        EXPECT_EQ(statusOf(sim, removal), 200);
+        EXPECT_EQ(statusOf(sim, removal), faulted ? 500 : 200);
+        EXPECT_EQ(statusOf(sim, "/wancfg.cmd?action=remove&rmLst=0|35|1"), 200);
+        EXPECT_EQ(statusOf(sim, "/wancfg.cmd?action=view"), 200);
+        EXPECT_NE(sim.fetch("/sim/state.json").find(R"("connections":[])"), std::string::npos);
+    }
 }
 
 TEST(SimFaults, NoneClearsThemAndUnknownKindsAreRefused) {

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -389,6 +390,29 @@ INSTANTIATE_TEST_SUITE_P(Models, E2eSecondConfigure,
                              std::string name = info.param;
                              return name.substr(name.find(' ') + 1);
                          });
+
+// A modem listing a bridge and a PPPoE service on 1/50 gets the same removal twice; the first
+// takes both, and this one answers the second with an error page. The configure went through.
+class E2eStaleRemoval : public E2eWindowsTest {
+protected:
+    E2eStaleRemoval()
+        : E2eWindowsTest({"--wan", "br_1_50@1/50", "--wan", "pppoe_1_50@1/50", "--fault", "stale-removal:/wancfg.cmd"}) {}
+};
+
+TEST_F(E2eStaleRemoval, StillEndsWithTheNoticeAndTheReport) {
+    MainWindow& form = mainWindowFor("ZXDSL 531BII");
+    configure(form, 0, QStringLiteral("ppp0000001@kvt"), QString(), false);
+
+    EXPECT_TRUE(toolkit.boxes.empty());
+    const std::vector<std::string> requests = sim.requestLines();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), kRemoveInternetPvc), 2);
+    EXPECT_FALSE(control<QLabel>(&form, "Label7")->isHidden());
+    const std::vector<std::string> lines = reportLines(form.infoText());
+    ASSERT_EQ(lines.front(), "Интернет соединения") << form.infoText();
+    EXPECT_EQ(occurrences(form.infoText(), "br_1_50"), 1u) << form.infoText();
+    EXPECT_EQ(occurrences(form.infoText(), "pppoe_1_50"), 0u) << form.infoText();
+    EXPECT_EQ(occurrences(simState(), R"("vpi":1,"vci":50,)"), 1u) << simState();
+}
 
 // Which disconnect page a modem knows is not known; a relogin that one of them took is done.
 class E2eOneDisconnectPage : public E2eWindowsTest, public ::testing::WithParamInterface<const char*> {

@@ -303,7 +303,8 @@ void ActionScene::runUnder(const Fault& fault, const Action& action) {
     EXPECT_EQ(temp.read("qirvel.txt"), settings);
 
     const std::string silentBox = fault.reach == Reach::Refused ? kWrongAdminPasswordText : kModemNotFoundText;
-    const std::string silentInfo = fault.reach == Reach::Refused ? kWrongPasswordInfo : kModemSilentInfo;
+    // Said in the same words whichever action met the failure.
+    const std::string silentInfo = fault.reach == Reach::Refused ? wrongPasswordReport(state) : kModemSilentInfo;
     if (fault.reach != Reach::Answered) {
         EXPECT_FALSE(boxShown("done"));
         if (main) {
@@ -326,12 +327,11 @@ void ActionScene::runUnder(const Fault& fault, const Action& action) {
         }
         // A report or a meter says why it has nothing to show, rather than blank values or zeros;
         // the meter tells its box once, not on every tick.
-        const std::string silentReport = std::string(kModemSilentInfo) + "\r\n" + kModemSilentAdvice;
         if (action.notice == Notice::Report) {
-            EXPECT_EQ(main->infoText(), fault.reach == Reach::Refused ? kWrongPasswordInfo : silentReport);
+            EXPECT_EQ(main->infoText(), silentInfo);
         }
         if (std::string(action.name) == "TrafficMeter") {
-            EXPECT_EQ(main->infoText(), fault.reach == Reach::Refused ? wrongPasswordReport(state) : silentReport);
+            EXPECT_EQ(main->infoText(), silentInfo);
             EXPECT_EQ(toolkit.boxes.size(), 1u);
         }
     } else if (fault.harmless) {
@@ -396,7 +396,7 @@ TEST_F(WindowsTest, WifiKeyRefusedByTheModemIsNotReportedAsSaved) {
     sim.fetch("/sim/fault?kind=unauthorized&path=/wlsecurity_11g.wl");
     control<QPushButton>(&form, "Command6")->click();
 
-    EXPECT_EQ(form.infoText(), kWrongPasswordInfo);
+    EXPECT_EQ(form.infoText(), wrongPasswordReport(state));
     EXPECT_TRUE(contains(simState(), "\"wifi_key_set\":false")) << simState();
     EXPECT_EQ(control<QLineEdit>(&form, "wifipass")->text().toStdString(), kWifiKey);
 }

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 #include "app/command_line.h"
@@ -25,6 +26,8 @@
 #include "gui/gui_support.h"
 #include "modem/model_traits.h"
 #include "modem/modem_choice.h"
+#include "modem/page_reader.h"
+#include "modem/report_text.h"
 #include "processes.h"
 #include "ui/expert_settings_dialog.h"
 #include "ui/interface_dialog.h"
@@ -731,7 +734,7 @@ TEST_F(FormsTest, ClosingDuringAnOperationWaitsForItsEnd) {
     EXPECT_FALSE(closedMeanwhile);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(temp.exists("qirvel.txt"));
-    EXPECT_EQ(form->infoText(), "!!! Модем не отвечает.");
+    EXPECT_EQ(form->infoText(), testing::kSilentModemInfo);
 }
 
 TEST_F(FormsTest, RebootTakenByTheModemHidesTheNotice) {
@@ -768,6 +771,27 @@ TEST_F(FormsTest, ReportButtonsReadTheirPages) {
         ASSERT_FALSE(t.http.calls.empty());
         EXPECT_EQ(t.http.calls.front().path, c.firstPath);
     }
+}
+
+// A hostile modem's multi-megabyte cell once kept the window laying the report out for seconds
+// to minutes; the cell and the report are bounded before they reach the window.
+TEST_F(FormsTest, AHugeCellGivesABoundedReportQuickly) {
+    const std::string cell(5 * 1024 * 1024, 'x');
+    t.http.answer("/wancfg.cmd?action=view",
+                  "<table><tr><td>Service</td></tr><tr><td>" + cell + "</td><td>1/50</td></tr></table>");
+    t.state.model = "ZXDSL 831";
+    MainWindow* form = mainWindow();
+    form->show();
+    const auto started = std::chrono::steady_clock::now();
+    control<QPushButton>(form, "Command3")->click();
+    form->grab();
+    const auto took = std::chrono::steady_clock::now() - started;
+
+    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_LE(form->infoText().size(), kReportLimit);
+    EXPECT_NE(form->infoText().find(std::string(kCellLimit - kCellCutMark.size(), 'x') + std::string(kCellCutMark)),
+              std::string::npos);
+    EXPECT_NE(control<QPlainTextEdit>(form, "a1")->toPlainText().indexOf(QStringLiteral("x…\t1/50")), -1);
 }
 
 TEST_F(FormsTest, SpeedToggleRunsTheMeterTimerWhileChecked) {

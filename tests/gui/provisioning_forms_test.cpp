@@ -262,7 +262,7 @@ TEST_F(ProvisioningFormsTest, SilentModemIsNotReportedAsConfigured) {
     ASSERT_EQ(t.toolkit.boxes.size(), 1u);
     EXPECT_EQ(t.toolkit.boxes[0].text,
               "По указанному адресу модем не найден или не настроены параметры TCP/IP (см. Инструкцию по подключению)");
-    EXPECT_EQ(main.infoText(), "!!! Модем не отвечает.");
+    EXPECT_EQ(main.infoText(), testing::kSilentModemInfo);
     EXPECT_EQ(t.http.paths(), std::vector<std::string>{kWanView});
     EXPECT_EQ(trace.windows.size(), 1u);
     EXPECT_EQ(main.findChild<ProgressWindow*>(), nullptr);
@@ -344,7 +344,7 @@ TEST_F(ProvisioningFormsTest, WifiKeyTheModemRefusedIsReportedInTheInformationAr
     click("Command6");
 
     EXPECT_EQ(t.http.calls.size(), 2u);
-    EXPECT_EQ(main.infoText(), "!!! Неправильный пароль.");
+    EXPECT_EQ(main.infoText(), testing::kRefusedAdminInfo);
 }
 
 TEST_F(ProvisioningFormsTest, NothingElseReachesTheModemWhileAConfigureRuns) {

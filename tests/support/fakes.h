@@ -214,6 +214,13 @@ public:
 // and the probes go to this machine.
 ProviderProfile loopbackTestProfile();
 
+// The information area's texts for a silent modem and a refused admin password, the same after
+// every report and command; the refusal as the test state (admin, password vusto) gets it.
+inline const std::string kSilentModemInfo = "!!! Модем не отвечает.";
+inline const std::string kRefusedAdminInfo =
+    "!!! Неправильный пароль.\r\nВы пытались войти как 'admin' с паролем '*****'\r\n\r\n"
+    "Щелкните по значку ЗТЕ справа чтобы изменить сохраненный логин и пароль!";
+
 // The modem as a test of an operation sees it: the run's state, a scripted transport and
 // toolkit, and the page tables.
 struct FakeModem {

@@ -40,7 +40,7 @@ TEST(Relogin, OneAnsweringPageIsEnough) {
 struct FailureCase {
     const char* name;
     int status;  // 0: no answer at all
-    const char* text;
+    std::string text;
 };
 
 class ReloginFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -59,8 +59,8 @@ TEST_P(ReloginFailure, ReportedInsteadOfSuccess) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ReloginFailure,
-                         ::testing::Values(FailureCase{"NoAnswer", 0, "!!! Модем не отвечает."},
-                                           FailureCase{"Refused", 401, "!!! Неправильный пароль."},
+                         ::testing::Values(FailureCase{"NoAnswer", 0, kSilentModemInfo},
+                                           FailureCase{"Refused", 401, kRefusedAdminInfo},
                                            FailureCase{"UnknownPages", 404, "!!! Модем не выполнил команду."}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -114,7 +114,7 @@ TEST(Reboot, UnansweredKeepsTheNoticeAndSaysWhy) {
     FakeMainView view;
     reboot(test.link(), test.toolkit, view);
     EXPECT_TRUE(view.notices.empty());
-    EXPECT_EQ(view.info, "!!! Модем не отвечает.");
+    EXPECT_EQ(view.info, kSilentModemInfo);
 }
 
 // The modem starts rebooting before it answers: the connection breaks after the request
@@ -166,7 +166,7 @@ TEST(Reboot, NothingListeningKeepsTheNotice) {
     FakeMainView view;
     reboot(ModemLink(test.state, http), test.toolkit, view);  // the test state's address: loopback port 9
     EXPECT_TRUE(view.notices.empty());
-    EXPECT_EQ(view.info, "!!! Модем не отвечает.");
+    EXPECT_EQ(view.info, kSilentModemInfo);
 }
 
 TEST(Maintenance, SilentCommandsTouchNoWindow) {

@@ -7,6 +7,7 @@
 
 #include "fakes.h"
 #include "modem/model_detection.h"
+#include "modem/modem_failure.h"
 
 namespace qirvel {
 namespace {

@@ -66,6 +66,9 @@ void expectOnly(const PageTable& table, const std::vector<Cell>& expected) {
     }
 }
 
+// A cell of its text inside one row, with a second cell after it.
+std::string rowWithCell(const std::string& text) { return "<tr><td>" + text + "</td><td>next</td></tr>"; }
+
 class ScrapeTest : public ::testing::TestWithParam<ScrapeCase> {};
 
 TEST_P(ScrapeTest, FillsExactlyTheExpectedCells) {
@@ -106,7 +109,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "<tr><td>first</td><td>you are unauthorized</td></tr>",
                    {{0, 0, "401"}, {1, 0, "you are unauthorized"}}},
         ScrapeCase{"UnauthorizedOutsideTablesMarks401", "<h1>401 UnAuThOrIzEd</h1>", {{0, 0, "401"}}},
-        ScrapeCase{"PageWithoutTables", "<html><body>Hello\n</body></html>", {}}),
+        ScrapeCase{"PageWithoutTables", "<html><body>Hello\n</body></html>", {}},
+        ScrapeCase{"CellAtTheLimitKeptWhole",
+                   rowWithCell(std::string(kCellLimit, 'x')),
+                   {{0, 0, std::string(kCellLimit, 'x')}, {1, 0, "next"}}},
+        ScrapeCase{"LongerCellCutWithTheMark",
+                   rowWithCell(std::string(5 * 1024 * 1024, 'x')),
+                   {{0, 0, std::string(kCellLimit - kCellCutMark.size(), 'x') + std::string(kCellCutMark)},
+                    {1, 0, "next"}}},
+        ScrapeCase{"CutBetweenCharacters",
+                   rowWithCell(std::string(kCellLimit - kCellCutMark.size() - 1, 'x') + "€€"),
+                   {{0, 0, std::string(kCellLimit - kCellCutMark.size() - 1, 'x') + std::string(kCellCutMark)},
+                    {1, 0, "next"}}},
+        ScrapeCase{"SpacesTrimmedBeforeTheCut",
+                   rowWithCell(std::string(100, ' ') + std::string(kCellLimit, 'x') + std::string(100, ' ')),
+                   {{0, 0, std::string(kCellLimit, 'x')}, {1, 0, "next"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScrapePage, ResultIsLengthWithLfAsCrLf) {

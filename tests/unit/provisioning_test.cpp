@@ -608,6 +608,7 @@ Paths concat(std::initializer_list<Paths> parts) {
 }
 
 const Paths kRemove92{"/wancfg.cmd?action=remove&rmLst=1|92|1"};
+const std::string kRemove50 = "/wancfg.cmd?action=remove&rmLst=1|50|1";
 
 class Configure : public ProvisioningTest, public ::testing::WithParamInterface<IptvCase> {};
 
@@ -726,7 +727,7 @@ TEST_F(ProvisioningTest, SilentModemGetsBoxWhileProgressShownThenInfoText) {
     EXPECT_EQ(events, (Events{"open shown", "events", "GET " + kWanView, "box " + kModemNotFound, "close"}));
     EXPECT_EQ(toolkit.boxes.at(0).title, "Ошибка");
     EXPECT_EQ(toolkit.boxes.at(0).icon, MsgIcon::Error);
-    EXPECT_EQ(mainView.infoHistory, std::vector<std::string>{"!!! Модем не отвечает."});
+    EXPECT_EQ(mainView.infoHistory, std::vector<std::string>{kSilentModemInfo});
     EXPECT_TRUE(mainView.notices.empty());
 }
 
@@ -742,7 +743,7 @@ TEST_P(RefusedWanRead, ProvisionsNothing) {
     http.answer(kWanView, GetParam().body, GetParam().status);
     configure();
     EXPECT_EQ(events, (Events{"open shown", "events", "GET " + kWanView, "box " + kWrongAdminPassword, "close"}));
-    EXPECT_EQ(mainView.info, "!!! Неправильный пароль.");
+    EXPECT_EQ(mainView.info, kRefusedAdminInfo);
     EXPECT_TRUE(mainView.notices.empty());
 }
 
@@ -755,7 +756,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, RefusedWanRead,
 struct LaterFailureCase {
     const char* name;
     int status;  // what the provisioning requests get; 0: no answer
-    const char* info;
+    std::string info;
 };
 
 class LaterFailure : public ProvisioningTest, public ::testing::WithParamInterface<LaterFailureCase> {};
@@ -774,10 +775,46 @@ TEST_P(LaterFailure, ReportedWithoutNotice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, LaterFailure,
-                         ::testing::Values(LaterFailureCase{"OneUnanswered", 200, "!!! Модем не отвечает."},
-                                           LaterFailureCase{"RefusedOutweighsSilence", 401, "!!! Неправильный пароль."},
-                                           LaterFailureCase{"NoneAnswered", 0, "!!! Модем не отвечает."}),
+                         ::testing::Values(LaterFailureCase{"OneUnanswered", 200, kSilentModemInfo},
+                                           LaterFailureCase{"RefusedOutweighsSilence", 401, kRefusedAdminInfo},
+                                           LaterFailureCase{"NoneAnswered", 0, kSilentModemInfo}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two rows of the same PVC send the same removal twice; a modem may answer the second one, or
+// both, with an error page although the connection is gone and the new one is made.
+struct RemovalAnswerCase {
+    const char* name;
+    std::string path;  // the request that gets the answer below
+    int status;        // 0: no answer
+    std::string info;  // empty: the run succeeds, with the notice and the report
+};
+
+class RemovalAnswer : public ProvisioningTest, public ::testing::WithParamInterface<RemovalAnswerCase> {};
+
+TEST_P(RemovalAnswer, FailsTheConfigureOnlyWhenItIsSilenceOrARefusal) {
+    http.answer(kWanView, wanPage({"br_1_50", "pppoe_1_50"}));
+    if (GetParam().status == 0) http.silent.insert(GetParam().path);
+    else http.answer(GetParam().path, "<html>Error</html>", GetParam().status);
+    configure();
+    const Paths paths = http.paths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), kRemove50), 2);
+    if (GetParam().info.empty()) {
+        EXPECT_EQ(mainView.notices, std::vector<bool>{true});
+        EXPECT_EQ(paths.back(), kWanView);
+    } else {
+        EXPECT_EQ(mainView.info, GetParam().info);
+        EXPECT_TRUE(mainView.notices.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RemovalAnswer,
+    ::testing::Values(RemovalAnswerCase{"RemovalErrorPage", kRemove50, 500, ""},
+                      RemovalAnswerCase{"RemovalNotFound", kRemove50, 404, ""},
+                      RemovalAnswerCase{"RemovalUnanswered", kRemove50, 0, kSilentModemInfo},
+                      RemovalAnswerCase{"RemovalRefused", kRemove50, 401, kRefusedAdminInfo},
+                      RemovalAnswerCase{"AddErrorPage", "/wancfg.cmd?action=add", 409, "!!! Модем не выполнил команду."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Wi-Fi -----------------------------------------------------------------------------------
 
@@ -841,7 +878,7 @@ struct WifiAnswerCase {
     const char* name;
     int keyStatus;     // 0: no answer
     int infoStatus;    // 0: no answer
-    const char* info;  // what the information area shows
+    std::string info;  // what the information area shows
 };
 
 class WifiAnswer : public ProvisioningTest, public ::testing::WithParamInterface<WifiAnswerCase> {};
@@ -865,16 +902,16 @@ INSTANTIATE_TEST_SUITE_P(Answers, WifiAnswer,
                                            WifiAnswerCase{"InfoPageUnanswered", 200, 0, "Пароль Wi-Fi сохранён."},
                                            WifiAnswerCase{"InfoPageRefused", 200, 401, "Пароль Wi-Fi сохранён."},
                                            WifiAnswerCase{"InfoPageUnknown", 200, 404, "Пароль Wi-Fi сохранён."},
-                                           WifiAnswerCase{"KeyRefused", 401, 200, "!!! Неправильный пароль."},
+                                           WifiAnswerCase{"KeyRefused", 401, 200, kRefusedAdminInfo},
                                            WifiAnswerCase{"KeyRejected", 500, 200, "!!! Модем не выполнил команду."},
-                                           WifiAnswerCase{"KeyUnanswered", 0, 200, "!!! Модем не отвечает."}),
+                                           WifiAnswerCase{"KeyUnanswered", 0, 200, kSilentModemInfo}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProvisioningTest, WifiKeyNotTakenIsReported) {
     http.unscriptedStatus = 0;
     saveWifiKey(link(), toolkit, mainView, progress, "12345678");
     EXPECT_EQ(http.paths().size(), 2u);
-    EXPECT_EQ(mainView.info, "!!! Модем не отвечает.");
+    EXPECT_EQ(mainView.info, kSilentModemInfo);
     EXPECT_FALSE(progress.isOpen);
 }
 

@@ -14,6 +14,7 @@
 #include "modem/model_detection.h"
 #include "modem/modem_failure.h"
 #include "modem/page_reader.h"
+#include "modem/report_text.h"
 #include "modem/traffic_meter.h"
 #include "modem/wireless_report.h"
 
@@ -23,6 +24,8 @@ namespace {
 using namespace std::chrono_literals;
 using testing::FakeMainView;
 using testing::FakeModem;
+using testing::kRefusedAdminInfo;
+using testing::kSilentModemInfo;
 using testing::ShownBox;
 using testing::TestContext;
 using Rows = std::vector<std::vector<std::string>>;
@@ -31,8 +34,6 @@ const std::string kPolling = "Опрос модема...";
 const std::string kRuler34 = "==================================";
 const std::string kRuler52 = "====================================================";
 const std::string kRuler30 = "==============================";
-const std::string kSilentText = "!!! Модем не отвечает.\r\nПроверьте, что модем включён и подключён к компьютеру.";
-const std::string kRefusedText = "!!! Неправильный пароль.";
 
 PageTable tableOfRows(const Rows& rows) {
     PageTable table;
@@ -149,7 +150,7 @@ TEST_P(LineParametersPages, RequestsTheModelsPages) {
     showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
     EXPECT_EQ(t.http.paths(), GetParam().pathsWhenSilent);
     EXPECT_EQ(view.info,
-              GetParam().pathsWhenSilent.empty() ? buildLineReport(GetParam().model, PageTable{}) : kSilentText);
+              GetParam().pathsWhenSilent.empty() ? buildLineReport(GetParam().model, PageTable{}) : kSilentModemInfo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, LineParametersPages,
@@ -199,7 +200,7 @@ TEST(LineParameters, RefusedPasswordOnThe831CausesNoSecondRead) {
     t.http.answer("/infodsl.htm", "<html>401 Unauthorized</html>", 401);
     showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
     EXPECT_EQ(t.http.paths(), std::vector<std::string>{"/infodsl.htm"});
-    EXPECT_EQ(view.info, kRefusedText);
+    EXPECT_EQ(view.info, kRefusedAdminInfo);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -298,9 +299,9 @@ TEST_P(UnreadReport, SaysWhyInsteadOfABlankReport) {
     }
     kind.show(t, view);
     switch (reply.reply) {
-        case Reply::None: EXPECT_EQ(view.info, kSilentText); break;
+        case Reply::None: EXPECT_EQ(view.info, kSilentModemInfo); break;
         case Reply::Refused:
-        case Reply::RefusedEmpty: EXPECT_EQ(view.info, kRefusedText); break;
+        case Reply::RefusedEmpty: EXPECT_EQ(view.info, kRefusedAdminInfo); break;
         case Reply::EmptyPage: EXPECT_EQ(view.info, kind.build(PageTable{})); break;
         case Reply::Page:
             EXPECT_EQ(view.info, kind.build(tableOfRows(kind.page)));
@@ -324,7 +325,7 @@ TEST(UnreadReport, ConnectionsSilentOnTheFallbackPageSaySo) {
     t.http.answer("/wancfg.cmd?action=view", "");
     showConnections(t.link(), t.toolkit, view, t.tables.wanTable);
     EXPECT_EQ(t.http.paths(), (std::vector<std::string>{"/wancfg.cmd?action=view", "/wancfg.htm?action=view"}));
-    EXPECT_EQ(view.info, kSilentText);
+    EXPECT_EQ(view.info, kSilentModemInfo);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -396,6 +397,18 @@ TEST(ConnectionsReport, StopsAfterRowTwenty) {
     EXPECT_NE(report.find("\r\n20.  c20\t"), std::string::npos);
     EXPECT_EQ(report.find("21.  "), std::string::npos);
     EXPECT_EQ(report.find("c0\t"), std::string::npos);
+}
+
+// Twenty connections whose four shown cells are all as long as a cell can be: a report nobody
+// reads, cut.
+TEST(ConnectionsReport, EndsInTheMarkWhenItWouldBeTooLong) {
+    PageTable table;
+    for (int r = 0; r < PageTable::kSize; ++r)
+        for (int c = 0; c < PageTable::kSize; ++c) table.setCell(c, r, std::string(kCellLimit, static_cast<char>('a' + c)));
+    const std::string report = buildConnectionsReport("ZXDSL 831CII", table);
+    EXPECT_LE(report.size(), kReportLimit);
+    EXPECT_EQ(report.rfind(kReportCutMark), report.size() - kReportCutMark.size());
+    EXPECT_EQ(report.rfind("Интернет соединения\r\n", 0), 0u);
 }
 
 TEST(ShowConnections, FallsBackToTheHtmPage) {
@@ -683,7 +696,7 @@ protected:
         if (GetParam().status == 0) t.http.noAnswer(GetParam().path);
         else t.http.answer(GetParam().path, "", GetParam().status);
     }
-    std::string failureText() const { return GetParam().refused ? wrongPasswordReport(t.state) : kSilentText; }
+    std::string failureText() const { return GetParam().refused ? kRefusedAdminInfo : kSilentModemInfo; }
     ShownBox failureBox() const {
         if (GetParam().refused)
             return {kWrongAdminPasswordText, "Ошибка доступа", MsgIcon::Exclamation, MsgButtons::Ok};
@@ -742,7 +755,7 @@ TEST_F(TrafficMeterTest, FailedModelReadSkipsTheCountersPage) {
 TEST_F(TrafficMeterTest, StartedAgainstASilentModem) {
     t.http.noAnswer("/info.html");
     start({{"ppp0", "0", "0"}});
-    EXPECT_EQ(view.infoHistory, std::vector<std::string>{kSilentText});
+    EXPECT_EQ(view.infoHistory, std::vector<std::string>{kSilentModemInfo});
     tickAfter(1000ms);
     EXPECT_EQ(t.toolkit.boxes.size(), 1u);
 
@@ -773,7 +786,7 @@ TEST_F(TrafficMeterTest, OutageThatChangesItsKindIsToldAgain) {
     ASSERT_EQ(t.toolkit.boxes.size(), 2u);
     EXPECT_EQ(t.toolkit.boxes[0].text, kModemNotFoundText);
     EXPECT_EQ(t.toolkit.boxes[1].text, kWrongAdminPasswordText);
-    EXPECT_EQ(view.info, wrongPasswordReport(t.state));
+    EXPECT_EQ(view.info, kRefusedAdminInfo);
 }
 
 struct CountersPageCase {
