@@ -14,9 +14,9 @@
 #include "dbus/mock_network_manager.h"
 #include "modem/http_request.h"
 #include "platform/clock.h"
-#include "platform/curl/curl_transport.h"
-#include "platform/networkmanager/dbus_network_manager.h"
-#include "platform/posix/ras_phonebook.h"
+#include "adapters/curl/curl_transport.h"
+#include "adapters/networkmanager/dbus_network_manager.h"
+#include "adapters/posix/ras_phonebook.h"
 
 using namespace qirvel;
 using namespace qirvel::bench;

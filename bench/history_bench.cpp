@@ -15,7 +15,7 @@
 
 #include "bench_support.h"
 #include "history/line_events.h"
-#include "platform/sqlite/sqlite_history_store.h"
+#include "adapters/sqlite/sqlite_history_store.h"
 #include "year_of_samples.h"
 
 using namespace qirvel;

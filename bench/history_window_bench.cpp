@@ -14,7 +14,7 @@
 #include "history/line_events.h"
 #include "modem/modem_link.h"
 #include "platform/clock.h"
-#include "platform/sqlite/sqlite_history_store.h"
+#include "adapters/sqlite/sqlite_history_store.h"
 #include "recorder/line_recorder.h"
 #include "ui/history_charts.h"
 #include "ui/history_window.h"

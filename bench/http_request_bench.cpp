@@ -5,7 +5,7 @@
 
 #include "bench_support.h"
 #include "modem/http_request.h"
-#include "platform/curl/curl_transport.h"
+#include "adapters/curl/curl_transport.h"
 
 using namespace qirvel;
 using namespace qirvel::bench;

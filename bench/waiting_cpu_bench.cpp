@@ -7,7 +7,7 @@
 #include "dialup/network_folder.h"
 #include "modem/traffic_meter.h"
 #include "platform/clock.h"
-#include "platform/curl/curl_transport.h"
+#include "adapters/curl/curl_transport.h"
 
 using namespace qirvel;
 using namespace qirvel::bench;

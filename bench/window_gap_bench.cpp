@@ -19,8 +19,8 @@
 
 #include "bench_support.h"
 #include "modem/http_request.h"
-#include "platform/curl/curl_transport.h"
-#include "platform/qt/background_transport.h"
+#include "adapters/curl/curl_transport.h"
+#include "adapters/qt/background_transport.h"
 #include "ui/wait_limits.h"
 
 using namespace qirvel;

@@ -4,7 +4,7 @@
 #
 # A target's view is a folder in the build tree holding links to the source folders it may
 # include from. "platform" stands for the interface headers of src/platform alone; an adapter
-# adds its own subfolder, e.g. "platform/curl".
+# adds its own folder under src/adapters, e.g. "adapters/curl".
 
 function(qirvel_layer_view target)
   set(view "${CMAKE_BINARY_DIR}/layers/${target}")
@@ -18,6 +18,8 @@ function(qirvel_layer_view target)
         file(CREATE_LINK "${header}" "${view}/platform/${name}" SYMBOLIC)
       endforeach()
     else()
+      get_filename_component(parent "${view}/${folder}" DIRECTORY)
+      file(MAKE_DIRECTORY "${parent}")
       file(CREATE_LINK "${PROJECT_SOURCE_DIR}/src/${folder}" "${view}/${folder}" SYMBOLIC)
     endif()
   endforeach()

@@ -35,7 +35,7 @@
 #include "platform/clock.h"
 #include "platform/http_transport.h"
 #include "platform/network_manager.h"
-#include "platform/qt/qt_toolkit.h"
+#include "adapters/qt/qt_toolkit.h"
 #include "platform/ras_api.h"
 #include "platform/shell.h"
 #include "platform/window_lookup.h"

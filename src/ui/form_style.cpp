@@ -14,7 +14,7 @@
 
 #include <optional>
 
-#include "platform/qt/widget_text.h"
+#include "adapters/qt/widget_text.h"
 #include "ui/twips.h"
 
 namespace qirvel {

@@ -7,9 +7,9 @@
 #include <QWidget>
 
 #include "base/operation_guard.h"
-#include "platform/qt/background_transport.h"
-#include "platform/qt/qt_toolkit.h"
-#include "platform/qt/window_thread_wait.h"
+#include "adapters/qt/background_transport.h"
+#include "adapters/qt/qt_toolkit.h"
+#include "adapters/qt/window_thread_wait.h"
 
 namespace qirvel {
 

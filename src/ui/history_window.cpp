@@ -21,7 +21,7 @@
 #include "history/history_text.h"
 #include "modem/modem_link.h"
 #include "platform/clock.h"
-#include "platform/qt/qt_toolkit.h"
+#include "adapters/qt/qt_toolkit.h"
 #include "platform/trusted_files.h"
 #include "recorder/support_report_source.h"
 #include "ui/guarded_operation.h"

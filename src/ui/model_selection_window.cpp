@@ -12,7 +12,7 @@
 #include "modem/model_traits.h"
 #include "modem/modem_choice.h"
 #include "modem/modem_link.h"
-#include "platform/qt/qt_toolkit.h"
+#include "adapters/qt/qt_toolkit.h"
 #include "ui/accessibility.h"
 #include "ui/application_info.h"
 #include "ui/expert_settings_dialog.h"

@@ -5,7 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 
-#include "platform/qt/widget_text.h"
+#include "adapters/qt/widget_text.h"
 #include "ui/accessibility.h"
 #include "ui/form_style.h"
 #include "ui/picture_button.h"

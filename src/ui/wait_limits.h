@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "base/provider_profile.h"
-#include "platform/qt/background_transport.h"
+#include "adapters/qt/background_transport.h"
 
 namespace qirvel {
 

@@ -16,7 +16,7 @@
 #include "dbus/mock_network_manager.h"
 #include "dialup/pppoe_connection.h"
 #include "dialup/ras_entry.h"
-#include "platform/networkmanager/dbus_network_manager.h"
+#include "adapters/networkmanager/dbus_network_manager.h"
 
 namespace qirvel::testing {
 namespace {

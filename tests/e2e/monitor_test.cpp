@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sqlite/sqlite_history_store.h"
+#include "adapters/sqlite/sqlite_history_store.h"
 #include "processes.h"
 
 namespace qirvel::testing {

@@ -16,7 +16,7 @@
 #include "app/command_line.h"
 #include "fakes.h"
 #include "gui/gui_support.h"
-#include "platform/qt/qt_toolkit.h"
+#include "adapters/qt/qt_toolkit.h"
 #include "processes.h"
 #include "ui/interface_dialog.h"
 #include "ui/main_window.h"

@@ -14,7 +14,7 @@
 
 #include "fakes.h"
 #include "gui/gui_support.h"
-#include "platform/curl/curl_transport.h"
+#include "adapters/curl/curl_transport.h"
 #include "processes.h"
 #include "ui/diagnostics_window.h"
 #include "ui/main_window.h"

@@ -27,7 +27,7 @@
 #include "fakes.h"
 #include "gui/gui_support.h"
 #include "modem/model_traits.h"
-#include "platform/curl/curl_transport.h"
+#include "adapters/curl/curl_transport.h"
 #include "processes.h"
 #include "ui/main_window.h"
 #include "ui/model_selection_window.h"

@@ -28,7 +28,7 @@
 #include "modem/model_detection.h"
 #include "modem/model_traits.h"
 #include "modem/modem_failure.h"
-#include "platform/curl/curl_transport.h"
+#include "adapters/curl/curl_transport.h"
 #include "processes.h"
 #include "ui/diagnostics_window.h"
 #include "ui/main_window.h"

@@ -19,7 +19,7 @@
 
 #include "fakes.h"
 #include "gui/gui_support.h"
-#include "platform/qt/qt_toolkit.h"
+#include "adapters/qt/qt_toolkit.h"
 #include "processes.h"
 #include "ui/main_window.h"
 

@@ -21,7 +21,7 @@
 #include "fakes.h"
 #include "gui/gui_support.h"
 #include "modem/model_traits.h"
-#include "platform/qt/widget_text.h"
+#include "adapters/qt/widget_text.h"
 #include "processes.h"
 #include "ui/diagnostics_window.h"
 #include "ui/expert_settings_dialog.h"

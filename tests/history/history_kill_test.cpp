@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sqlite/sqlite_history_store.h"
+#include "adapters/sqlite/sqlite_history_store.h"
 #include "processes.h"
 
 namespace qirvel {

@@ -11,7 +11,7 @@
 #include "history/history_export.h"
 #include "history/line_events.h"
 #include "modem/page_reader.h"
-#include "platform/sqlite/sqlite_history_store.h"
+#include "adapters/sqlite/sqlite_history_store.h"
 #include "processes.h"
 
 namespace qirvel {

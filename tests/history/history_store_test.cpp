@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "history/graph_lines.h"
-#include "platform/sqlite/sqlite_history_store.h"
+#include "adapters/sqlite/sqlite_history_store.h"
 #include "processes.h"
 #include "scoped_env.h"
 

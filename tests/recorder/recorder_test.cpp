@@ -13,7 +13,7 @@
 #include "app/command_line.h"
 #include "fakes.h"
 #include "history/history_text.h"
-#include "platform/sqlite/sqlite_history_store.h"
+#include "adapters/sqlite/sqlite_history_store.h"
 #include "platform/stop_request.h"
 #include "processes.h"
 #include "recorder/line_monitor.h"

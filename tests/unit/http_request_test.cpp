@@ -12,7 +12,7 @@
 
 #include "fakes.h"
 #include "modem/http_request.h"
-#include "platform/curl/curl_transport.h"
+#include "adapters/curl/curl_transport.h"
 #include "raw_server.h"
 
 namespace qirvel::testing {

@@ -4,7 +4,7 @@
 
 #include "fakes.h"
 #include "modem/maintenance.h"
-#include "platform/curl/curl_transport.h"
+#include "adapters/curl/curl_transport.h"
 #include "raw_server.h"
 
 namespace qirvel::testing {

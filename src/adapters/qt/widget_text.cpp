@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How text crosses between the core and the widgets.
-#include "platform/qt/widget_text.h"
+#include "adapters/qt/widget_text.h"
 
 #include <QLineEdit>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The SQLite line history: schema and migrations, the file's safety checks, the queries.
-#include "platform/sqlite/sqlite_history_store.h"
+#include "adapters/sqlite/sqlite_history_store.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // HTTP over libcurl: one connection per call, HTTP/1.0, basic auth, bounded in time.
-#include "platform/curl/curl_transport.h"
+#include "adapters/curl/curl_transport.h"
 
 #include <curl/curl.h>
 

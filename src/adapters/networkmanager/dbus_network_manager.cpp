@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // NetworkManager's settings service over QtDBus: one PPPoE connection found by its id, then
 // replaced or added, in as few round trips as the manager's interface allows.
-#include "platform/networkmanager/dbus_network_manager.h"
+#include "adapters/networkmanager/dbus_network_manager.h"
 
 #include <pwd.h>
 #include <unistd.h>

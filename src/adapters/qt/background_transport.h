@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "platform/http_transport.h"
-#include "platform/qt/window_thread_wait.h"
+#include "adapters/qt/window_thread_wait.h"
 
 namespace qirvel {
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // nm-connection-editor started as a child and its window found by the process, not the title.
-#include "platform/posix/connection_editor_folder.h"
+#include "adapters/posix/connection_editor_folder.h"
 
 #include <sys/wait.h>
 
 #include <cerrno>
 
-#include "platform/posix/posix_process_starter.h"
+#include "adapters/posix/posix_process_starter.h"
 
 namespace qirvel {
 

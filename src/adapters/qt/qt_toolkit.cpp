@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit operations over Qt.
-#include "platform/qt/qt_toolkit.h"
+#include "adapters/qt/qt_toolkit.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/qt/widget_text.h"
+#include "adapters/qt/widget_text.h"
 
 namespace qirvel {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // xdotool runs bounded in time, from argument lists; a hung X server never hangs the program.
-#include "platform/posix/x11_window_lookup.h"
+#include "adapters/posix/x11_window_lookup.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/posix_process_starter.h"
+#include "adapters/posix/posix_process_starter.h"
 
 namespace qirvel {
 

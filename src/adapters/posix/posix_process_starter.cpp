@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Linux stand-ins for the Windows console probes, started detached and never through a shell parse.
-#include "platform/posix/posix_process_starter.h"
+#include "adapters/posix/posix_process_starter.h"
 
 #include <fcntl.h>
 #include <signal.h>

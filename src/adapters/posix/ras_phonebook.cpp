@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The POSIX phone book: decodes entry images and keeps one INI section per entry.
-#include "platform/posix/ras_phonebook.h"
+#include "adapters/posix/ras_phonebook.h"
 
 #include <algorithm>
 #include <cstdio>

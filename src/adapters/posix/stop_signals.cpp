@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM and SIGINT as a stop request.
-#include "platform/posix/stop_signals.h"
+#include "adapters/posix/stop_signals.h"
 
 #include <pthread.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program started with a "monitor" token: the line recorded without any window.
-#include "headless_monitor.h"
+#include "app/headless_monitor.h"
 
 #include <cstdio>
 
@@ -14,9 +14,9 @@
 #include "modem/model_traits.h"
 #include "modem/modem_link.h"
 #include "platform/clock.h"
-#include "platform/curl/curl_transport.h"
-#include "platform/posix/stop_signals.h"
-#include "platform/sqlite/sqlite_history_store.h"
+#include "adapters/curl/curl_transport.h"
+#include "adapters/posix/stop_signals.h"
+#include "adapters/sqlite/sqlite_history_store.h"
 #include "platform/toolkit.h"
 #include "recorder/line_monitor.h"
 #include "recorder/line_recorder.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' HTTP: each request runs on a worker thread while the window thread keeps painting.
-#include "platform/qt/background_transport.h"
+#include "adapters/qt/background_transport.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/connections_folder.h"
-#include "platform/posix/x11_window_lookup.h"
+#include "adapters/posix/x11_window_lookup.h"
 
 namespace qirvel {
 

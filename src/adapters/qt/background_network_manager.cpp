@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // NetworkManager's calls off the window thread.
-#include "platform/qt/background_network_manager.h"
+#include "adapters/qt/background_network_manager.h"
 
-#include "platform/qt/window_thread_wait.h"
+#include "adapters/qt/window_thread_wait.h"
 
 namespace qirvel {
 

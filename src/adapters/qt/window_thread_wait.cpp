@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window thread's wait for work on a worker thread: painting goes on, input is held or taken.
-#include "platform/qt/window_thread_wait.h"
+#include "adapters/qt/window_thread_wait.h"
 
 #include <QCoreApplication>
 #include <QCursor>
