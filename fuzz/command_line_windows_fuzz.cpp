@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "adapters/qt/qt_toolkit.h"
 #include "app/command_line.h"
 #include "base/app_context.h"
 #include "base/app_state.h"
@@ -33,12 +34,11 @@
 #include "base/provider_profile.h"
 #include "modem/modem_link.h"
 #include "platform/clock.h"
+#include "platform/connections_folder.h"
 #include "platform/http_transport.h"
 #include "platform/network_manager.h"
-#include "adapters/qt/qt_toolkit.h"
 #include "platform/ras_api.h"
 #include "platform/shell.h"
-#include "platform/window_lookup.h"
 #include "ui/interface_dialog.h"
 #include "ui/main_window.h"
 #include "ui/model_selection_window.h"
@@ -88,11 +88,11 @@ class NoProcesses final : public ProcessStarter {
 public:
     bool start(const ShellCommand&) override { return false; }
 };
-class NoWindows final : public WindowLookup {
+class NoFolder final : public ConnectionsFolder {
 public:
-    bool canLookUp() const override { return false; }
-    std::optional<WindowId> findVisibleWindow(const std::string&) override { return std::nullopt; }
-    bool typeInto(WindowId, const std::string&) override { return false; }
+    bool open(const FolderRequest&) override { return false; }
+    FolderWindow look() override { return {FolderWindow::State::Unseeable}; }
+    bool showEntry(WindowId) override { return false; }
 };
 class NoRas final : public RasApi {
 public:
@@ -259,10 +259,10 @@ void runSteps(const Steps& steps) {
     FuzzToolkit toolkit;
     InstantClock clock;
     NoProcesses processes;
-    NoWindows windows;
+    NoFolder folder;
     NoRas ras;
     NoNetworkManager networkManager;
-    AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, ras, networkManager};
+    AppContext context{state, profile, tables, http, toolkit, clock, processes, folder, ras, networkManager};
 
     {
         ModelSelectionWindow selection(context, (scratch() / "qirvel.txt").string());
