@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 namespace qirvel {
 
@@ -47,13 +46,6 @@ std::int64_t floorDivide(std::int64_t a, std::int64_t b) { return a / b - ((a % 
 
 std::int64_t localDayStart(std::int64_t time, int utcOffsetSeconds) {
     return floorDivide(time + utcOffsetSeconds, 86400) * 86400 - utcOffsetSeconds;
-}
-
-int systemUtcOffset(std::int64_t time) {
-    const auto moment = static_cast<std::time_t>(time);
-    std::tm local{};
-    if (::localtime_r(&moment, &local) == nullptr) return 0;
-    return static_cast<int>(local.tm_gmtoff);
 }
 
 std::string isoDate(std::int64_t time, int utcOffsetSeconds) {

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/host_system.h"
+
 namespace qirvel {
 
-// This build keeps UTF-8, which the POSIX phone book stores as it is; a Windows build converts
-// to the ANSI code page here, the one place that chooses it.
-std::string toPhoneBookCodePage(const std::string& text) { return text; }
+// The system's own: the POSIX phone book stores UTF-8 as it is, the Windows one takes the ANSI
+// code page.
+std::string toPhoneBookCodePage(const std::string& text) { return toSystemCodePage(text); }
 
 namespace {
 
