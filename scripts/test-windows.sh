@@ -66,6 +66,9 @@ if [[ ! -f $WINEPREFIX/qirvel-prefix-ready ]]; then
   "$wine" reg add 'HKCU\Environment' /v TMP /t REG_EXPAND_SZ /d '%QIRVEL_WINE_TEMP%' /f >/dev/null 2>&1
   touch "$WINEPREFIX/qirvel-prefix-ready"
 fi
+# The first program starts wine's own services, which then live as long as the wineserver and
+# keep whatever output they inherited: give them none, so that no test's output stays open.
+"$wine" cmd /c exit </dev/null >/dev/null 2>&1
 
 status=0
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || status=1

@@ -3,11 +3,14 @@
 // read, and the system's, which GetEnvironmentVariableW and child processes see.
 #include "scoped_env.h"
 
+#include "platform/windows_system.h"
+
 namespace qirvel::testing {
 
+// The texts are UTF-8, as everywhere in the tests; the wide call keeps them whatever the code
+// page. An empty value removes the variable from both.
 void setEnvironmentVariable(const char* name, const char* value) {
-    // An empty value removes the variable from both.
-    ::_putenv_s(name, value != nullptr ? value : "");
+    ::_wputenv_s(toUtf16(name).c_str(), toUtf16(value != nullptr ? value : "").c_str());
 }
 
 }  // namespace qirvel::testing

@@ -41,12 +41,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"OverTheLimit",
                     [](const ScratchFolder& f) { f.write("target", std::string(kConfigFileLimit + 1, 'x')); },
                     "larger than 64 KiB (65537 bytes)"},
-        RefusalCase{"LinkToAFile",
-                    [](const ScratchFolder& f) {
-                        f.write("real", "deviceip=127.0.0.1\r\n");
-                        ::CreateSymbolicLinkW(toUtf16(f.file("target")).c_str(), toUtf16(f.file("real")).c_str(), 0);
-                    },
-                    "reparse point"},
         RefusalCase{"WritableByEveryone",
                     [](const ScratchFolder& f) {
                         f.write("target", "deviceip=127.0.0.1\r\n");

@@ -2,8 +2,6 @@
 // The Windows phone book through RasGetEntryPropertiesA and RasSetEntryPropertiesA.
 #include "adapters/win32/ras_phone_book.h"
 
-#include "platform/host_system.h"
-
 namespace qirvel {
 
 RasFunctions systemRasFunctions() { return {&::RasGetEntryPropertiesA, &::RasSetEntryPropertiesA}; }
@@ -20,11 +18,10 @@ int32_t WindowsRasPhoneBook::queryEntrySize(uint32_t& size) {
 int32_t WindowsRasPhoneBook::setEntryProperties(const std::string& entryName, const std::vector<uint8_t>& image,
                                                 uint32_t size) {
     if (image.size() < size) return kRasErrorInvalidSize;
-    const std::string name = toSystemCodePage(entryName);
     // The function takes the image through a pointer to non-const.
     std::vector<uint8_t> entry = image;
     return static_cast<int32_t>(functions_.setEntryProperties(
-        nullptr, name.c_str(), reinterpret_cast<LPRASENTRYA>(entry.data()), size, nullptr, 0));
+        nullptr, entryName.c_str(), reinterpret_cast<LPRASENTRYA>(entry.data()), size, nullptr, 0));
 }
 
 }  // namespace qirvel

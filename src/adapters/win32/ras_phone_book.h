@@ -20,7 +20,8 @@ struct RasFunctions {
 // RasGetEntryPropertiesA and RasSetEntryPropertiesA of rasapi32.
 RasFunctions systemRasFunctions();
 
-// The default phone book: no path is ever given. Entry names go in the ANSI code page.
+// The default phone book: no path is ever given. Entry names come in the ANSI code page, as
+// the entry writer hands them to every phone book.
 class WindowsRasPhoneBook : public RasApi {
 public:
     explicit WindowsRasPhoneBook(RasFunctions functions = systemRasFunctions()) : functions_(functions) {}
