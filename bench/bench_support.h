@@ -28,7 +28,8 @@
 
 namespace qirvel::bench {
 
-using WallClock = std::chrono::steady_clock;
+// Elapsed real time of a measure, beside the CPU time it took.
+using Stopwatch = std::chrono::steady_clock;
 
 // The one argument: "127.0.0.1:PORT" of a simulator the caller started. Anything that is not
 // a loopback address is refused, so no benchmark can reach a real modem.
@@ -74,7 +75,7 @@ private:
     std::filesystem::path path_;
 };
 
-inline double milliseconds(WallClock::duration duration) {
+inline double milliseconds(Stopwatch::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 

@@ -32,9 +32,9 @@ public:
     explicit RecordingTransport(HttpTransport& inner) : inner_(inner) {}
     HttpAnswer send(const HttpCall& call) override {
         calls.push_back(call);
-        const auto started = WallClock::now();
+        const auto started = Stopwatch::now();
         HttpAnswer answer = inner_.send(call);
-        inRequestsMs += milliseconds(WallClock::now() - started);
+        inRequestsMs += milliseconds(Stopwatch::now() - started);
         return answer;
     }
     std::vector<HttpCall> calls;
@@ -107,15 +107,15 @@ Figures measure(const ProviderProfile& profile, CurlTransport& curl, RasApi& pho
         forgetConnections(curl, profile);
         http.calls.clear();
         http.inRequestsMs = 0;
-        const auto started = WallClock::now();
+        const auto started = Stopwatch::now();
         configure.run(http);
-        const double workflow = milliseconds(WallClock::now() - started);
+        const double workflow = milliseconds(Stopwatch::now() - started);
 
         // The same requests, one plain call each, right after, from the same modem state.
         forgetConnections(curl, profile);
-        const auto replayed = WallClock::now();
-        for (const HttpCall& call : http.calls) httpRequest(curl, call);
-        const double singles = milliseconds(WallClock::now() - replayed);
+        const auto replayed = Stopwatch::now();
+        for (const HttpCall& call : http.calls) httpExchange(curl, call);
+        const double singles = milliseconds(Stopwatch::now() - replayed);
 
         figures.workflowMs += workflow;
         figures.inRequestsMs += http.inRequestsMs;

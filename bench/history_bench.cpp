@@ -93,14 +93,14 @@ void measureLayout(const ScratchDirectory& scratch, const Layout& layout, const 
     sqlite3_stmt* query = nullptr;
     sqlite3_prepare_v2(db, layout.yearQuery, -1, &query, nullptr);
     for (int run = 0; run < kQueryRuns; ++run) {
-        const auto started = WallClock::now();
+        const auto started = Stopwatch::now();
         sqlite3_reset(query);
         sqlite3_bind_int64(query, 1, kYearStart);
         sqlite3_bind_int64(query, 2, kYearStart + std::int64_t{kSamples} * 60);
         sqlite3_bind_int64(query, 3, kBuckets);
         int rows = 0;
         while (sqlite3_step(query) == SQLITE_ROW) ++rows;
-        times.push_back(milliseconds(WallClock::now() - started));
+        times.push_back(milliseconds(Stopwatch::now() - started));
     }
     sqlite3_finalize(query);
     sqlite3_close(db);
@@ -113,9 +113,9 @@ void timeQuery(const char* name, Query query) {
     std::vector<double> times;
     std::size_t rows = 0;
     for (int run = 0; run < kQueryRuns; ++run) {
-        const auto started = WallClock::now();
+        const auto started = Stopwatch::now();
         rows = query();
-        times.push_back(milliseconds(WallClock::now() - started));
+        times.push_back(milliseconds(Stopwatch::now() - started));
     }
     std::printf("%-44s median %7.1f ms, slowest %7.1f ms (%zu rows, %d runs)\n", name, median(times),
                 *std::max_element(times.begin(), times.end()), rows, kQueryRuns);
@@ -138,7 +138,7 @@ int main() {
     EventMemory memory;
     std::size_t events = 0;
     const double cpuBefore = cpuSeconds();
-    const auto wallBefore = WallClock::now();
+    const auto wallBefore = Stopwatch::now();
     for (int i = 0; i < kTimedRecords; ++i) {
         auto detection = detectEvents(memory, samples[static_cast<std::size_t>(i)]);
         if (!store->record(samples[static_cast<std::size_t>(i)], detection.events)) {
@@ -149,7 +149,7 @@ int main() {
         memory = detection.memory;
     }
     const double cpuPerSampleMs = (cpuSeconds() - cpuBefore) * 1000.0 / kTimedRecords;
-    const double wallPerSampleMs = milliseconds(WallClock::now() - wallBefore) / kTimedRecords;
+    const double wallPerSampleMs = milliseconds(Stopwatch::now() - wallBefore) / kTimedRecords;
 
     // The rest in batches, so that the year is there in seconds rather than minutes.
     constexpr std::size_t kBatch = 10'000;

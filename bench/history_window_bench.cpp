@@ -41,6 +41,23 @@ public:
     }
 };
 
+// Calendar time in UTC that moves by step at each reading: the window's "now" stands still at
+// the end of the year, the recorder's samples come a minute apart.
+class SteppingTime : public WallClock {
+public:
+    SteppingTime(std::int64_t first, std::int64_t step) : next_(first), step_(step) {}
+    std::int64_t secondsNow() const override {
+        const std::int64_t now = next_;
+        next_ += step_;
+        return now;
+    }
+    int utcOffsetAt(std::int64_t) const override { return 0; }
+
+private:
+    mutable std::int64_t next_;
+    std::int64_t step_;
+};
+
 void fillYear(HistoryStore& store) {
     const auto samples = generateYear();
     EventMemory memory;
@@ -80,9 +97,10 @@ int main(int argc, char** argv) {
         fillYear(*store);
     }
     const std::int64_t yearEnd = kYearStart + std::int64_t{kSamples} * 60;
-    LineHistory::setStoreOpener(
-        [path](std::string& error) { return std::unique_ptr<HistoryStore>(SqliteHistoryStore::open(path, &error)); });
-    LineHistory::setSecondsNow([yearEnd] { return yearEnd - 1; });
+    const HistoryStoreOpener openHistory = [path](std::string& error) {
+        return std::unique_ptr<HistoryStore>(SqliteHistoryStore::open(path, &error));
+    };
+    const SteppingTime endOfYear(yearEnd - 1, 0);
 
     ProviderProfile profile;
     AppState state = startState(profile);
@@ -94,21 +112,22 @@ int main(int argc, char** argv) {
     FixedWindows windows(false);
     NoPhoneBook phoneBook;
     AcceptingNetworkManager networkManager;
-    AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, phoneBook, networkManager};
+    AppContext context{state,     profile, tables,    http,           toolkit,  clock,
+                       processes, windows, phoneBook, networkManager, endOfYear};
     QWidget mainWindow;
-    LineHistory history(context, &mainWindow, {});
+    LineHistory history(context, openHistory, &mainWindow, {}, {});
 
     for (const auto& [span, name] : {std::pair{HistorySpan::Month, "month"}, std::pair{HistorySpan::All, "year"}}) {
         std::vector<double> times;
         int points = 0;
         for (int run = 0; run < kWindowRuns; ++run) {
-            const auto started = WallClock::now();
+            const auto started = Stopwatch::now();
             auto* window = new HistoryWindow(history, &mainWindow);
             window->resize(1000, 820);
             window->selectSpan(span);
             window->show();
             const QPixmap drawn = window->grab();
-            times.push_back(milliseconds(WallClock::now() - started));
+            times.push_back(milliseconds(Stopwatch::now() - started));
             points = window->chart(0)->pointCount() + window->chart(1)->pointCount() + window->chart(2)->pointCount();
             delete window;
             QApplication::processEvents();
@@ -124,17 +143,17 @@ int main(int argc, char** argv) {
     // and the sample stored in its own transaction.
     std::string error;
     auto store = SqliteHistoryStore::open(scratch.file("recorder.sqlite"), &error);
-    std::int64_t now = kYearStart;
-    LineRecorder recorder(*store, [&now] { return now += 60; });
+    const SteppingTime minuteApart(kYearStart + 60, 60);
+    LineRecorder recorder(*store, minuteApart);
     state.model = "ZXDSL 531BII";
     const ModemLink link(state, http);
     const double cpuBefore = cpuSeconds();
-    const auto wallBefore = WallClock::now();
+    const auto wallBefore = Stopwatch::now();
     for (int i = 0; i < kRecorderSamples; ++i) recorder.recordOnce(link);
     std::printf(
         "recorder: one sample beyond its request (scrape, parse, events, transaction): CPU %.3f ms, wall %.3f ms "
         "(goal: CPU < 1 ms)\n",
         (cpuSeconds() - cpuBefore) * 1000.0 / kRecorderSamples,
-        milliseconds(WallClock::now() - wallBefore) / kRecorderSamples);
+        milliseconds(Stopwatch::now() - wallBefore) / kRecorderSamples);
     return 0;
 }

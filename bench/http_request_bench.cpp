@@ -19,12 +19,12 @@ int main(int argc, char** argv) {
     state.modemAddress = address;
     const ModemLink link(state, transport);
     constexpr int kCalls = 500;
-    const auto giveUpAt = WallClock::now() + std::chrono::seconds(60);
+    const auto giveUpAt = Stopwatch::now() + std::chrono::seconds(60);
     std::vector<double> times;
-    for (int call = 0; call < kCalls && WallClock::now() < giveUpAt; ++call) {
-        const auto started = WallClock::now();
+    for (int call = 0; call < kCalls && Stopwatch::now() < giveUpAt; ++call) {
+        const auto started = Stopwatch::now();
         const std::string page = link.exchange("/info.html", 0).body;
-        times.push_back(milliseconds(WallClock::now() - started));
+        times.push_back(milliseconds(Stopwatch::now() - started));
         if (page.empty()) {
             std::fprintf(stderr, "no answer from %s\n", address.c_str());
             return 1;

@@ -39,7 +39,7 @@ Start startOnce(const std::vector<std::string>& arguments) {
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
-    const auto started = WallClock::now();
+    const auto started = Stopwatch::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int quiet = ::open("/dev/null", O_WRONLY);
@@ -56,7 +56,7 @@ Start startOnce(const std::vector<std::string>& arguments) {
     }
     ::alarm(0);
     runningChild = 0;
-    const double wall = milliseconds(WallClock::now() - started);
+    const double wall = milliseconds(Stopwatch::now() - started);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s did not end cleanly (status %d)\n", argv[0], status);
         std::exit(1);

@@ -23,9 +23,9 @@ struct Usage {
 template <typename Work>
 Usage measure(Work work) {
     const double cpuBefore = cpuSeconds();
-    const auto started = WallClock::now();
+    const auto started = Stopwatch::now();
     work();
-    return {std::chrono::duration<double>(WallClock::now() - started).count(), cpuSeconds() - cpuBefore};
+    return {std::chrono::duration<double>(Stopwatch::now() - started).count(), cpuSeconds() - cpuBefore};
 }
 
 void print(const char* what, const Usage& usage) {

@@ -65,7 +65,7 @@ void control(HttpTransport& transport, const ProviderProfile& profile, const std
     call.host = profile.defaultModemAddress;
     call.path = path;
     call.version = "HTTP/1.0";
-    httpRequest(transport, call);
+    httpExchange(transport, call);
 }
 
 // A first-time configuration every run: the three connections go before the answers slow down.
@@ -84,19 +84,19 @@ struct Run {
 
 // Runs work from the window thread's event loop while a 10 ms timer ticks there.
 Run timeTicksAround(const std::function<void()>& work) {
-    std::vector<WallClock::time_point> marks;
+    std::vector<Stopwatch::time_point> marks;
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     timer.setInterval(kTickMs);
-    QObject::connect(&timer, &QTimer::timeout, [&marks] { marks.push_back(WallClock::now()); });
+    QObject::connect(&timer, &QTimer::timeout, [&marks] { marks.push_back(Stopwatch::now()); });
 
     QEventLoop loop;
     Run run;
     QTimer::singleShot(0, [&] {
-        const auto started = WallClock::now();
+        const auto started = Stopwatch::now();
         marks.push_back(started);
         work();
-        const auto ended = WallClock::now();
+        const auto ended = Stopwatch::now();
         run.ticks = marks.size() - 1;
         marks.push_back(ended);
         run.totalMs = milliseconds(ended - started);

@@ -53,7 +53,10 @@ private:
 class TakingSelection : public qirvel::SelectionView {
 public:
     explicit TakingSelection(qirvel::AppState& state) : state_(state) {}
-    void selectByText(const std::string& text) override { selected_ = text; }
+    bool selectByText(const std::string& text) override {
+        selected_ = text;
+        return true;
+    }
     void next() override { state_.model = selected_; }
 
 private:
@@ -85,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     LoopbackOnlyTransport http;
     EndingToolkit toolkit(http);
     TakingSelection selection(state);
-    qirvel::executeCommandLine(text, qirvel::ModemLink(state, http), toolkit, selection);
+    qirvel::executeCommandLine(text, qirvel::ModemLink(state, http), toolkit, selection, [](const std::string&) {});
 
     // Relogin, the costliest token, sends two requests; nothing else may be sent.
     if (static_cast<std::size_t>(http.calls) > 2 * qirvel::splitCommandLine(text).size()) std::abort();

@@ -41,11 +41,15 @@ public:
     void endProgram() override {}
 };
 
-// Without a selection window "dev:MODEL" names the model to record.
+// Without a selection window "dev:MODEL" names the model to record, listed or not: whether
+// it can be recorded is for its line page to say.
 class ModelByName final : public SelectionView {
 public:
     explicit ModelByName(AppState& state) : state_(state) {}
-    void selectByText(const std::string& text) override { state_.model = text; }
+    bool selectByText(const std::string& text) override {
+        state_.model = text;
+        return true;
+    }
     void next() override {}
 
 private:
@@ -62,7 +66,7 @@ public:
         say("recording the line of " + link_.model() + " every " + std::to_string(interval) + " s");
         OperationGuard guard;
         SteadyClock clock;
-        run = runMonitor(recorder_, link_, guard, clock, stop_, std::chrono::seconds(interval));
+        run = runMonitor(recorder_, link_, guard, clock, stop_, std::chrono::seconds(interval), say);
         ran = true;
     }
 
@@ -99,21 +103,21 @@ int runHeadlessMonitor(const std::string& commandLine, const MonitorToken& token
         say(refusal);
 
     const std::string path = historyDatabasePath();
-    std::string error = "there is no home directory for it";
-    auto store = path.empty() ? nullptr : SqliteHistoryStore::open(path, &error);
+    std::string error;
+    auto store = SqliteHistoryStore::open(path, &error);
     if (!store) {
         say("the line history " + path + " cannot be used: " + error);
         return 1;
     }
     CurlTransport http(profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs);
     const ModemLink link(state, http);
-    LineRecorder recorder(*store, systemSecondsNow);
+    LineRecorder recorder(*store, systemWallClock());
     if (!recorder.resume()) say("the stored history could not be read: " + store->lastError());
 
     ConsoleToolkit toolkit;
     ModelByName selection(state);
     Monitor monitor(recorder, link, stop, recording.intervalSeconds);
-    executeCommandLine(commandLine, link, toolkit, selection, &monitor);
+    executeCommandLine(commandLine, link, toolkit, selection, say, &monitor);
     if (!monitor.ran) return 0;  // an "exit" before it
     if (!monitor.run.recordable) {
         say("the model \"" + state.model +

@@ -68,25 +68,24 @@ int main(int argc, char** argv) {
     BackgroundTransport http(curl, waitLimitsOf(profile));
     QtToolkit toolkit;
     SteadyClock clock;
+    const SystemWallClock wallClock;
     PosixProcessStarter processes;
     X11WindowLookup windows;
     PosixRasPhoneBook phonebook(defaultPhoneBookPath(), static_cast<uint32_t>(profile.rasEntrySize));
     // NetworkManager keeps the dial-up entry where it answers; the phone book otherwise.
     DbusNetworkManager dbusNetworkManager;
     BackgroundNetworkManager networkManager(dbusNetworkManager);
-    AppContext context{state, profile, tables, http, toolkit, clock, processes, windows, phonebook, networkManager};
+    AppContext context{state,     profile, tables,    http,           toolkit,  clock,
+                       processes, windows, phonebook, networkManager, wallClock};
 
-    LineHistory::setStoreOpener([](std::string& error) -> std::unique_ptr<HistoryStore> {
-        const std::string path = historyDatabasePath();
-        if (path.empty()) {
-            error = "нет домашнего каталога для файла истории";
-            return nullptr;
-        }
-        return SqliteHistoryStore::open(path, &error);
-    });
+    const HistoryStoreOpener openHistory = [](std::string& error) -> std::unique_ptr<HistoryStore> {
+        return SqliteHistoryStore::open(historyDatabasePath(), &error);
+    };
 
-    auto* selection = new ModelSelectionWindow(context, settingsPath);
-    selection->show();
-    executeCommandLine(commandLine, ModemLink(state, http), toolkit, *selection);
+    // Lives for the whole run: the command line drives it after Next has closed it.
+    ModelSelectionWindow selection(context, settingsPath, openHistory);
+    selection.show();
+    executeCommandLine(commandLine, ModemLink(state, http), toolkit, selection,
+                       [](const std::string& note) { std::fprintf(stderr, "qirvel: %s\n", note.c_str()); });
     return QApplication::exec();
 }

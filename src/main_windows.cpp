@@ -26,7 +26,7 @@ constexpr int kRefused = 2;
 // No "dev" token reaches this window: the run is refused before any token runs.
 class NoSelectionWindow : public SelectionView {
 public:
-    void selectByText(const std::string&) override {}
+    bool selectByText(const std::string&) override { return false; }
     void next() override {}
 };
 
@@ -64,6 +64,7 @@ int main() {
     CurlTransport http(profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs);
     ConsoleToolkit toolkit;
     NoSelectionWindow selection;
-    executeCommandLine(commandLine, ModemLink(state, http), toolkit, selection);
+    executeCommandLine(commandLine, ModemLink(state, http), toolkit, selection,
+                       [](const std::string& note) { std::fprintf(stderr, "qirvel: %s\n", note.c_str()); });
     return 0;
 }

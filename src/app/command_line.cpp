@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "base/views.h"
 #include "modem/maintenance.h"
+#include "modem/model_traits.h"
 #include "platform/toolkit.h"
 #include "recorder/recording_settings.h"
 
@@ -48,14 +49,37 @@ std::optional<MonitorToken> findMonitorToken(std::string_view argumentText) {
     return std::nullopt;
 }
 
+namespace {
+
+std::string listedModelNames() {
+    std::string names;
+    for (const std::string_view model : listedModels()) {
+        if (!names.empty()) names += ", ";
+        names += model;
+    }
+    return names;
+}
+
+// Selecting a model the list does not hold would leave the window with none, and Next would
+// open a main window prepared for no model: the earlier choice stands instead.
+void selectAndGoOn(const std::string& model, SelectionView& selection, const CommandLineNote& note) {
+    if (!selection.selectByText(model)) {
+        note("dev:" + model + ": the model list holds no such model (" + listedModelNames() +
+             "); the token changes nothing");
+        return;
+    }
+    selection.next();
+}
+
+}  // namespace
+
 void executeCommandLine(std::string_view argumentText, const ModemLink& link, Toolkit& toolkit,
-                        SelectionView& selection, LineMonitorRunner* monitor) {
+                        SelectionView& selection, const CommandLineNote& note, LineMonitorRunner* monitor) {
     for (const auto& token : splitCommandLine(argumentText)) {
         if (token.key == "dev") {
-            // Without a value there is nothing to select; the token is skipped.
-            if (!token.hasValue) continue;
-            selection.selectByText(token.value);
-            selection.next();
+            // Without a value, or with an empty one, there is nothing to select: skipped.
+            if (token.value.empty()) continue;
+            selectAndGoOn(token.value, selection, note);
         } else if (token.key == "relogin") {
             reloginSilently(link, toolkit);
         } else if (token.key == "reboot") {

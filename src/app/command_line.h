@@ -2,6 +2,7 @@
 // The command line: tokens split at "--", each a key or a key ":" value, run in order.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,10 +41,14 @@ std::string argumentText(int argc, const char* const* argv);
 
 std::vector<CommandToken> splitCommandLine(std::string_view argumentText);
 
-// Runs the tokens left to right; "exit" ends the program at once through the toolkit. With a
-// monitor runner, "monitor" records until the program is asked to stop and is the last token
-// read; without one it is skipped.
+// Where the command line says why it left a token undone; the program writes it to stderr.
+using CommandLineNote = std::function<void(const std::string&)>;
+
+// Runs the tokens left to right; "exit" ends the program at once through the toolkit. A "dev"
+// token without a value is skipped; one naming a model that the selection does not offer
+// changes nothing and is noted. With a monitor runner, "monitor" records until the program is
+// asked to stop and is the last token read; without one it is skipped.
 void executeCommandLine(std::string_view argumentText, const ModemLink& link, Toolkit& toolkit,
-                        SelectionView& selection, LineMonitorRunner* monitor = nullptr);
+                        SelectionView& selection, const CommandLineNote& note, LineMonitorRunner* monitor = nullptr);
 
 }  // namespace qirvel

@@ -29,6 +29,8 @@ struct AppContext {
     WindowLookup& windows;
     RasApi& ras;
     NetworkManager& networkManager;
+    // The time the line history stores and shows; a start that hands none runs on the system's.
+    const WallClock& wallClock = systemWallClock();
     // Held by whichever window runs a modem operation, so no second one starts over it.
     OperationGuard guard{};
 };

@@ -61,13 +61,6 @@ std::string settingsFilePath() {
     return pathInDirectory(directory, kFileName);
 }
 
-bool replaceOwnFile(const std::string& path, std::string_view content) {
-    if (path.empty() || checkDirectoryOf(path).check != FileDirectory::Check::Safe) return false;
-    // A file refused at start may be someone else's: never write our secrets over it.
-    if (checkTrustedFile(path, FileOwners::User).check == FileCheck::Refused) return false;
-    return replaceFileAtomically(path, content);
-}
-
 std::string readSettings(const std::string& path, AppState& state) {
     const TrustedFile file = readTrustedFile(path, FileOwners::User);
     if (file.check == FileCheck::Refused)

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "base/app_state.h"
 
@@ -22,11 +21,6 @@ struct SubscriberControls {
 // another local user could plant the file there. Empty when there is no home to put it in.
 std::string settingsFilePath();
 
-// Replaces a file of ours atomically, owner-only, creating its directory owner-only when
-// missing. False, the file left as it is, when the file there now is one that readTrustedFile
-// refuses or its directory is open to others.
-bool replaceOwnFile(const std::string& path, std::string_view content);
-
 // Overlays state with what the file holds; a missing file changes nothing. A file that
 // another user could have planted or changed (see readTrustedFile) is not read at all: the
 // result then says why, in one line that names the path, for the caller to report.
@@ -38,7 +32,8 @@ std::string settingsText(const AppState& state, const SubscriberControls& contro
 
 // Replaces the file atomically, owner-only, creating its directory owner-only when missing.
 // False when it could not be written, and also when the file there now is one readSettings
-// refuses or its directory is open to others: the file is then left as it is.
+// refuses or its directory is one others could change (see checkDirectoryOf): the file is then
+// left as it is.
 bool saveSettings(const std::string& path, const AppState& state, const SubscriberControls& controls);
 
 }  // namespace qirvel

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The per-user directories the program keeps its files in, after the base directory convention,
-// and the owner-only way they are created. Shared by the settings file and the line history.
+// The per-user directories the program keeps its files in, after the base directory convention.
+// Shared by the settings file and the line history.
 #pragma once
 
 #include <string>
@@ -17,14 +17,5 @@ std::string userDataDirectory();
 
 // "/" becomes "": the caller appends "/name" to it.
 std::string withoutTrailingSlashes(std::string directory);
-
-// Where a file of ours goes must be a directory where nobody else can swap it between two runs
-// (or put files beside it): ours and closed to others' writes, or sticky such as /tmp, where
-// they cannot touch our file. What is missing of it is created, each new level owner-only.
-struct FileDirectory {
-    enum class Check { Safe, Uncreatable, OpenToOthers } check;
-    std::string path;  // the directory holding the file
-};
-FileDirectory checkDirectoryOf(const std::string& file);
 
 }  // namespace qirvel

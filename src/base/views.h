@@ -36,7 +36,8 @@ public:
 class SelectionView {
 public:
     virtual ~SelectionView() = default;
-    virtual void selectByText(const std::string& text) = 0;
+    // True when the view now holds that model; a model it does not offer changes nothing.
+    virtual bool selectByText(const std::string& text) = 0;
     virtual void next() = 0;
 };
 

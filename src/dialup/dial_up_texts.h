@@ -6,41 +6,45 @@
 
 #include <string>
 
+#include "dialup/ras_entry.h"
+
 namespace qirvel {
 
 // The title of the boxes about the connection.
-inline constexpr char kConnectionTitle[] = "Подключение ЛОРВА-ZTE";
+inline const std::string kConnectionTitle = std::string("Подключение ") + kRasEntryName;
 
 // PPPoE needs a login; asked when the login box was left empty.
 inline constexpr char kConnectionLoginPrompt[] = "Введите логин для подключения к Интернету (он указан в договоре):";
 
 // How to make the connection by hand when the program could not.
-inline constexpr char kConnectionByHand[] =
-    "Создайте его вручную в настройках сети (nm-connection-editor): тип PPPoE, имя ЛОРВА-ZTE, логин из договора.";
+inline const std::string kConnectionByHand =
+    std::string("Создайте его вручную в настройках сети (nm-connection-editor): тип PPPoE, имя ") + kRasEntryName +
+    ", логин из договора.";
 
 // No login was given.
-inline std::string connectionSkippedText() {
-    return std::string("Подключение ЛОРВА-ZTE не создано.\r\n") + kConnectionByHand;
-}
+inline std::string connectionSkippedText() { return kConnectionTitle + " не создано.\r\n" + kConnectionByHand; }
 
 // NetworkManager refused or failed; the error is its own, quoted for whoever helps the user.
 inline std::string connectionFailedText(const std::string& error) {
-    return "Не удалось создать подключение ЛОРВА-ZTE в NetworkManager:\r\n" + error + "\r\n" + kConnectionByHand;
+    return std::string("Не удалось создать подключение ") + kRasEntryName + " в NetworkManager:\r\n" + error + "\r\n" +
+           kConnectionByHand;
+}
+
+// No NetworkManager answered: the two texts below begin with it.
+inline std::string noNetworkManagerText() {
+    return std::string("NetworkManager не отвечает, подключение ") + kRasEntryName + " в систему не добавлено.\r\n";
 }
 
 // No NetworkManager answered: the entry went to the program's own file, which the system does
 // not read.
 inline std::string entryFileText(const std::string& path) {
-    return "NetworkManager не отвечает, подключение ЛОРВА-ZTE в систему не добавлено.\r\nЕго параметры записаны в "
-           "файл " +
-           path + ".";
+    return noNetworkManagerText() + "Его параметры записаны в файл " + path + ".";
 }
 
 // Nor could the file be written.
 inline std::string entryFileFailedText(const std::string& path) {
-    return "NetworkManager не отвечает, подключение ЛОРВА-ZTE в систему не добавлено.\r\nЗаписать его параметры в "
-           "файл " +
-           (path.empty() ? std::string() : path + " ") + "не удалось.";
+    return noNetworkManagerText() + "Записать его параметры в файл " + (path.empty() ? std::string() : path + " ") +
+           "не удалось.";
 }
 
 // The title of the box about the folder.

@@ -2,6 +2,8 @@
 // The buckets of a range as the lines a graph draws.
 #include "history/graph_lines.h"
 
+#include <algorithm>
+
 namespace qirvel {
 
 std::vector<GraphLine> graphLines(const std::vector<SampleBucket>& buckets, GraphFigure figure, std::int64_t gapSeconds,
@@ -33,6 +35,15 @@ std::vector<GraphLine> graphLines(const std::vector<SampleBucket>& buckets, Grap
         downUp = !downUp;
     }
     return lines;
+}
+
+TimeRange wholeHistoryRange(std::optional<TimeRange> extent, std::int64_t now) {
+    constexpr std::int64_t kHour = 3600;
+    const auto within = [](std::int64_t time) { return std::clamp(time, -kTimeLimit, kTimeLimit); };
+    const std::int64_t end = within(now) + 1;
+    if (!extent || extent->to <= extent->from) return {end - kHour, end};
+    const std::int64_t from = within(extent->from);
+    return {from, std::max({within(extent->to), end, from + 1})};
 }
 
 }  // namespace qirvel

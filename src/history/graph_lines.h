@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "history/history_store.h"
@@ -32,5 +33,10 @@ struct GraphFigure {
 // remaining gaps, so that a long broken history still costs a bounded number of lines.
 std::vector<GraphLine> graphLines(const std::vector<SampleBucket>& buckets, GraphFigure figure, std::int64_t gapSeconds,
                                   int maxLines = 64);
+
+// The range the whole history is drawn over: from the first sample to now, or to just after the
+// last one when that is later; the hour up to now while there is none. Within kTimeLimit, so
+// that its span and every share of it stay in 64 bits whatever times the file holds.
+TimeRange wholeHistoryRange(std::optional<TimeRange> extent, std::int64_t now);
 
 }  // namespace qirvel

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "base/text.h"
+
 namespace qirvel {
 
 namespace {
@@ -30,12 +32,31 @@ std::string tenthsField(const std::optional<std::int32_t>& value) {
     return value ? formatTenths(*value) : std::string();
 }
 
-// RFC 4180 quoting, and a text that a spreadsheet would run as a formula starts with a quote mark.
+// The first characters that make a spreadsheet run a text as a formula.
+constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+// After a semicolon a quote mark too: a spreadsheet that splits there sees the raw line, where
+// it would open a quoted text that holds a formula.
+constexpr std::string_view kPieceFormulaStarts = "=+-@\t\r\"";
+
+// A spreadsheet with the Russian list separator ";" splits the raw line at every semicolon,
+// quotes or not; so the text and each piece of it after a semicolon start with a quote mark
+// where they would start a formula.
+std::string disarmed(std::string_view text) {
+    const std::vector<std::string_view> pieces = splitAt(text, ";");
+    std::string out;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) out += ';';
+        const std::string_view starts = i == 0 ? kFormulaStarts : kPieceFormulaStarts;
+        if (!pieces[i].empty() && starts.find(pieces[i].front()) != std::string_view::npos) out += '\'';
+        out += pieces[i];
+    }
+    return out;
+}
+
+// RFC 4180 quoting, for a comma and for the other list separator too.
 std::string textField(const std::string& text) {
-    std::string value = text;
-    if (!value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos)
-        value.insert(0, 1, '\'');
-    if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
+    const std::string value = disarmed(text);
+    if (value.find_first_of(",;\"\r\n") == std::string::npos) return value;
     std::string quoted = "\"";
     for (const char ch : value) {
         if (ch == '"') quoted += '"';
@@ -82,23 +103,109 @@ std::string base64(std::string_view bytes) {
     return out;
 }
 
-// Every form in which a secret may stand in a text, longest first.
-std::vector<std::string> secretForms(const Secrets& secrets) {
+// Every form in which a secret may stand in a value, longest first.
+std::vector<std::string> secretForms(const std::vector<Secrets>& sets) {
     std::vector<std::string> forms;
-    for (const std::string* secret :
-         {&secrets.adminUser, &secrets.adminPassword, &secrets.pppLogin, &secrets.pppPassword, &secrets.wifiKey}) {
-        if (secret->empty()) continue;
-        forms.push_back(*secret);
-        for (const bool everything : {true, false})
-            for (const bool lowerHex : {false, true})
-                for (const bool plusForSpace : {false, true})
-                    forms.push_back(percentEncoded(*secret, everything, lowerHex, plusForSpace));
+    for (const Secrets& secrets : sets) {
+        for (const std::string* secret :
+             {&secrets.adminUser, &secrets.adminPassword, &secrets.pppLogin, &secrets.pppPassword, &secrets.wifiKey}) {
+            if (secret->empty()) continue;
+            forms.push_back(*secret);
+            // A cell loses its outer blanks on the way in, and so would a secret typed with them.
+            forms.push_back(trimSpaces(*secret));
+            for (const bool everything : {true, false})
+                for (const bool lowerHex : {false, true})
+                    for (const bool plusForSpace : {false, true})
+                        forms.push_back(percentEncoded(*secret, everything, lowerHex, plusForSpace));
+        }
+        if (!secrets.adminPassword.empty()) forms.push_back(base64(secrets.adminUser + ":" + secrets.adminPassword));
     }
-    if (!secrets.adminPassword.empty()) forms.push_back(base64(secrets.adminUser + ":" + secrets.adminPassword));
-    std::sort(forms.begin(), forms.end(),
-              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    std::sort(forms.begin(), forms.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() > b.size() : a < b;
+    });
     forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
+    if (!forms.empty() && forms.back().empty()) forms.pop_back();
     return forms;
+}
+
+// The marks that set a value off from a label or from the next value. Those that join the parts
+// of one figure, date, time, address or name (". , - / : _ @ + %") are not among them.
+bool setsValuesApart(char ch) { return std::string_view(" =&?;\"'()[]<>{}|").find(ch) != std::string_view::npos; }
+
+bool valueStartsAt(std::string_view text, std::size_t at) { return at == 0 || setsValuesApart(text[at - 1]); }
+
+// A full stop, comma, colon or exclamation mark with a blank or the end after it closes a
+// sentence or a list item; with more after it, it is inside a figure ("1.5", "1,5", "0:05").
+bool valueEndsAt(std::string_view text, std::size_t end) {
+    if (end == text.size() || setsValuesApart(text[end])) return true;
+    return std::string_view(".,:!").find(text[end]) != std::string_view::npos &&
+           (end + 1 == text.size() || setsValuesApart(text[end + 1]));
+}
+
+// The longest form that stands as a whole value at this place, or nullptr.
+const std::string* secretAt(std::string_view text, std::size_t at, const std::vector<std::string>& forms) {
+    if (!valueStartsAt(text, at)) return nullptr;
+    for (const std::string& form : forms)
+        if (text.compare(at, form.size(), form) == 0 && valueEndsAt(text, at + form.size())) return &form;
+    return nullptr;
+}
+
+std::string withoutSecrets(std::string_view text, const std::vector<std::string>& forms) {
+    std::string out;
+    out.reserve(text.size());
+    // One pass, the longest form first at each place, never looking into what was put in: a
+    // secret that contains another is taken out whole, and "***" cannot complete a secret.
+    for (std::size_t at = 0; at < text.size();) {
+        const std::string* secret = secretAt(text, at, forms);
+        if (secret == nullptr) {
+            out += text[at++];
+            continue;
+        }
+        out += "***";
+        at += secret->size();
+    }
+    return out;
+}
+
+enum class CharacterRole { Kept, Blank, Dropped };
+
+// The role of the character at the start of text and its length in bytes. UTF-8 decides the
+// characters from U+0080 on: a Cyrillic letter's second byte is not a C1 control.
+std::pair<CharacterRole, std::size_t> characterAt(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    const unsigned lead = byte(0);
+    if (lead == '\t' || lead == '\n' || lead == '\v' || lead == '\f' || lead == '\r') return {CharacterRole::Blank, 1};
+    if (lead < 0x20 || lead == 0x7F) return {CharacterRole::Dropped, 1};
+    const bool continued1 = (byte(1) & 0xC0) == 0x80;
+    const bool continued2 = (byte(2) & 0xC0) == 0x80;
+    if (lead == 0xC2 && continued1 && byte(1) < 0xA0)  // U+0080 to U+009F, NEL a line break
+        return {byte(1) == 0x85 ? CharacterRole::Blank : CharacterRole::Dropped, 2};
+    if (lead == 0xD8 && byte(1) == 0x9C) return {CharacterRole::Dropped, 2};  // U+061C
+    if (lead == 0xE2 && byte(1) == 0x80 && continued2) {
+        const unsigned last = byte(2);
+        if (last == 0xA8 || last == 0xA9) return {CharacterRole::Blank, 3};  // line and paragraph separators
+        if (last == 0x8E || last == 0x8F || (last >= 0xAA && last <= 0xAE)) return {CharacterRole::Dropped, 3};
+    }
+    if (lead == 0xE2 && byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9)  // U+2066 to U+2069
+        return {CharacterRole::Dropped, 3};
+    return {CharacterRole::Kept, 1};
+}
+
+std::string withoutControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool blankPending = false;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [role, length] = characterAt(text.substr(at));
+        if (role == CharacterRole::Blank) blankPending = true;
+        if (role == CharacterRole::Kept) {
+            if (blankPending && !out.empty() && out.back() != ' ') out += ' ';
+            blankPending = false;
+            out += text.substr(at, length);
+        }
+        at += length;
+    }
+    return out;
 }
 
 std::string withLf(std::string_view text) {
@@ -148,27 +255,12 @@ std::string samplesCsv(const std::vector<LineSample>& samples, const UtcOffsetAt
     return csv;
 }
 
-std::string withoutSecrets(std::string_view text, const Secrets& secrets) {
-    const std::vector<std::string> forms = secretForms(secrets);
-    std::string out;
-    out.reserve(text.size());
-    // One pass, the longest form first at each place, never looking into what was put in: a
-    // secret that contains another is taken out whole, and "***" cannot complete a secret.
-    for (std::size_t at = 0; at < text.size();) {
-        const auto match = std::find_if(forms.begin(), forms.end(), [&](const std::string& form) {
-            return text.compare(at, form.size(), form) == 0;
-        });
-        if (match == forms.end()) {
-            out += text[at++];
-            continue;
-        }
-        out += "***";
-        at += match->size();
-    }
-    return out;
+std::string reportValue(std::string_view value, const std::vector<Secrets>& secrets) {
+    // Controls first: one put inside a secret must not keep it from being found.
+    return withoutSecrets(trimSpaces(withoutControls(value)), secretForms(secrets));
 }
 
-std::string supportReport(const SupportReportInput& input, const Secrets& secrets, const UtcOffsetAt& utcOffsetAt) {
+std::string supportReport(const SupportReportInput& input, const UtcOffsetAt& utcOffsetAt) {
     std::string report = "Отчёт для службы поддержки\n";
     report += "Составлен: " + isoTime(input.now, utcOffsetAt(input.now)) + "\n";
     report += "Модель: " + withLf(input.model) + "\n";
@@ -184,7 +276,7 @@ std::string supportReport(const SupportReportInput& input, const Secrets& secret
     report += "\nМинимум и максимум по дням\n" + kRuler + "\n";
     if (input.days.empty()) report += "Записей нет\n";
     for (const auto& day : input.days) report += dayText(day, utcOffsetAt);
-    return withoutSecrets(report, secrets);
+    return report;
 }
 
 }  // namespace qirvel

@@ -18,6 +18,11 @@ struct TimeRange {
     std::int64_t to = 0;
 };
 
+// The farthest a range reaches either side of the epoch (about 35 000 years): a store clamps the
+// ranges it is asked for to it, and so does the window, so that the arithmetic on a range stays
+// in 64 bits whatever times a file holds.
+inline constexpr std::int64_t kTimeLimit = std::int64_t{1} << 40;
+
 // The lowest and highest value in a stretch of samples; both missing when no sample had it.
 struct ValueRange {
     std::optional<std::int32_t> min;
@@ -80,8 +85,8 @@ public:
     // The newest `count` samples, oldest first.
     virtual std::optional<std::vector<LineSample>> latestSamples(int count) = 0;
     virtual std::optional<std::vector<LineEvent>> events(TimeRange range) = 0;
-    // From the first sample to just after the last, [first, last + 1); from == to == 0 when
-    // there is none yet.
+    // From the first sample to just after the last, [first, last + 1) (a last sample at the
+    // largest time ends it there); from == to == 0 when there is none yet.
     virtual std::optional<TimeRange> extent() = 0;
     // Days [dayStart, dayStart + 86400) of local time, local = UTC + utcOffsetSeconds.
     virtual std::optional<std::vector<DailyRanges>> dailyRanges(TimeRange range, int utcOffsetSeconds) = 0;
@@ -92,5 +97,10 @@ public:
 // "$XDG_DATA_HOME/qirvel/history.sqlite" for an absolute XDG_DATA_HOME, else
 // "$HOME/.local/share/qirvel/history.sqlite"; empty when there is no home to put it in.
 std::string historyDatabasePath();
+
+// Why there is no history when there is no home for its file: in the log's words and in the
+// window's.
+inline constexpr char kNoHistoryHome[] = "there is no home directory for the history file";
+inline constexpr char kNoHistoryHomeText[] = "нет домашнего каталога для файла истории";
 
 }  // namespace qirvel

@@ -15,9 +15,6 @@ namespace qirvel {
 // The offset of local time from UTC at a moment, in seconds (+10800 in Moscow).
 using UtcOffsetAt = std::function<int(std::int64_t time)>;
 
-// The offset the system's time zone setting gives (TZ or /etc/localtime on Linux).
-int systemUtcOffset(std::int64_t time);
-
 // a / b for b > 0, rounded toward minus infinity: moments before 1970 and west of UTC too.
 std::int64_t floorDivide(std::int64_t a, std::int64_t b);
 

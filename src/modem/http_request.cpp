@@ -64,6 +64,4 @@ HttpAnswer httpExchange(HttpTransport& transport, HttpCall call) {
     return transport.send(call);
 }
 
-std::string httpRequest(HttpTransport& transport, const HttpCall& call) { return httpExchange(transport, call).body; }
-
 }  // namespace qirvel

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The one request primitive: a GET to the modem's web interface, answer body as text.
+// The one request primitive: a GET to the modem's web interface, never sent when its address or path
+// could change what it means.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +27,5 @@ std::optional<ServerAddress> resolveServer(std::string_view server, uint16_t def
 // body". A server that is no plain host name or address, or a path that does not start with
 // "/" or holds a byte below 0x21 or DEL, is never sent: no answer.
 HttpAnswer httpExchange(HttpTransport& transport, HttpCall call);
-
-// The answer body (whatever the status), the empty text when nothing came.
-std::string httpRequest(HttpTransport& transport, const HttpCall& call);
 
 }  // namespace qirvel

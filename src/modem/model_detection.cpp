@@ -71,17 +71,4 @@ PageReply refreshModel(const ModemLink& link, MainView& view, PageTable& infoTab
     return reading.reply;
 }
 
-bool readFirmwareVersion(const ModemLink& link, Toolkit& toolkit, MainView& view, PageTable& infoTable,
-                         AppState& state) {
-    const PageReply reply = refreshModel(link, view, infoTable, state);
-    showModelReadFailure(toolkit, reply);
-    switch (reply) {
-        case PageReply::NoAnswer:
-        case PageReply::Empty: view.setInfoText(kModemSilentInfo); return false;
-        case PageReply::Refused: view.setInfoText(wrongPasswordReport(state)); return false;
-        case PageReply::Answered: break;
-    }
-    return true;
-}
-
 }  // namespace qirvel

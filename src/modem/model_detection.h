@@ -27,13 +27,8 @@ struct ModelReading {
 ModelReading detectModel(const ModemLink& link, Toolkit& toolkit, PageTable& infoTable);
 
 // A row naming the firmware gives the model, which becomes the state's model and the model
-// label. Failures are said in a box and in the information area. True when
-// the modem answered with its page.
-bool readFirmwareVersion(const ModemLink& link, Toolkit& toolkit, MainView& view, PageTable& infoTable,
-                         AppState& state);
-
-// The same reading without a word on failure, for a caller that decides itself when to tell
-// (the traffic meter tells once per outage).
+// label. Nothing is said on failure: the caller decides itself when to tell (the traffic meter
+// tells once per outage).
 PageReply refreshModel(const ModemLink& link, MainView& view, PageTable& infoTable, AppState& state);
 
 // The box of a failed model read: a silent modem, or a refused admin password.

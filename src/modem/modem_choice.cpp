@@ -21,6 +21,15 @@ std::optional<std::string> detectModelAfresh(AppState& state, const ModemLink& l
     return state.model;
 }
 
+void showNoModelChosen(Toolkit& toolkit) {
+    toolkit.messageBox(kNoModelChosenText, "Ошибка", MsgIcon::Error, MsgButtons::Ok);
+}
+
+void showUnlistedModel(Toolkit& toolkit, const std::string& model) {
+    toolkit.messageBox("Модем назвал свою модель «" + model + "», а её нет в списке. Выберите модель в списке.",
+                       "Ошибка", MsgIcon::Error, MsgButtons::Ok);
+}
+
 ModemPort askModemPort(AppState& state, InterfaceChooser& chooser) {
     state.port = chooser.chooseInterface(state.port);
     return state.port;

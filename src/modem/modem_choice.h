@@ -24,6 +24,16 @@ class Toolkit;
 std::optional<std::string> detectModelAfresh(AppState& state, const ModemLink& link, Toolkit& toolkit,
                                              PageTable& infoTable);
 
+inline constexpr char kNoModelChosenText[] =
+    "Модель модема не выбрана. Выберите её в списке или нажмите «затрудняюсь ответить», чтобы "
+    "программа узнала её у модема.";
+
+// Next with no model chosen: the user is told to choose one or have it detected.
+void showNoModelChosen(Toolkit& toolkit);
+
+// Detection named a model that the selection list does not offer.
+void showUnlistedModel(Toolkit& toolkit, const std::string& model);
+
 // The interface dialog's answer becomes the current port.
 ModemPort askModemPort(AppState& state, InterfaceChooser& chooser);
 

@@ -120,9 +120,9 @@ PageRead readPageTable(const ModemLink& link, const std::string& path, PageTable
     // A refusal must never pass for an answer, even when the modem's 401 page lacks the word
     // or is empty.
     if (answer.status == 401) table.setCell(0, 0, PageTable::kRefusedMark);
-    if (table.markedRefused()) return {PageReply::Refused, length};
-    if (!answer.answered) return {PageReply::NoAnswer, length};
-    return {length == 0 ? PageReply::Empty : PageReply::Answered, length};
+    if (table.markedRefused()) return {PageReply::Refused, length, answer.status};
+    if (!answer.answered) return {PageReply::NoAnswer, length, answer.status};
+    return {length == 0 ? PageReply::Empty : PageReply::Answered, length, answer.status};
 }
 
 PageRead readPageOrFallback(const ModemLink& link, const std::string& page, const std::string& fallback,

@@ -28,6 +28,7 @@ inline bool nothingRead(PageReply reply) { return reply == PageReply::NoAnswer |
 struct PageRead {
     PageReply reply;
     std::size_t length;  // as scrapePage counts it
+    int status = 0;      // the HTTP status of the answer, 0 when none came
 };
 
 // Fetches a page (whole answer) and scrapes it.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the core asks of the window toolkit: modal boxes, event pumping, ending the run.
+// What the core asks of the window toolkit: modal boxes, the save dialog, event pumping, ending
+// the run.
 #pragma once
 
 #include <string>
@@ -19,6 +20,12 @@ public:
                                  MsgButtons buttons) = 0;
     // Modal; the typed text, or the empty text on cancel.
     virtual std::string inputBox(const std::string& prompt, const std::string& title, const std::string& preset) = 0;
+    // Modal: where to save a file, offering suggestedPath; filter as in "CSV (*.csv)". The path
+    // chosen, or the empty text on cancel. A toolkit without file dialogs answers as on cancel.
+    virtual std::string saveFileDialog(const std::string& /*title*/, const std::string& /*suggestedPath*/,
+                                       const std::string& /*filter*/) {
+        return {};
+    }
     virtual void processEvents() = 0;
     // Ends the process at once: no window closing handler runs. A test double may return.
     virtual void endProgram() = 0;

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Configuration files that another local user cannot have planted, and replacing a file so
-// that a crash never leaves it half written.
+// Configuration files that another local user cannot have planted, the directories they may
+// stand in, and replacing a file so that a crash never leaves it half written.
 #include "platform/trusted_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace qirvel {
 
@@ -134,6 +138,91 @@ bool replaceFileAtomically(const std::string& path, std::string_view content) {
         return false;
     }
     return true;
+}
+
+namespace {
+
+bool ownedByUser(const struct stat& info) { return info.st_uid == ::geteuid(); }
+
+bool closedToOthers(const struct stat& info) { return (info.st_mode & (S_IWGRP | S_IWOTH)) == 0; }
+
+// Like /tmp: others may add entries, but only an entry's owner (or root) may remove or rename it.
+bool stickyOfRoot(const struct stat& info) { return info.st_uid == 0 && (info.st_mode & S_ISVTX) != 0; }
+
+// A level above ours: nobody but the user and root can rename what is in it, and so nobody else
+// can put a directory of their own where ours was. A sticky directory owned by another user
+// would not do: its owner may remove anything in it.
+bool safeAbove(const struct stat& info) {
+    return (ownedByUser(info) || info.st_uid == 0) && (closedToOthers(info) || stickyOfRoot(info));
+}
+
+bool safeHolding(const struct stat& info, DirectoryUse use) {
+    return (ownedByUser(info) && closedToOthers(info)) || (use == DirectoryUse::WholeFile && stickyOfRoot(info));
+}
+
+// "/", "/a", "/a/b" for "/a/b".
+std::vector<std::filesystem::path> levelsOf(const std::filesystem::path& directory) {
+    std::vector<std::filesystem::path> levels;
+    std::filesystem::path level;
+    for (const auto& part : directory) {
+        if (part.empty()) continue;  // what a trailing slash leaves
+        level /= part;
+        levels.push_back(level);
+    }
+    return levels;
+}
+
+FileDirectory::Check createOrCheckLevels(const std::filesystem::path& directory, DirectoryUse use,
+                                         std::string& failed) {
+    const auto levels = levelsOf(directory);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::string level = levels[i].string();
+        failed = level;
+        struct stat info {};
+        if (::stat(level.c_str(), &info) != 0) {
+            if (errno != ENOENT || (::mkdir(level.c_str(), S_IRWXU) != 0 && errno != EEXIST) ||
+                ::stat(level.c_str(), &info) != 0)
+                return FileDirectory::Check::Uncreatable;
+        }
+        if (!S_ISDIR(info.st_mode)) {
+            errno = ENOTDIR;
+            return FileDirectory::Check::Uncreatable;
+        }
+        const bool holding = i + 1 == levels.size();
+        if (!(holding ? safeHolding(info, use) : safeAbove(info))) return FileDirectory::Check::OpenToOthers;
+    }
+    return FileDirectory::Check::Safe;
+}
+
+// The levels as written may pass through a symbolic link: where it leads has levels of its own.
+FileDirectory::Check checkResolvedLevels(const std::filesystem::path& directory, std::string& failed) {
+    char resolved[PATH_MAX];
+    if (::realpath(directory.c_str(), resolved) == nullptr) {
+        failed = directory.string();
+        return FileDirectory::Check::Uncreatable;
+    }
+    auto levels = levelsOf(resolved);
+    if (!levels.empty()) levels.pop_back();  // the directory itself, checked as written
+    for (const auto& level : levels) {
+        struct stat info {};
+        failed = level.string();
+        if (::stat(failed.c_str(), &info) != 0 || !safeAbove(info)) return FileDirectory::Check::OpenToOthers;
+    }
+    return FileDirectory::Check::Safe;
+}
+
+}  // namespace
+
+FileDirectory checkDirectoryOf(const std::string& file, DirectoryUse use) {
+    std::filesystem::path directory = std::filesystem::path(file).parent_path();
+    std::error_code error;
+    directory = std::filesystem::absolute(directory.empty() ? "." : directory, error);
+    if (error) return {FileDirectory::Check::Uncreatable, file};
+    FileDirectory result{FileDirectory::Check::Safe, {}};
+    result.check = createOrCheckLevels(directory, use, result.path);
+    if (result.check == FileDirectory::Check::Safe) result.check = checkResolvedLevels(directory, result.path);
+    if (result.check == FileDirectory::Check::Safe) result.path = directory.string();
+    return result;
 }
 
 }  // namespace qirvel

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Configuration files on Windows: plain files of a sane size that no reparse point leads to and
-// that no one but their owners may change; replacing a file so that a crash never leaves it
-// half written.
+// that no one but their owners may change, the directories they may stand in, and replacing a
+// file so that a crash never leaves it half written.
 #include <aclapi.h>
 #include <sddl.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -220,6 +221,53 @@ bool replaceFileAtomically(const std::string& path, std::string_view content) {
         return false;
     }
     return true;
+}
+
+namespace {
+
+DWORD attributesOf(const std::filesystem::path& path) { return ::GetFileAttributesW(path.c_str()); }
+
+bool isDirectory(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Creates what is missing of the directory; a new level takes the permissions of the one above,
+// which in the user's profile are the user's. True when it is a directory now.
+bool createDirectories(const std::filesystem::path& directory) {
+    if (const DWORD attributes = attributesOf(directory); attributes != INVALID_FILE_ATTRIBUTES)
+        return isDirectory(attributes);
+    const auto parent = directory.parent_path();
+    if (!parent.empty() && parent != directory && !createDirectories(parent)) return false;
+    return ::CreateDirectoryW(directory.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+// A reparse point in place of the directory could lead anywhere; a directory others may write to
+// lets them put a file of their own in place of ours, or beside it.
+bool openToOthers(const std::filesystem::path& directory) {
+    if ((attributesOf(directory) & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return true;
+    HANDLE handle = ::CreateFileW(directory.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                  nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return true;
+    const OwnedHandle owned(handle);
+    return !writersRefusal(handle, FileOwners::User).empty();
+}
+
+}  // namespace
+
+// Windows has no sticky directory: for either use the directory holding the file must be the
+// user's own (TEMP and the application data folders are). The levels above are the profile's and
+// the system's, with permissions Windows sets; C:\ itself lets every user add folders, so the
+// POSIX rule for the levels above would refuse every path.
+FileDirectory checkDirectoryOf(const std::string& file, DirectoryUse /*use*/) {
+    std::filesystem::path directory = std::filesystem::path(toUtf16(file)).parent_path();
+    if (directory.empty()) directory = L".";
+    FileDirectory result{FileDirectory::Check::Safe, toUtf8(directory.wstring())};
+    if (!createDirectories(directory) || !isDirectory(attributesOf(directory)))
+        result.check = FileDirectory::Check::Uncreatable;
+    else if (openToOthers(directory))
+        result.check = FileDirectory::Check::OpenToOthers;
+    return result;
 }
 
 }  // namespace qirvel

@@ -2,21 +2,21 @@
 // The line history's recorder.
 #include "recorder/line_recorder.h"
 
-#include <chrono>
-
 #include "modem/line_report.h"
 #include "modem/model_traits.h"
 #include "modem/modem_link.h"
+#include "platform/clock.h"
 
 namespace qirvel {
 
-std::int64_t systemSecondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
+namespace {
 
-LineRecorder::LineRecorder(HistoryStore& store, SecondsNow now, EventRules rules)
-    : store_(store), now_(std::move(now)), rules_(rules) {}
+bool isErrorStatus(int status) { return status >= 400; }
+
+}  // namespace
+
+LineRecorder::LineRecorder(HistoryStore& store, const WallClock& clock, EventRules rules)
+    : store_(store), clock_(clock), rules_(rules) {}
 
 bool LineRecorder::resume() {
     const auto tail = store_.latestSamples(kResumeSamples);
@@ -30,13 +30,18 @@ std::optional<RecordedSample> LineRecorder::recordOnce(const ModemLink& link) {
     if (!traits.hasLinePage()) return std::nullopt;
     const PageRead read = readLinePage(link, traits, table_);
     RecordedSample recorded;
-    recorded.sample.time = now_();
+    recorded.sample.time = clock_.secondsNow();
     switch (read.reply) {
         case PageReply::NoAnswer: recorded.sample.answer = ModemAnswer::NoAnswer; break;
         case PageReply::Refused: recorded.sample.answer = ModemAnswer::Refused; break;
-        // An empty page is still an answer: its values are stored as missing.
+        // An empty page is still an answer: its values are stored as missing. An error page is
+        // not the line page at all, whatever its cells seem to say: the modem did not give it.
         case PageReply::Empty:
         case PageReply::Answered:
+            if (isErrorStatus(read.status)) {
+                recorded.sample.answer = ModemAnswer::NoAnswer;
+                break;
+            }
             recorded.sample.answer = ModemAnswer::Answered;
             recorded.sample.line = parseLineCells(readLineCells(traits, table_));
             break;

@@ -3,8 +3,6 @@
 // what happened since the last one and stores both.
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,10 +13,7 @@
 namespace qirvel {
 
 class ModemLink;
-
-// Seconds since the Unix epoch: the time a sample is stored under.
-using SecondsNow = std::function<std::int64_t()>;
-std::int64_t systemSecondsNow();
+class WallClock;
 
 struct RecordedSample {
     LineSample sample;
@@ -28,7 +23,8 @@ struct RecordedSample {
 
 class LineRecorder {
 public:
-    LineRecorder(HistoryStore& store, SecondsNow now, EventRules rules = {});
+    // A sample is stored under the clock's time.
+    LineRecorder(HistoryStore& store, const WallClock& clock, EventRules rules = {});
 
     // Picks up where the stored history ends, so that a program started again neither repeats
     // the events it recorded nor misses a change since. False when the store could not answer:
@@ -40,9 +36,12 @@ public:
     // requested, and nullopt comes back, for a model without a line page.
     std::optional<RecordedSample> recordOnce(const ModemLink& link);
 
+    // Why the last sample that could not be stored was not.
+    std::string storeError() const { return store_.lastError(); }
+
 private:
     HistoryStore& store_;
-    SecondsNow now_;
+    const WallClock& clock_;
     EventRules rules_;
     EventMemory memory_;
     // Its own table, so that a sample never changes what the line report last read.

@@ -5,7 +5,6 @@
 #include <charconv>
 
 #include "base/key_value_file.h"
-#include "base/settings_file.h"
 #include "base/text.h"
 #include "base/user_directories.h"
 #include "platform/trusted_files.h"
@@ -39,7 +38,7 @@ std::optional<int> parseSampleSeconds(std::string_view text) {
 std::string readRecordingSettings(const std::string& path, RecordingSettings& settings) {
     const TrustedFile file = readTrustedFile(path, FileOwners::User);
     if (file.check == FileCheck::Refused)
-        return "the history settings file " + path + " is ignored and the line is not recorded: " + file.reason;
+        return "the history settings file " + path + " is ignored and the defaults are used: " + file.reason;
     forEachKeyValueLine(file.content, [&settings](std::string_view key, std::string_view value) {
         const std::string name = asciiLower(withoutBlanks(key));
         value = withoutBlanks(value);

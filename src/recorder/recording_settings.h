@@ -31,7 +31,8 @@ std::optional<int> parseSampleSeconds(std::string_view text);
 
 // The file's values over the defaults; a missing file gives the defaults. A value that cannot
 // be read keeps its default. A file another user could have planted is not read: the result
-// then says why, in one line that names the path.
+// then says why, in one line that names the path. What the defaults then mean is the caller's:
+// the window does not record until switched on, the headless monitor records all the same.
 std::string readRecordingSettings(const std::string& path, RecordingSettings& settings);
 
 // "recording=1\ninterval=60\n"

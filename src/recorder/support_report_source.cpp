@@ -20,13 +20,22 @@ namespace {
 constexpr std::int64_t kDay = 86400;
 
 // The whole second cell of the last row that names the firmware: the model and its version.
-std::string readFirmware(const ModemLink& link) {
+std::string readFirmware(const ModemLink& link, const std::vector<Secrets>& secrets) {
     PageTable info;
     if (readPageTable(link, "/info.html", info).reply != PageReply::Answered) return "нет ответа модема";
     std::string firmware;
     for (int row = 0; row < PageTable::kSize; ++row)
         if (containsNoCase(info.cell(0, row), "firmware")) firmware = info.cell(1, row);
-    return firmware;
+    return reportValue(firmware, secrets);
+}
+
+// Each cell of a page becomes a value the report may carry, before a report is built from it:
+// a secret is found where it stands in its cell, not in a line the report joined it into.
+void makeFitForReport(PageTable& table, const std::vector<Secrets>& secrets) {
+    for (int row = 0; row < PageTable::kSize; ++row)
+        for (int column = 0; column < PageTable::kSize; ++column)
+            if (!table.cell(column, row).empty())
+                table.setCell(column, row, reportValue(table.cell(column, row), secrets));
 }
 
 }  // namespace
@@ -37,16 +46,20 @@ std::string gatherSupportReport(const ModemLink& link, HistoryStore& store, std:
     SupportReportInput input;
     input.now = now;
     input.rules = rules;
-    input.model = link.model();
-    input.firmware = readFirmware(link);
-    const ModelTraits& traits = traitsOf(input.model);
+    const std::string model = link.model();
+    input.model = reportValue(model, secrets);
+    input.firmware = readFirmware(link, secrets);
+    const ModelTraits& traits = traitsOf(model);
     PageTables tables;
     if (traits.hasLinePage()) readLinePage(link, traits, tables.lineTable);
-    input.lineReport = buildLineReport(input.model, tables.lineTable);
+    makeFitForReport(tables.lineTable, secrets);
+    input.lineReport = buildLineReport(model, tables.lineTable);
     readConnectionsPage(link, tables.wanTable);
-    input.connectionsReport = buildConnectionsReport(input.model, tables.wanTable);
+    makeFitForReport(tables.wanTable, secrets);
+    input.connectionsReport = buildConnectionsReport(model, tables.wanTable);
     if (traits.hasWifi) {
         readWirelessClientsPage(link, tables.wlanTable);
+        makeFitForReport(tables.wlanTable, secrets);
         input.wirelessReport = buildWirelessReport(tables.wlanTable);
     }
 
@@ -56,9 +69,7 @@ std::string gatherSupportReport(const ModemLink& link, HistoryStore& store, std:
     input.events = store.events(week).value_or(std::vector<LineEvent>{});
     input.days = store.dailyRanges(week, offset).value_or(std::vector<DailyRanges>{});
 
-    std::string report = supportReport(input, secrets.empty() ? Secrets{} : secrets.front(), utcOffsetAt);
-    for (std::size_t i = 1; i < secrets.size(); ++i) report = withoutSecrets(report, secrets[i]);
-    return report;
+    return supportReport(input, utcOffsetAt);
 }
 
 }  // namespace qirvel

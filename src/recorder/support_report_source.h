@@ -17,7 +17,8 @@ class ModemLink;
 // The whole report text, every secret taken out. The reports are read from the modem with the
 // program's own report builders (the model's line page, the connections, the wireless clients
 // where the model has Wi-Fi) into tables of its own, so nothing the main window shows changes.
-// Each set of secrets is taken out: the run's settings and what the window's boxes hold now.
+// Each cell read and the model's name go through reportValue with every set of secrets (the
+// run's settings and what the window's boxes hold now) before anything is built from them.
 std::string gatherSupportReport(const ModemLink& link, HistoryStore& store, std::int64_t now,
                                 const std::vector<Secrets>& secrets, const UtcOffsetAt& utcOffsetAt,
                                 const EventRules& rules = {});

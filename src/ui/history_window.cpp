@@ -6,10 +6,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -22,6 +20,8 @@
 #include "history/history_export.h"
 #include "history/history_text.h"
 #include "modem/modem_link.h"
+#include "platform/clock.h"
+#include "platform/qt/qt_toolkit.h"
 #include "platform/trusted_files.h"
 #include "recorder/support_report_source.h"
 #include "ui/history_charts.h"
@@ -62,8 +62,20 @@ std::int64_t spanSeconds(HistorySpan span) {
     return kDay;
 }
 
-QString localTime(std::int64_t time) {
-    return QDateTime::fromSecsSinceEpoch(time).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+// The moment in the local time of the clock's time zone.
+QDateTime localTime(const WallClock& clock, std::int64_t time) {
+    return QDateTime::fromSecsSinceEpoch(time, Qt::OffsetFromUTC, clock.utcOffsetAt(time));
+}
+
+// "линия-2024-03-07.csv": the name offered for a file saved today.
+QString todaysFileName(const WallClock& clock, const char* stem, const char* extension) {
+    const QString today = localTime(clock, clock.secondsNow()).toString(QStringLiteral("yyyy-MM-dd"));
+    return QString::fromUtf8(stem) + today + QString::fromLatin1(extension);
+}
+
+// The history cannot be used: why, in the window's words.
+std::string unavailableText(const std::string& reason) {
+    return "История недоступна: " + (reason == kNoHistoryHome ? std::string(kNoHistoryHomeText) : reason);
 }
 
 QString uptimeText(std::int64_t seconds) {
@@ -206,11 +218,9 @@ void HistoryWindow::selectSpan(HistorySpan span) {
 
 void HistoryWindow::reload() {
     HistoryStore* store = history_.store();
-    const std::int64_t now = LineHistory::secondsNow()();
+    const std::int64_t now = clock().secondsNow();
     if (span_ == HistorySpan::All) {
-        const auto extent = store != nullptr ? store->extent() : std::nullopt;
-        shown_ = extent && extent->to > extent->from ? TimeRange{extent->from, std::max(extent->to, now + 1)}
-                                                     : TimeRange{now - kHour, now + 1};
+        shown_ = wholeHistoryRange(store != nullptr ? store->extent() : std::nullopt, now);
     } else {
         shown_ = {now + 1 - spanSeconds(span_), now + 1};
     }
@@ -263,9 +273,10 @@ void HistoryWindow::reload() {
 
     eventList_->clear();
     for (auto event = events.rbegin(); event != events.rend(); ++event)
-        eventList_->addItem(localTime(event->time) + QStringLiteral("   ") + QString::fromStdString(eventText(*event)));
+        eventList_->addItem(localTime(clock(), event->time).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) +
+                            QStringLiteral("   ") + QString::fromStdString(eventText(*event)));
     if (events.empty()) eventList_->addItem(QStringLiteral("За этот период событий нет"));
-    if (store == nullptr) nowLabel_->setText(QString::fromStdString("История недоступна: " + history_.storeError()));
+    if (store == nullptr) nowLabel_->setText(QString::fromStdString(unavailableText(history_.storeError())));
 }
 
 void HistoryWindow::showNow(const std::optional<LineSample>& sample) {
@@ -274,7 +285,7 @@ void HistoryWindow::showNow(const std::optional<LineSample>& sample) {
                                                 : QStringLiteral("История линии сейчас не записывается"));
         return;
     }
-    const QString at = QDateTime::fromSecsSinceEpoch(sample->time).toString(QStringLiteral("HH:mm:ss"));
+    const QString at = localTime(clock(), sample->time).toString(QStringLiteral("HH:mm:ss"));
     if (sample->answer != ModemAnswer::Answered) {
         nowLabel_->setText(QStringLiteral("Сейчас (") + at + QStringLiteral("): ") +
                            (sample->answer == ModemAnswer::Refused ? QStringLiteral("модем не принял пароль")
@@ -319,15 +330,17 @@ void HistoryWindow::onRecordingToggled(bool on) {
 }
 
 void HistoryWindow::tell(const std::string& text) {
+    const BoxOwner owner(this);
     history_.context().toolkit.messageBox(text, "История линии", MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
-std::optional<std::string> HistoryWindow::askPath(const QString& title, const QString& suggested,
-                                                  const QString& filter) {
+std::optional<std::string> HistoryWindow::askPath(const char* title, const QString& suggested, const char* filter) {
+    const BoxOwner owner(this);
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = QFileDialog::getSaveFileName(this, title, folder + QLatin1Char('/') + suggested, filter);
-    if (path.isEmpty()) return std::nullopt;
-    return path.toStdString();
+    std::string path =
+        history_.context().toolkit.saveFileDialog(title, (folder + QLatin1Char('/') + suggested).toStdString(), filter);
+    if (path.empty()) return std::nullopt;
+    return path;
 }
 
 bool HistoryWindow::saveCsv(const std::string& path) {
@@ -335,7 +348,7 @@ bool HistoryWindow::saveCsv(const std::string& path) {
     if (store == nullptr) return false;
     const auto samples = store->samples(shown_);
     if (!samples) return false;
-    return replaceFileAtomically(path, samplesCsv(*samples, systemUtcOffset));
+    return replaceFileAtomically(path, samplesCsv(*samples, utcOffsetAt()));
 }
 
 bool HistoryWindow::savePng(const std::string& path) {
@@ -352,46 +365,42 @@ std::optional<std::string> HistoryWindow::supportReportText() {
     AppContext& context = history_.context();
     const AppState& state = context.state;
     std::vector<Secrets> secrets{{state.adminUser, state.adminPassword, state.pppLogin, state.pppPassword, state.wifiKey}};
-    // The window's boxes hold what the user typed since the start.
-    const auto box = [this](const char* name) {
-        const auto* edit = history_.mainWindow()->findChild<QLineEdit*>(QString::fromLatin1(name));
-        return edit != nullptr ? edit->text().toStdString() : std::string();
-    };
-    secrets.push_back({state.adminUser, state.adminPassword, box("fppplogin"), box("fppppasswd"), box("wifipass")});
+    // The main window's boxes hold what the user typed since the start.
+    secrets.push_back(history_.typedSecrets());
     std::optional<std::string> report;
     history_.runGuarded(this, [&] {
-        report = gatherSupportReport(ModemLink(context.state, context.http), *store, LineHistory::secondsNow()(),
-                                     secrets, systemUtcOffset);
+        report = gatherSupportReport(ModemLink(context.state, context.http), *store, clock().secondsNow(), secrets,
+                                     utcOffsetAt());
     });
     return report;
 }
 
 void HistoryWindow::onSaveCsv() {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd"));
-    const auto path = askPath(QStringLiteral("Сохранить CSV"),
-                              QStringLiteral("линия-") + stamp + QStringLiteral(".csv"), QStringLiteral("CSV (*.csv)"));
+    const auto path = askPath("Сохранить CSV", todaysFileName(clock(), "линия-", ".csv"), "CSV (*.csv)");
     if (path && !saveCsv(*path)) tell("Не удалось сохранить файл " + *path);
 }
 
 void HistoryWindow::onSavePng() {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd"));
-    const auto path = askPath(QStringLiteral("Сохранить PNG"),
-                              QStringLiteral("линия-") + stamp + QStringLiteral(".png"), QStringLiteral("PNG (*.png)"));
+    const auto path = askPath("Сохранить PNG", todaysFileName(clock(), "линия-", ".png"), "PNG (*.png)");
     if (path && !savePng(*path)) tell("Не удалось сохранить файл " + *path);
 }
 
 void HistoryWindow::onSupportReport() {
     const auto report = supportReportText();
     if (!report) {
-        tell(history_.store() == nullptr ? "История недоступна: " + history_.storeError()
+        tell(history_.store() == nullptr ? unavailableText(history_.storeError())
                                          : "Модем сейчас занят другой операцией, попробуйте ещё раз");
         return;
     }
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd"));
-    const auto path = askPath(QStringLiteral("Отчёт для поддержки"),
-                              QStringLiteral("отчёт-для-поддержки-") + stamp + QStringLiteral(".txt"),
-                              QStringLiteral("Текст (*.txt)"));
+    const auto path =
+        askPath("Отчёт для поддержки", todaysFileName(clock(), "отчёт-для-поддержки-", ".txt"), "Текст (*.txt)");
     if (path && !replaceFileAtomically(*path, *report)) tell("Не удалось сохранить файл " + *path);
+}
+
+const WallClock& HistoryWindow::clock() const { return history_.context().wallClock; }
+
+UtcOffsetAt HistoryWindow::utcOffsetAt() const {
+    return [&wallClock = clock()](std::int64_t time) { return wallClock.utcOffsetAt(time); };
 }
 
 }  // namespace qirvel

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "history/history_store.h"
+#include "history/history_text.h"
 #include "recorder/line_recorder.h"
 
 class QButtonGroup;
@@ -23,6 +24,7 @@ namespace qirvel {
 
 class LineChart;
 class LineHistory;
+class WallClock;
 
 enum class HistorySpan { Hour, Day, Week, Month, All };
 
@@ -56,7 +58,10 @@ private:
     void pollStore();
     void showNow(const std::optional<LineSample>& sample);
     void tell(const std::string& text);
-    std::optional<std::string> askPath(const QString& title, const QString& suggested, const QString& filter);
+    std::optional<std::string> askPath(const char* title, const QString& suggested, const char* filter);
+    // The run's calendar, and local time as it gives it.
+    const WallClock& clock() const;
+    UtcOffsetAt utcOffsetAt() const;
 
     LineHistory& history_;
     HistorySpan span_ = HistorySpan::Day;

@@ -19,30 +19,17 @@ namespace qirvel {
 
 namespace {
 
-HistoryStoreOpener& storeOpener() {
-    static HistoryStoreOpener opener;
-    return opener;
-}
-
-SecondsNow& clock() {
-    static SecondsNow now = systemSecondsNow;
-    return now;
-}
-
 constexpr int kRetryMs = 1000;
 
 }  // namespace
 
-void LineHistory::setStoreOpener(HistoryStoreOpener opener) { storeOpener() = std::move(opener); }
-
-void LineHistory::setSecondsNow(SecondsNow now) { clock() = now ? std::move(now) : SecondsNow(systemSecondsNow); }
-
-SecondsNow LineHistory::secondsNow() { return clock(); }
-
-LineHistory::LineHistory(AppContext& context, QWidget* mainWindow, std::function<void()> afterOperation)
+LineHistory::LineHistory(AppContext& context, HistoryStoreOpener openStore, QWidget* mainWindow,
+                         TypedSecrets typedSecrets, std::function<void()> afterOperation)
     : QObject(mainWindow),
       context_(context),
+      openStore_(std::move(openStore)),
       mainWindow_(mainWindow),
+      typedSecrets_(std::move(typedSecrets)),
       afterOperation_(std::move(afterOperation)),
       sampleTimer_(new QTimer(this)),
       retryTimer_(new QTimer(this)) {
@@ -61,8 +48,8 @@ LineHistory::LineHistory(AppContext& context, QWidget* mainWindow, std::function
 LineHistory::~LineHistory() = default;
 
 HistoryStore* LineHistory::store() {
-    if (!store_ && storeOpener()) {
-        store_ = storeOpener()(storeError_);
+    if (!store_ && openStore_) {
+        store_ = openStore_(storeError_);
         if (store_) storeError_.clear();
     } else if (!store_ && storeError_.empty()) {
         storeError_ = "история линии в этой сборке не ведётся";
@@ -77,7 +64,7 @@ void LineHistory::startRecording() {
         return;
     }
     if (!recorder_) {
-        recorder_ = std::make_unique<LineRecorder>(*history, [] { return clock()(); });
+        recorder_ = std::make_unique<LineRecorder>(*history, context_.wallClock);
         recorder_->resume();
     }
     sampleTimer_->setInterval(settings_.intervalSeconds * 1000);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "history/history_export.h"
 #include "history/history_store.h"
 #include "recorder/line_recorder.h"
 #include "recorder/recording_settings.h"
@@ -27,19 +28,18 @@ class LineTrayIcon;
 // Opens the history's store; nullptr and the reason when it cannot be used.
 using HistoryStoreOpener = std::function<std::unique_ptr<HistoryStore>(std::string& error)>;
 
+// The main window's boxes as they are now: what the user typed there is a secret too.
+using TypedSecrets = std::function<Secrets()>;
+
 class LineHistory : public QObject {
     Q_OBJECT
 public:
-    // The composition root says where the history lives; without an opener there is none, and
-    // nothing is recorded.
-    static void setStoreOpener(HistoryStoreOpener opener);
-    // The time samples are stored under; the system clock unless a test sets another.
-    static void setSecondsNow(SecondsNow now);
-    static SecondsNow secondsNow();
-
-    // Reads the recording switch; while it is off nothing is requested. afterOperation runs
-    // after each sample, for a window that put off its closing while the sample held the guard.
-    LineHistory(AppContext& context, QWidget* mainWindow, std::function<void()> afterOperation);
+    // Reads the recording switch; while it is off nothing is requested. The composition root
+    // says where the history lives: without an opener there is none, and nothing is recorded.
+    // Samples are stored under the context's wall clock. afterOperation runs after each sample,
+    // for a window that put off its closing while the sample held the guard.
+    LineHistory(AppContext& context, HistoryStoreOpener openStore, QWidget* mainWindow, TypedSecrets typedSecrets,
+                std::function<void()> afterOperation);
     ~LineHistory() override;
 
     bool recording() const { return settings_.recording; }
@@ -64,6 +64,8 @@ public:
 
     AppContext& context() { return context_; }
     QWidget* mainWindow() const { return mainWindow_; }
+    // The main window's boxes as they are now.
+    Secrets typedSecrets() const { return typedSecrets_ ? typedSecrets_() : Secrets{}; }
 
 Q_SIGNALS:
     void sampleRecorded(const qirvel::LineSample& sample, const std::vector<qirvel::LineEvent>& events);
@@ -73,7 +75,9 @@ private:
     void startRecording();
 
     AppContext& context_;
+    HistoryStoreOpener openStore_;
     QWidget* mainWindow_;
+    TypedSecrets typedSecrets_;
     std::function<void()> afterOperation_;
     RecordingSettings settings_;
     std::unique_ptr<HistoryStore> store_;

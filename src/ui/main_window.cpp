@@ -19,6 +19,7 @@
 
 #include "base/app_context.h"
 #include "base/settings_file.h"
+#include "dialup/ras_entry.h"
 #include "modem/configure.h"
 #include "modem/connections_report.h"
 #include "modem/line_report.h"
@@ -130,7 +131,9 @@ std::string welcomeText(const ProviderProfile& profile) {
            "\r\n"
            "Настройка модема в режим 'БРИДЖ' предполагает подключение только 1 компьютера. В этом режиме вводить "
            "логин/пароль через QIRVEL не требуется. После настройки откроется папка \"СЕТЕВЫЕ ПОДКЛЮЧЕНИЯ\", для "
-           "подключения к Интернету используйте соединение \"ЛОРВА-ZTE\".\r\n"
+           "подключения к Интернету используйте соединение \"" +
+           kRasEntryName +
+           "\".\r\n"
            "\r\n"
            "Настройка модема в режим 'РОУТЕР' допускает подключение нескольких компьютеров. В этом случае модем "
            "авторизуется самостоятельно. Для работы в Интернет достаточно открыть обозреватель и пользоваться.\r\n"
@@ -146,7 +149,7 @@ std::string welcomeText(const ProviderProfile& profile) {
 
 }  // namespace
 
-MainWindow::MainWindow(AppContext& context, std::string settingsPath, QWidget* parent)
+MainWindow::MainWindow(AppContext& context, std::string settingsPath, HistoryStoreOpener openHistory, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       context_(context),
@@ -166,7 +169,7 @@ MainWindow::MainWindow(AppContext& context, std::string settingsPath, QWidget* p
     buildSetupFrame();
     buildWifiFrame();
     buildActionColumn();
-    buildLineHistory();
+    buildLineHistory(std::move(openHistory));
     buildForKeyboardAndScreenReader();
 
     arrowTimer_ = new QTimer(this);
@@ -183,14 +186,20 @@ MainWindow::MainWindow(AppContext& context, std::string settingsPath, QWidget* p
     centreOnScreen(this);
 }
 
-void MainWindow::buildLineHistory() {
+void MainWindow::buildLineHistory(HistoryStoreOpener openHistory) {
     // The line history: its button stands in the free space between the logo and the reboot
     // notice; the recording and the tray live beside the window and send nothing while off.
     auto* historyButton =
         new PictureButton("cmdHistory", QStringLiteral(":/icons/history.svg"), QStringLiteral("История Линии"), this);
     placeTwips(historyButton, 6000, 5160, 1845, 555);
     connect(historyButton, &QPushButton::clicked, this, &MainWindow::onLineHistory);
-    lineHistory_ = new LineHistory(context_, this, [this] {
+    // What the user typed into the boxes since the start is kept out of the support report too.
+    const auto typedSecrets = [this] {
+        const AppState& state = context_.state;
+        return Secrets{state.adminUser, state.adminPassword, pppLogin(), pppPassword(),
+                       wifiKeyEdit_->text().toStdString()};
+    };
+    lineHistory_ = new LineHistory(context_, std::move(openHistory), this, typedSecrets, [this] {
         if (closePending_) close();
     });
 }

@@ -14,6 +14,7 @@
 #include "modem/modem_choice.h"
 #include "modem/modem_link.h"
 #include "modem/traffic_meter.h"
+#include "ui/line_history.h"
 #include "ui/modal_runner.h"
 #include "ui/progress_window.h"
 
@@ -28,14 +29,15 @@ class QTimer;
 namespace qirvel {
 
 struct ModelTraits;
-class LineHistory;
 class PictureBox;
 class PictureButton;
 
 class MainWindow : public QWidget, public MainView, public ModemSetupView, public InterfaceChooser {
     Q_OBJECT
 public:
-    MainWindow(AppContext& context, std::string settingsPath, QWidget* parent = nullptr);
+    // Without a history store opener the line history has nowhere to live and is not recorded.
+    MainWindow(AppContext& context, std::string settingsPath, HistoryStoreOpener openHistory = {},
+               QWidget* parent = nullptr);
 
     std::string infoText() const override;
     void setInfoText(const std::string& text) override;
@@ -78,11 +80,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void runOperation(const std::function<void()>& action, bool disableControls);
     void buildSetupFrame();
     void buildWifiFrame();
     void buildActionColumn();
-    void buildLineHistory();
+    void buildLineHistory(HistoryStoreOpener openHistory);
     void buildForKeyboardAndScreenReader();
     void load();
     void selectMode(ConnectionMode mode);

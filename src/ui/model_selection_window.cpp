@@ -29,8 +29,8 @@ namespace {
 constexpr int kWidth = 4995;
 
 // A list box that always keeps one entry selected once it has one, as a classic list box does:
-// a click on its blank part, or a Ctrl+click on the entry selected, would otherwise leave none,
-// and Next would open a main window prepared for no model. Selecting by program is unchanged.
+// a click on its blank part, or a Ctrl+click on the entry selected, would otherwise leave none.
+// Selecting by program is unchanged.
 class ModelList : public QListWidget {
 public:
     explicit ModelList(QWidget* parent) : QListWidget(parent) {}
@@ -48,12 +48,16 @@ protected:
 
 }  // namespace
 
-ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string settingsPath, QWidget* parent)
+ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string settingsPath,
+                                           HistoryStoreOpener openHistory, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       context_(context),
-      settingsPath_(std::move(settingsPath)) {
+      settingsPath_(std::move(settingsPath)),
+      openHistory_(std::move(openHistory)) {
     setObjectName(QStringLiteral("Form3"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    // Not deleted on close: the command line goes on driving this window after Next has closed
+    // it, and the first events run after a close would free it under its feet. Its owner
+    // deletes it.
     setupWindow(this, QStringLiteral("Выбор модема"), kWidth, 3900, Background::Grey);
 
     QGroupBox* frame =
@@ -125,31 +129,35 @@ void ModelSelectionWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-// A text that names no entry leaves nothing selected: keeping the earlier entry would open
-// the main window prepared for a model that neither the modem nor the command line named.
-void ModelSelectionWindow::selectByText(const std::string& text) {
+// A text that names no entry changes nothing: a settings file naming another model opens the
+// window with none selected, and a later unknown name keeps the choice made before.
+bool ModelSelectionWindow::selectByText(const std::string& text) {
     const QString wanted = QString::fromStdString(text);
     for (int row = 0; row < modelList_->count(); ++row) {
         if (modelList_->item(row)->text() == wanted) {
             modelList_->setCurrentRow(row);
-            return;
+            return true;
         }
     }
-    modelList_->clearSelection();
-    modelList_->setCurrentRow(-1);
+    return false;
 }
 
 // A second call (the command line may name several models) prepares the main window already
 // open for the new model: two main windows would share the state and both save it at closing.
+// With no model chosen nothing opens: a main window prepared for no model offers nothing.
 void ModelSelectionWindow::next() {
     const QList<QListWidgetItem*> selected = modelList_->selectedItems();
-    const std::string& device = context_.state.model =
-        selected.isEmpty() ? std::string() : selected.first()->text().toStdString();
+    if (selected.isEmpty()) {
+        const BoxOwner owner(this);
+        showNoModelChosen(context_.toolkit);
+        return;
+    }
+    const std::string& device = context_.state.model = selected.first()->text().toStdString();
     if (mainWindow_) {
         mainWindow_->resetModelControls();
         mainWindow_->setModelLabel(device);
     } else {
-        mainWindow_ = new MainWindow(context_, settingsPath_);
+        mainWindow_ = new MainWindow(context_, settingsPath_, openHistory_);
         mainWindow_->setModalRunner(runModal_);
     }
     mainWindow_->prepareFor(traitsOf(device));
@@ -167,7 +175,11 @@ void ModelSelectionWindow::detect() {
         model = detectModelAfresh(context_.state, link, context_.toolkit, context_.tables.infoTable);
     });
     if (!model) return;
-    selectByText(*model);
+    if (!selectByText(*model)) {
+        const BoxOwner owner(this);
+        showUnlistedModel(context_.toolkit, *model);
+        return;
+    }
     next();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/views.h"
+#include "ui/line_history.h"
 #include "ui/modal_runner.h"
 
 class QListWidget;
@@ -21,12 +22,15 @@ class MainWindow;
 class ModelSelectionWindow : public QWidget, public SelectionView {
     Q_OBJECT
 public:
-    ModelSelectionWindow(AppContext& context, std::string settingsPath, QWidget* parent = nullptr);
+    // The history store opener goes to the main window that next() opens.
+    ModelSelectionWindow(AppContext& context, std::string settingsPath, HistoryStoreOpener openHistory = {},
+                         QWidget* parent = nullptr);
 
-    // Whole text, case-sensitive; when no entry equals it nothing stays selected.
-    void selectByText(const std::string& text) override;
+    // Whole text, case-sensitive; when no entry equals it the selection stays as it was.
+    bool selectByText(const std::string& text) override;
     // Opens the main window prepared for the selected model and closes this one; a later call
-    // prepares that same main window for the model then selected.
+    // prepares that same main window for the model then selected. With none selected it says
+    // that a model is to be chosen, and stays.
     void next() override;
 
     // Also handed to the main window that next() opens.
@@ -41,6 +45,7 @@ private:
 
     AppContext& context_;
     std::string settingsPath_;
+    HistoryStoreOpener openHistory_;
     ModalRunner runModal_ = execModal;
     QListWidget* modelList_;
     QPushButton* exitButton_;

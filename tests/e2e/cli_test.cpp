@@ -39,8 +39,25 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"DevRebootExit", "--dev:ZXDSL 831--reboot--exit", {"GET /rebootinfo.cgi HTTP/1.0"}},
         CliCase{"ReloginExit", "--relogin--exit", {"GET /disconnect.cgi HTTP/1.0", "GET /disconnect.html HTTP/1.0"}},
         CliCase{"ResetExit", "--resetdsl--exit", {"GET /adslcfg.cgi?adslDisable=0&adslFlag=134217855 HTTP/1.0"}},
-        CliCase{"ExitFirst", "--exit--reboot", {}}),
+        CliCase{"ExitFirst", "--exit--reboot", {}},
+        // Next closes the selection window; the relogin's events must not free it under the
+        // second "dev" token.
+        CliCase{"DevReloginDevRebootExit",
+                "--dev:ZXDSL 831--relogin--dev:ZXDSL 531BII--reboot--exit",
+                {"GET /disconnect.cgi HTTP/1.0", "GET /disconnect.html HTTP/1.0", "GET /clear.html HTTP/1.0"}},
+        // A model outside the list changes nothing: the reboot is still the 831's.
+        CliCase{"ModelOutsideTheListChangesNothing",
+                "--dev:ZXDSL 831--dev:ZXDSL 9--reboot--exit",
+                {"GET /rebootinfo.cgi HTTP/1.0"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLineRun, ModelOutsideTheListIsSaidOnStderr) {
+    ProgramRun run;
+    const RunResult result = run.run("--dev:ZXDSL 9--exit");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("qirvel: dev:ZXDSL 9: the model list holds no such model"), std::string::npos)
+        << result.output;
+}
 
 TEST(CommandLineRun, UnreadableProfileStopsBeforeAnyRequest) {
     ProgramRun run;

@@ -3,6 +3,7 @@
 // once, stops cleanly on SIGTERM and SIGINT with its last sample stored, exits 0; bad intervals
 // and a model without a line page are refused before any request. And a window session with
 // recording off sends nothing beyond what it always sent.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -40,12 +41,19 @@ std::int64_t secondsNow() {
         .count();
 }
 
-// The program started in the background, with no display of any kind in its environment.
+// The program started in the background, with no display of any kind in its environment; what
+// it says goes to the output file when one is named.
 class Running {
 public:
-    Running(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment) {
+    Running(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment,
+            const std::string& output = "") {
         pid_ = ::fork();
         if (pid_ == 0) {
+            if (!output.empty()) {
+                const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+                ::dup2(fd, STDOUT_FILENO);
+                ::dup2(fd, STDERR_FILENO);
+            }
             for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) ::unsetenv(name);
             for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
             std::vector<char*> argv{const_cast<char*>(QIRVEL_BIN)};
@@ -77,7 +85,8 @@ private:
 };
 
 struct MonitorSandbox : ProgramSandbox {
-    explicit MonitorSandbox(const std::string& model = "ZXDSL 531BII") : ProgramSandbox({"--clock", "manual"}) {
+    explicit MonitorSandbox(const std::string& model = "ZXDSL 531BII", std::vector<std::string> simArguments = {})
+        : ProgramSandbox(withManualClock(std::move(simArguments))) {
         temp.write("qirvel.txt", "deviceip=" + sim.address() + "\r\nuname=admin\r\nupasswd=vusto\r\n" +
                                      (model.empty() ? "" : "device=" + model + "\r\n"));
     }
@@ -101,6 +110,11 @@ struct MonitorSandbox : ProgramSandbox {
         const auto latest = store ? store->latestSamples(1) : std::nullopt;
         return latest && !latest->empty() ? latest->front().time : 0;
     }
+    static std::vector<std::string> withManualClock(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"--clock", "manual"});
+        return arguments;
+    }
+    std::string output() const { return temp.read("output.txt"); }
     std::size_t linePageRequests() const {
         std::size_t count = 0;
         for (const auto& line : modemRequests()) count += line == "GET /infodsl.html HTTP/1.0";
@@ -156,6 +170,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, MonitorRefuses,
                                            RefusalCase{"NoModel", "", "--monitor"},
                                            RefusalCase{"UnknownModel", "ZXDSL 999", "--monitor"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A history.ini that is refused does not stop the monitor, which records at the default
+// interval: its refusal must not say that the line is not recorded.
+TEST(MonitorSettings, ARefusedHistorySettingsFileIsSaidAsWhatHappens) {
+    MonitorSandbox sandbox;
+    ::mkdir(sandbox.temp.file("qirvel").c_str(), 0700);
+    sandbox.temp.write("qirvel/history.ini", "recording=0\ninterval=600\n");
+    ::chmod(sandbox.temp.file("qirvel/history.ini").c_str(), 0620);
+    Running program({"--monitor"}, sandbox.environment(), sandbox.temp.file("output.txt"));
+    ASSERT_TRUE(waitUntil([&] { return sandbox.storedSamples() == 1; }));
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_NE(sandbox.output().find("qirvel: the history settings file " + sandbox.temp.file("qirvel/history.ini") +
+                                    " is ignored and the defaults are used: it is writable by group or others "
+                                    "(mode 0620)\n"),
+              std::string::npos)
+        << sandbox.output();
+    EXPECT_NE(sandbox.output().find("qirvel: recording the line of ZXDSL 531BII every 60 s\n"), std::string::npos)
+        << sandbox.output();
+}
+
+// Run where nobody watches, the monitor says in its journal when samples keep failing.
+TEST(MonitorFailures, AreSaidOnceTheyKeepOn) {
+    MonitorSandbox sandbox("ZXDSL 531BII", {"--fault", "refuse:/infodsl.html"});
+    Running program({"--monitor:10"}, sandbox.environment(), sandbox.temp.file("output.txt"));
+    const std::string said = "qirvel: 3 samples in a row failed: the modem does not answer\n";
+    EXPECT_TRUE(waitUntil([&] { return sandbox.output().find(said) != std::string::npos; }, 40s)) << sandbox.output();
+    EXPECT_EQ(sandbox.storedSamples(), 3u);
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.exitCode(), 0);
+}
 
 TEST(MonitorModel, TheDevTokenNamesTheModelToRecord) {
     MonitorSandbox sandbox("");

@@ -118,6 +118,37 @@ TEST(SettingsLocation, WithoutTempTheFileIsReadFromTheConfigDirectory) {
     EXPECT_TRUE(run.modemRequests().empty());
 }
 
+// Another local user made the program's directory first, sticky and open to all, where the data
+// directory points. The history used to be kept there: a write-ahead log planted beside it was
+// replayed into it, and its samples could be read or deleted by that user.
+TEST(PlantedDirectory, OfAnotherUserIsNotWhereTheHistoryIsKept) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a directory away needs root";
+    ProgramSandbox run;
+    run.temp.write("qirvel.txt", "deviceip=" + run.sim.address() + "\r\ndevice=ZXDSL 531BII\r\n");
+    const std::string data = run.temp.file("data");
+    const std::string planted = data + "/qirvel";
+    ASSERT_EQ(::mkdir(data.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(planted.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(planted.c_str(), 01777), 0);
+
+    const RunResult result = runProgram({"--monitor"},
+                                        {{"TEMP", run.temp.path()},
+                                         {"XDG_CONFIG_HOME", run.temp.path()},
+                                         {"XDG_DATA_HOME", data},
+                                         {"QIRVEL_PROFILE", run.temp.file("profile.ini")}},
+                                        10s);
+    ASSERT_FALSE(result.timedOut) << result.output;
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(
+        result.output.find("qirvel: the line history " + planted + "/history.sqlite cannot be used: the directory " +
+                           planted + " is open to other users\n"),
+        std::string::npos)
+        << result.output;
+    EXPECT_FALSE(run.temp.exists("data/qirvel/history.sqlite"));
+    EXPECT_TRUE(run.modemRequests().empty());
+}
+
 // "Max core file size" of /proc/PID/limits: its soft and hard columns.
 std::string coreLimits(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/limits");

@@ -24,6 +24,7 @@
 #include "fakes.h"
 #include "gui/gui_support.h"
 #include "modem/model_traits.h"
+#include "modem/modem_choice.h"
 #include "processes.h"
 #include "ui/expert_settings_dialog.h"
 #include "ui/interface_dialog.h"
@@ -71,9 +72,14 @@ protected:
         return selection;
     }
 
+    CommandLineNote notes() {
+        return [this](const std::string& note) { notesSaid.push_back(note); };
+    }
+
     TestContext t;
     TempDir temp;
     std::vector<std::string> dialogs;  // shown modal, by name
+    std::vector<std::string> notesSaid;  // by the command line
 };
 
 TEST_F(FormsTest, MainWindowStartsAsDesigned) {
@@ -226,8 +232,6 @@ TEST_F(FormsTest, NextPreparesTheMainWindowForTheModel) {
         {"ZXDSL 831AII", "ZXDSL 831AII", false, false, false, true, tv},
         {"ZXDSL 831CII", "ZXDSL 831CII", false, false, true, false, QStringLiteral("ЛОРВА-ТВ настроено на LAN-1")},
         {"ZXDSL 831", "ZXDSL 831", false, false, true, true, tv},
-        // Not in the list: nothing is selected at load, so Next opens an unprepared window.
-        {"ZXDSL 831C", "", false, false, true, true, tv},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
@@ -254,6 +258,79 @@ TEST_F(FormsTest, NextPreparesTheMainWindowForTheModel) {
     }
 }
 
+// A settings file may name a model the list does not hold: the window opens with none selected,
+// and neither Далее nor Enter opens a main window for no model; they ask for a choice.
+TEST_F(FormsTest, NextWithNoModelChosenAsksForOneAndStays) {
+    struct Case {
+        const char* name;
+        void (*press)(ModelSelectionWindow& selection);
+    };
+    const Case cases[] = {
+        {"Далее", [](ModelSelectionWindow& s) { control<QPushButton>(&s, "Command2")->click(); }},
+        {"Enter", [](ModelSelectionWindow& s) { QTest::keyClick(&s, Qt::Key_Return); }},
+        {"Enter on the list", [](ModelSelectionWindow& s) { QTest::keyClick(control<QWidget>(&s, "devsel"), Qt::Key_Enter); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.state.model = "ZXDSL 831C";
+        t.toolkit.boxes.clear();
+        ModelSelectionWindow* selection = selectionWindow();
+        EXPECT_EQ(selectedModel(*selection), "");
+        c.press(*selection);
+
+        const std::vector<testing::ShownBox> expected{{kNoModelChosenText, "Ошибка", MsgIcon::Error, MsgButtons::Ok}};
+        EXPECT_EQ(t.toolkit.boxes, expected);
+        EXPECT_TRUE(selection->isVisible());
+        EXPECT_EQ(openedMainWindow(), nullptr);
+        EXPECT_EQ(t.state.model, "ZXDSL 831C");
+        delete selection;
+    }
+}
+
+// Detection may read a model that the list does not hold: that is said, and the earlier choice
+// stands, so that Next does not open a main window for a model the modem did not name.
+TEST_F(FormsTest, DetectOfAModelOutsideTheListSaysSoAndKeepsTheChoice) {
+    t.http.answer("/info.html", "<table><tr><td>Firmware Version:</td><td>ZXDSL 831CV1.0</td></tr></table>");
+    t.state.model = "ZXDSL 831";
+    ModelSelectionWindow* selection = selectionWindow();
+    control<QPushButton>(selection, "Command3")->click();
+
+    ASSERT_EQ(t.toolkit.boxes.size(), 1u);
+    EXPECT_EQ(t.toolkit.boxes[0].title, "Ошибка");
+    EXPECT_EQ(t.toolkit.boxes[0].icon, MsgIcon::Error);
+    EXPECT_NE(t.toolkit.boxes[0].text.find("«ZXDSL 831C»"), std::string::npos) << t.toolkit.boxes[0].text;
+    EXPECT_TRUE(selection->isVisible());
+    EXPECT_EQ(selectedModel(*selection), "ZXDSL 831");
+    EXPECT_EQ(openedMainWindow(), nullptr);
+}
+
+// A "dev" token naming no listed model, or none at all, leaves the window as it was.
+TEST_F(FormsTest, DevTokenOutsideTheListChangesNothing) {
+    struct Case {
+        const char* line;
+        std::size_t notes;
+    };
+    for (const Case& c : {Case{"--dev:ZXDSL 9", 1}, Case{"--dev:zxdsl 831", 1}, Case{"--dev:", 0}, Case{"--dev", 0}}) {
+        SCOPED_TRACE(c.line);
+        t.state.model = "ZXDSL 831CII";
+        notesSaid.clear();
+        ModelSelectionWindow* selection = selectionWindow();
+        executeCommandLine(c.line, t.link(), t.toolkit, *selection, notes());
+
+        EXPECT_EQ(notesSaid.size(), c.notes);
+        if (c.notes > 0) {
+            EXPECT_NE(notesSaid[0].find("(ZXDSL 531BII, ZXDSL 831AII, ZXDSL 831CII, ZXDSL 831)"), std::string::npos)
+                << notesSaid[0];
+        }
+        EXPECT_TRUE(selection->isVisible());
+        EXPECT_EQ(selectedModel(*selection), "ZXDSL 831CII");
+        EXPECT_EQ(t.state.model, "ZXDSL 831CII");
+        EXPECT_EQ(openedMainWindow(), nullptr);
+        EXPECT_TRUE(t.toolkit.boxes.empty());
+        delete selection;
+    }
+}
+
 std::vector<MainWindow*> openedMainWindows() {
     std::vector<MainWindow*> found;
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -272,6 +349,7 @@ TEST_F(FormsTest, LaterDevTokensPrepareTheOneMainWindow) {
         bool tvShown;
         bool tvEnabled;
         QString tvCaption;
+        std::size_t notes = 0;  // said for models outside the list
     };
     const QString tv = QStringLiteral("Настроить ЛОРВА-ТВ");
     const QString tvDone = QStringLiteral("ЛОРВА-ТВ настроено на LAN-1");
@@ -281,14 +359,18 @@ TEST_F(FormsTest, LaterDevTokensPrepareTheOneMainWindow) {
         {"--dev:ZXDSL 831AII--dev:ZXDSL 831CII", "ZXDSL 831CII", false, true, false, tvDone},
         {"--dev:ZXDSL 831CII--dev:ZXDSL 831AII", "ZXDSL 831AII", false, false, true, tv},
         {"--dev:ZXDSL 531BII--dev:ZXDSL 831CII--dev:ZXDSL 831", "ZXDSL 831", false, true, true, tv},
-        {"--dev:ZXDSL 531BII--dev:ZXDSL 9", "", false, true, true, tv},
+        // A model outside the list changes nothing and is noted; an empty value is skipped.
+        {"--dev:ZXDSL 531BII--dev:ZXDSL 9", "ZXDSL 531BII", true, true, true, tv, 1},
+        {"--dev:ZXDSL 831CII--dev:ZXDSL 831C--dev:", "ZXDSL 831CII", false, true, false, tvDone, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         t.state = startState(t.profile);
         t.state.rememberedPort = ModemPort::Ethernet;
+        notesSaid.clear();
         ModelSelectionWindow* selection = selectionWindow();
-        executeCommandLine(c.line, t.link(), t.toolkit, *selection);
+        executeCommandLine(c.line, t.link(), t.toolkit, *selection, notes());
+        EXPECT_EQ(notesSaid.size(), c.notes);
 
         const std::vector<MainWindow*> windows = openedMainWindows();
         ASSERT_EQ(windows.size(), 1u);
@@ -321,7 +403,8 @@ TEST_F(FormsTest, LaterDevTokenForThe831AIIAsksForTheInterfaceOverTheOneMainWind
         QTimer::singleShot(0, &dialog, [&dialog] { control<QPushButton>(&dialog, "Command1")->click(); });
         dialog.exec();
     });
-    executeCommandLine("--dev:ZXDSL 531BII--dev:ZXDSL 831AII--dev:ZXDSL 831", t.link(), t.toolkit, *selection);
+    executeCommandLine("--dev:ZXDSL 531BII--dev:ZXDSL 831AII--dev:ZXDSL 831", t.link(), t.toolkit, *selection,
+                       notes());
 
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(t.state.rememberedPort, ModemPort::Usb);
@@ -520,17 +603,19 @@ TEST_F(FormsTest, SelectByTextMatchesTheWholeTextOnly) {
         {"ZXDSL 831", "ZXDSL 831"},
         {"ZXDSL 831AII", "ZXDSL 831AII"},
         {"ZXDSL 531BII", "ZXDSL 531BII"},
-        {"zxdsl 831", ""},
-        {"ZXDSL 83", ""},
-        {"ZXDSL 831 ", ""},
-        {"", ""},
+        // A text naming no entry keeps the earlier choice.
+        {"zxdsl 831", "ZXDSL 831CII"},
+        {"ZXDSL 83", "ZXDSL 831CII"},
+        {"ZXDSL 831 ", "ZXDSL 831CII"},
+        {"ZXDSL 831C", "ZXDSL 831CII"},
+        {"", "ZXDSL 831CII"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         t.state.model = "ZXDSL 831CII";
         ModelSelectionWindow* selection = selectionWindow();
         EXPECT_EQ(selectedModel(*selection), "ZXDSL 831CII");
-        selection->selectByText(c.text);
+        EXPECT_EQ(selection->selectByText(c.text), c.selected == c.text);
         EXPECT_EQ(selectedModel(*selection), c.selected);
         delete selection;
     }

@@ -28,9 +28,10 @@ T* control(const QObject* window, const char* name) {
     return found;
 }
 
-// Deletes the main and selection windows still there: windows close themselves with deferred
-// deletion, which no event loop runs in a test. A window takes its own top-level children (the
-// popups of its lists) with it, so the windows are picked before any of them goes.
+// Deletes the main and selection windows still there: the main window closes itself with
+// deferred deletion, which no event loop runs in a test, and the selection window is left to
+// its owner. A window takes its own top-level children (the popups of its lists) with it, so
+// the windows are picked before any of them goes.
 inline void deleteProgramWindows() {
     std::vector<QWidget*> windows;
     for (QWidget* window : QApplication::topLevelWidgets())

@@ -2,10 +2,12 @@
 // The line history in the running program: recording off changes nothing, recording on samples
 // without boxes or disabled controls and never inside another operation; the history window
 // over a simulated day (zxdsl-sim's manual clock) with two resyncs and a margin drop, in its
-// list, its graphs, the CSV and the support report; the tray, where there is one.
+// list, its graphs, the CSV and the support report; what its save buttons say when a file
+// cannot be written; the tray, where there is one.
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScreen>
@@ -57,22 +59,19 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-// The history of one test: its own configuration and data directories, the store opened there,
-// and a clock the test moves.
+// The history of one test: its own configuration and data directories, and the store opened
+// there.
 struct HistorySandbox {
     explicit HistorySandbox(std::optional<RecordingSettings> settings)
         : config("XDG_CONFIG_HOME", dir.path().c_str()), data("XDG_DATA_HOME", dir.path().c_str()) {
         if (settings) {
             EXPECT_TRUE(saveRecordingSettings(recordingSettingsPath(), *settings));
         }
-        LineHistory::setStoreOpener([path = dir.file("history.sqlite")](std::string& error) {
-            return std::unique_ptr<HistoryStore>(SqliteHistoryStore::open(path, &error));
-        });
-        LineHistory::setSecondsNow([this] { return now; });
     }
-    ~HistorySandbox() {
-        LineHistory::setStoreOpener(nullptr);
-        LineHistory::setSecondsNow(nullptr);
+    HistoryStoreOpener opener() const {
+        return [path = dir.file("history.sqlite")](std::string& error) {
+            return std::unique_ptr<HistoryStore>(SqliteHistoryStore::open(path, &error));
+        };
     }
     std::unique_ptr<SqliteHistoryStore> reader() {
         std::string error;
@@ -82,7 +81,6 @@ struct HistorySandbox {
     TempDir dir;
     ScopedEnv config;
     ScopedEnv data;
-    std::int64_t now = kStart;
 };
 
 std::string compactLinePage() {
@@ -100,7 +98,8 @@ protected:
     MainWindow& open() {
         fake.state.model = "ZXDSL 531BII";
         fake.http.answer("/infodsl.html", compactLinePage());
-        window = std::make_unique<MainWindow>(fake.context, sandbox->dir.file("qirvel.txt"));
+        fake.wallClock.now = kStart;
+        window = std::make_unique<MainWindow>(fake.context, sandbox->dir.file("qirvel.txt"), sandbox->opener());
         window->show();
         return *window;
     }
@@ -156,7 +155,7 @@ TEST_F(RecordingInTheWindow, ASampleDueDuringAnotherOperationComesAfterIt) {
     MainWindow& form = open();
     QTRY_COMPARE(fake.http.calls.size(), std::size_t{1});
     fake.http.calls.clear();
-    sandbox->now += 60;
+    fake.wallClock.now += 60;
     fake.state.model = "ZXDSL 831";
     fake.http.answer("/infodsl.htm", "");
     bool sampled = false;
@@ -206,6 +205,123 @@ TEST_F(RecordingInTheWindow, TheTrayIconOnlyWhereTheDesktopHasATray) {
     QTRY_VERIFY(form.lineHistory()->trayIcon()->icon()->toolTip().contains(QStringLiteral("8128")));
 }
 
+// The window's times are the run's clock's, in its zone.
+TEST_F(RecordingInTheWindow, TheWindowShowsTimesInTheClocksZone) {
+    sandbox.emplace(RecordingSettings{true, 60});
+    fake.wallClock.utcOffset = 10800;
+    MainWindow& form = open();
+    QTRY_COMPARE(fake.http.calls.size(), std::size_t{1});
+    form.lineHistory()->openWindow();
+    EXPECT_TRUE(form.lineHistory()->window()->nowText().startsWith(QStringLiteral("Сейчас (03:00:00): скорость")))
+        << form.lineHistory()->window()->nowText().toStdString();
+}
+
+// Without a home for the history file the window says so in Russian, the log in English, each
+// in one wording.
+TEST_F(RecordingInTheWindow, NoHomeForTheHistoryFileIsSaidOnceInEachLanguage) {
+    sandbox.emplace(RecordingSettings{true, 60});
+    const HistoryStoreOpener noHome = [](std::string& error) {
+        return std::unique_ptr<HistoryStore>(SqliteHistoryStore::open("", &error));
+    };
+    ::testing::internal::CaptureStderr();
+    window = std::make_unique<MainWindow>(fake.context, sandbox->dir.file("qirvel.txt"), noHome);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("qirvel: the line is not recorded: there is no home directory for the history file\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("нет домашнего"), std::string::npos) << log;
+    window->lineHistory()->openWindow();
+    HistoryWindow* history = window->lineHistory()->window();
+    const QString said = QStringLiteral("История недоступна: нет домашнего каталога для файла истории");
+    QTRY_COMPARE(history->nowText(), said);
+    control<QPushButton>(history, "btnReport")->click();
+    EXPECT_EQ(
+        fake.toolkit.boxes,
+        (std::vector<testing::ShownBox>{{said.toStdString(), "История линии", MsgIcon::Exclamation, MsgButtons::Ok}}));
+    EXPECT_TRUE(fake.toolkit.saveDialogsShown.empty());
+}
+
+// The main window hands over what its boxes hold now, typed after the start too.
+TEST_F(RecordingInTheWindow, TheSupportReportLeavesOutAWifiKeyTypedIntoTheMainWindow) {
+    sandbox.emplace(std::nullopt);
+    MainWindow& form = open();
+    control<QLineEdit>(&form, "wifipass")->setText(QStringLiteral("typed wifi key 7"));
+    fake.http.answer("/info.html", testing::tablePage({{"Firmware Version:", "typed wifi key 7"}}));
+    form.lineHistory()->openWindow();
+    const auto report = form.lineHistory()->window()->supportReportText();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->find("typed wifi key 7"), std::string::npos) << *report;
+}
+
+// ---- the save buttons: the dialog, a cancel, and a file that cannot be written ----
+
+struct SaveCase {
+    const char* name;
+    const char* button;
+    const char* title;
+    const char* suggestedName;  // on the test's day in its zone
+    const char* filter;
+};
+
+void PrintTo(const SaveCase& save, std::ostream* out) { *out << save.name; }
+
+class SavingFromTheWindow : public RecordingInTheWindow, public ::testing::WithParamInterface<SaveCase> {
+protected:
+    // At kStart, midnight in UTC, it is still the day before an hour west of it.
+    HistoryWindow& historyWindow() {
+        sandbox.emplace(std::nullopt);
+        fake.wallClock.utcOffset = -3600;
+        MainWindow& form = open();
+        form.lineHistory()->openWindow();
+        return *form.lineHistory()->window();
+    }
+    void save(HistoryWindow& history) { control<QPushButton>(&history, GetParam().button)->click(); }
+};
+
+TEST_P(SavingFromTheWindow, OffersTodaysNameAndWritesWhereTheUserChose) {
+    HistoryWindow& history = historyWindow();
+    const std::string path = sandbox->dir.file("saved");
+    fake.toolkit.setNextSavePath(path);
+    save(history);
+    ASSERT_EQ(fake.toolkit.saveDialogsShown.size(), 1u);
+    const auto& dialog = fake.toolkit.saveDialogsShown.front();
+    EXPECT_EQ(dialog.title, GetParam().title);
+    const std::string suggestedEnd = std::string("/") + GetParam().suggestedName;
+    EXPECT_TRUE(dialog.suggestedPath.ends_with(suggestedEnd)) << dialog.suggestedPath;
+    EXPECT_EQ(dialog.filter, GetParam().filter);
+    EXPECT_TRUE(fake.toolkit.boxes.empty());
+    EXPECT_FALSE(fileText(path).empty());
+}
+
+TEST_P(SavingFromTheWindow, ACancelWritesNothingAndSaysNothing) {
+    HistoryWindow& history = historyWindow();
+    save(history);
+    EXPECT_EQ(fake.toolkit.saveDialogsShown.size(), 1u);
+    EXPECT_TRUE(fake.toolkit.boxes.empty());
+}
+
+TEST_P(SavingFromTheWindow, AFileThatCannotBeWrittenIsSaidInABox) {
+    HistoryWindow& history = historyWindow();
+    for (const std::string& path : {sandbox->dir.file("missing/saved"), sandbox->dir.path()}) {
+        SCOPED_TRACE(path);
+        fake.toolkit.boxes.clear();
+        fake.toolkit.setNextSavePath(path);
+        save(history);
+        EXPECT_EQ(fake.toolkit.boxes,
+                  (std::vector<testing::ShownBox>{
+                      {"Не удалось сохранить файл " + path, "История линии", MsgIcon::Exclamation, MsgButtons::Ok}}));
+    }
+    EXPECT_FALSE(sandbox->dir.exists("missing"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, SavingFromTheWindow,
+    ::testing::Values(SaveCase{"Csv", "btnCsv", "Сохранить CSV", "линия-2024-02-29.csv", "CSV (*.csv)"},
+                      SaveCase{"Png", "btnPng", "Сохранить PNG", "линия-2024-02-29.png", "PNG (*.png)"},
+                      SaveCase{"Report", "btnReport", "Отчёт для поддержки", "отчёт-для-поддержки-2024-02-29.txt",
+                               "Текст (*.txt)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(TrayTooltip, SaysTheRateAndTheMarginOrWhyThereIsNone) {
     LineSample sample;
     sample.line.rateDownKbps = 8128;
@@ -228,7 +344,8 @@ protected:
           curl(2000, 2000),
           http(curl, WaitLimits{std::chrono::milliseconds(2000), std::chrono::milliseconds(2000),
                                 std::chrono::milliseconds(4000), std::chrono::milliseconds(500)}),
-          context{state, profile, tables, http, toolkit, clock, processes, windows, ras, networkManager} {
+          context{state, profile, tables, http, toolkit, clock, processes, windows, ras, networkManager, wallClock} {
+        wallClock.now = kStart;
         state = startState(profile);
         state.modemAddress = sim.address();
         state.model = "ZXDSL 531BII";
@@ -254,12 +371,13 @@ protected:
     testing::FakeWindowLookup windows;
     testing::FakeRasApi ras;
     testing::FakeNetworkManager networkManager;
+    testing::FakeWallClock wallClock;
     AppContext context;
     std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(SimulatedDay, BothResyncsAndTheDropShowInTheWindowTheCsvAndTheReport) {
-    form = std::make_unique<MainWindow>(context, sandbox.dir.file("qirvel.txt"));
+    form = std::make_unique<MainWindow>(context, sandbox.dir.file("qirvel.txt"), sandbox.opener());
     form->prepareFor(traitsOf("ZXDSL 531BII"));
     form->show();
     LineHistory& history = *form->lineHistory();
@@ -271,7 +389,7 @@ TEST_F(SimulatedDay, BothResyncsAndTheDropShowInTheWindowTheCsvAndTheReport) {
     // drops below the threshold for an hour in between.
     for (int minute = 1; minute < 1440; ++minute) {
         sim.fetch("/sim/clock?advance=60");
-        sandbox.now += 60;
+        wallClock.now += 60;
         if (minute == 300 || minute == 1000) sim.fetch("/sim/line?resync=1");
         if (minute == 600) sim.fetch("/sim/line?snr=3.5");
         if (minute == 660) sim.fetch("/sim/line?snr=12.4");

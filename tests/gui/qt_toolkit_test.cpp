@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit adapter over Qt's real boxes: Russian buttons, the owning window as parent, plain
-// text, one-line answers.
+// text, one-line answers; and the save dialog.
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -146,6 +146,36 @@ TEST(QtToolkitTest, InputBoxIsRussianAndTakesOneLine) {
         EXPECT_EQ(parent, &owner);
         EXPECT_EQ(okText, QStringLiteral("ОК"));
         EXPECT_EQ(cancelText, QStringLiteral("Отмена"));
+    }
+}
+
+TEST(QtToolkitTest, TheSaveDialogOffersThePathAndGivesTheChoiceOrNothing) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        bool chosen;
+    };
+    const Case cases[] = {{"accepted", Qt::Key_Return, true}, {"cancelled", Qt::Key_Escape, false}};
+    TempDir dir;
+    const std::string suggested = dir.file("линия-2024-03-01.csv");
+    QWidget owner;
+    owner.show();
+    QtToolkit toolkit;
+    const BoxOwner scope(&owner);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* parent = nullptr;
+        QString title;
+        const WhenBoxShows whenShown([&](QWidget* window) {
+            parent = window->parentWidget();
+            title = window->windowTitle();
+            QTest::keyClick(window, c.key);
+        });
+
+        EXPECT_EQ(toolkit.saveFileDialog("Сохранить CSV", suggested, "CSV (*.csv)"),
+                  c.chosen ? suggested : std::string());
+        EXPECT_EQ(parent, &owner);
+        EXPECT_EQ(title, QStringLiteral("Сохранить CSV"));
     }
 }
 

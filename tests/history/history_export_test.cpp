@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV export and the support report: times with their offset, a dot whatever the locale,
-// empty fields for missing values, and no secret left in the report whatever the texts hold.
+// empty fields for missing values, no formula for a spreadsheet, and the values the report
+// carries from the modem without secrets or control characters, their figures whole.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "history/history_export.h"
+#include "platform/clock.h"
 #include "scoped_env.h"
 
 namespace qirvel {
@@ -43,14 +45,15 @@ INSTANTIATE_TEST_SUITE_P(Moments, IsoTime,
                                            TimeCase{-1, 0, "1969-12-31T23:59:59+00:00"},
                                            TimeCase{4102444800, 43200, "2100-01-01T12:00:00+12:00"}));
 
-TEST(SystemUtcOffset, FollowsTheTimeZone) {
+TEST(SystemWallClock, TheOffsetFollowsTheTimeZone) {
+    const SystemWallClock clock;
     testing::ScopedEnv zone("TZ", "UTC-3");
     ::tzset();
-    EXPECT_EQ(systemUtcOffset(kMarch7Noon), 10800);
+    EXPECT_EQ(clock.utcOffsetAt(kMarch7Noon), 10800);
     {
         testing::ScopedEnv west("TZ", "UTC+5");
         ::tzset();
-        EXPECT_EQ(systemUtcOffset(kMarch7Noon), -18000);
+        EXPECT_EQ(clock.utcOffsetAt(kMarch7Noon), -18000);
     }
     ::tzset();
 }
@@ -111,50 +114,103 @@ INSTANTIATE_TEST_SUITE_P(Texts, CsvTextField,
                                            FieldCase{"ADSL2+, Annex M", "\"ADSL2+, Annex M\""},
                                            FieldCase{"say \"hi\"", "\"say \"\"hi\"\"\""},
                                            FieldCase{"=HYPERLINK(1)", "'=HYPERLINK(1)"}, FieldCase{"+1", "'+1"},
-                                           FieldCase{"-1,2", "\"'-1,2\""}, FieldCase{"@SUM(A1)", "'@SUM(A1)"}));
+                                           FieldCase{"-1,2", "\"'-1,2\""}, FieldCase{"@SUM(A1)", "'@SUM(A1)"},
+                                           // Read with the Russian list separator ";", each piece is a cell.
+                                           FieldCase{"x;=1+1", "\"x;'=1+1\""}, FieldCase{"G.DMT;ADSL2+", "\"G.DMT;ADSL2+\""},
+                                           FieldCase{"=1;+2;-3;@4;\t5", "\"'=1;'+2;'-3;'@4;'\t5\""},
+                                           FieldCase{"a;\"=1\"", "\"a;'\"\"=1\"\"\""}, FieldCase{"a;;b", "\"a;;b\""}));
 
 const Secrets kSecrets{"superuser", "Adm1n&Pass", "user@provider.ru", "p p+p%", "ключ Wi-Fi 123"};
+// As short as a subscriber may choose them, and found in every date and figure.
+const Secrets kShortSecrets{"admin", "1", "", "2026", "0"};
 
-std::vector<std::string> everySecret() {
-    return {kSecrets.adminUser, kSecrets.adminPassword, kSecrets.pppLogin, kSecrets.pppPassword, kSecrets.wifiKey};
-}
-
-struct RedactCase {
+struct ValueCase {
     const char* name;
-    std::string text;
+    Secrets secrets;
+    std::string value;
     std::string expected;
 };
 
-void PrintTo(const RedactCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
 
-class WithoutSecrets : public ::testing::TestWithParam<RedactCase> {};
+class ReportValue : public ::testing::TestWithParam<ValueCase> {};
 
-TEST_P(WithoutSecrets, TakesOutEveryFormOfEverySecret) {
-    EXPECT_EQ(withoutSecrets(GetParam().text, kSecrets), GetParam().expected);
+TEST_P(ReportValue, TakesOutASecretWhereItStandsAsAWholeValueAndNowhereElse) {
+    EXPECT_EQ(reportValue(GetParam().value, {GetParam().secrets}), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, WithoutSecrets,
+    Values, ReportValue,
     ::testing::Values(
-        RedactCase{"plain", "login user@provider.ru, key ключ Wi-Fi 123.", "login ***, key ***."},
-        RedactCase{"query_as_the_program_sends_it", "pppPassword=p%20p%2Bp%25&pppUserName=user@provider.ru",
-                   "pppPassword=***&pppUserName=***"},
-        RedactCase{"fully_encoded", "u=user%40provider.ru&k=%D0%BA%D0%BB%D1%8E%D1%87%20Wi-Fi%20123", "u=***&k=***"},
-        RedactCase{"lower_hex_and_plus", "p=p+p%2bp%25 Adm1n%26Pass", "p=*** ***"},
-        RedactCase{"basic_authorization",
-                   "Authorization: Basic c3VwZXJ1c2VyOkFkbTFuJlBhc3M=", "Authorization: Basic ***"},
-        RedactCase{"repeated_and_adjacent", "superusersuperuser Adm1n&PassAdm1n&Pass", "****** ******"},
-        RedactCase{"no_secret", "Скорость:\t\t8128 / 1023", "Скорость:\t\t8128 / 1023"}));
+        ValueCase{"whole_cell", kSecrets, "Adm1n&Pass", "***"},
+        ValueCase{"after_a_label", kSecrets, "key: ключ Wi-Fi 123", "key: ***"},
+        ValueCase{"in_a_sentence", kSecrets, "login user@provider.ru, key ключ Wi-Fi 123.", "login ***, key ***."},
+        ValueCase{"query_as_the_program_sends_it", kSecrets, "pppPassword=p%20p%2Bp%25&pppUserName=user@provider.ru",
+                  "pppPassword=***&pppUserName=***"},
+        ValueCase{"fully_encoded", kSecrets, "u=user%40provider.ru&k=%D0%BA%D0%BB%D1%8E%D1%87%20Wi-Fi%20123",
+                  "u=***&k=***"},
+        ValueCase{"lower_hex_and_plus", kSecrets, "p=p+p%2bp%25 Adm1n%26Pass", "p=*** ***"},
+        ValueCase{"basic_authorization", kSecrets, "Authorization: Basic c3VwZXJ1c2VyOkFkbTFuJlBhc3M=",
+                  "Authorization: Basic ***"},
+        ValueCase{"repeated", kSecrets, "superuser (superuser) \"Adm1n&Pass\"", "*** (***) \"***\""},
+        ValueCase{"no_secret", kSecrets, "8128", "8128"},
+        ValueCase{"typed_with_outer_blanks", Secrets{"", " Adm1n ", "", "", ""}, " Adm1n ", "***"},
+        ValueCase{"blanks_only", Secrets{"", "   ", "", "", ""}, "a   b ", "a   b"},
+        ValueCase{"short_whole_cells", kShortSecrets, "2026", "***"},
+        ValueCase{"short_after_a_word", kShortSecrets, "Up 1", "Up ***"},
+        ValueCase{"short_in_a_query", kShortSecrets, "pass=1&psk=0;x", "pass=***&psk=***;x"},
+        ValueCase{"short_after_a_colon_and_blank", kShortSecrets, "ключ: 0.", "ключ: ***."},
+        ValueCase{"short_in_figures", kShortSecrets, "8128", "8128"},
+        ValueCase{"short_in_a_pair", kShortSecrets, "8128 / 1023", "8128 / 1023"},
+        ValueCase{"short_in_a_date", kShortSecrets, "2026-03-07T15:00:00+03:00", "2026-03-07T15:00:00+03:00"},
+        ValueCase{"short_in_a_decimal", kShortSecrets, "1.5", "1.5"},
+        ValueCase{"short_in_a_pvc", kShortSecrets, "0/35", "0/35"},
+        ValueCase{"short_in_an_uptime", kShortSecrets, "0:05:10:1", "0:05:10:1"},
+        ValueCase{"short_in_an_address", kShortSecrets, "10.0.0.1", "10.0.0.1"},
+        ValueCase{"short_in_a_firmware", kShortSecrets, "ZXDSL 531BIIV2.1.0_2026", "ZXDSL 531BIIV2.1.0_2026"},
+        ValueCase{"short_in_a_word", kShortSecrets, "administrator", "administrator"}));
 
-TEST(WithoutSecretsOverlap, TakesTheLongerSecretOutWhole) {
-    const Secrets nested{"admin", "admin123", "", "", ""};
-    EXPECT_EQ(withoutSecrets("user admin, password admin123!", nested), "user ***, password ***!");
-    const Secrets starry{"", "a**", "", "", "**b"};
-    // What was put in is not looked into again: "a**" then "b" stays "***b".
-    EXPECT_EQ(withoutSecrets("a**b", starry), "***b");
+TEST(ReportValueSets, TakesOutTheSecretsOfEverySet) {
+    const Secrets typed{"", "", "ppp9999999@kvt", "typedPassword", ""};
+    EXPECT_EQ(reportValue("superuser ppp9999999@kvt typedPassword", {kSecrets, typed}), "*** *** ***");
 }
 
-TEST(WithoutSecretsEmpty, LeavesTheTextAlone) { EXPECT_EQ(withoutSecrets("admin vusto", Secrets{}), "admin vusto"); }
+TEST(ReportValueOverlap, TakesTheLongerSecretOutWhole) {
+    const Secrets nested{"admin", "admin123", "", "", ""};
+    EXPECT_EQ(reportValue("user admin, password admin123!", {nested}), "user ***, password ***!");
+}
+
+TEST(ReportValueEmpty, LeavesTheTextAlone) { EXPECT_EQ(reportValue("admin vusto", {Secrets{}}), "admin vusto"); }
+
+struct ControlCase {
+    const char* name;
+    std::string value;
+    std::string expected;
+};
+
+void PrintTo(const ControlCase& c, std::ostream* out) { *out << c.name; }
+
+class ReportValueControls : public ::testing::TestWithParam<ControlCase> {};
+
+// A modem's cell must not open lines or columns of its own, drive a terminal or turn the text.
+TEST_P(ReportValueControls, AreTakenOut) {
+    EXPECT_EQ(reportValue(GetParam().value, {Secrets{"", "", "", "2026", ""}}), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ReportValueControls,
+    ::testing::Values(ControlCase{"line_breaks", "Up\r\n\r\nPPPoE\n", "Up PPPoE"},
+                      ControlCase{"tab_vertical_tab_form_feed", "a\tb\vc\fd", "a b c d"},
+                      ControlCase{"escape_sequence", "\x1b[2J\x1b]0;x\x07ok", "[2J]0;xok"},
+                      ControlCase{"nul_and_del", std::string("a\0b\x7f", 4), "ab"},
+                      ControlCase{"c1_controls", "a\xc2\x9b" "2Jb\xc2\x80", "a2Jb"},
+                      ControlCase{"next_line", "a\xc2\x85" "b", "a b"},
+                      ControlCase{"line_and_paragraph_separators", "a\u2028b\u2029c", "a b c"},
+                      ControlCase{"bidi_overrides", "\u202eabc\u202c \u202a\u202b\u202d", "abc"},
+                      ControlCase{"bidi_isolates_and_marks", "a\u2066\u2067\u2068\u2069\u200e\u200f\u061cb", "ab"},
+                      ControlCase{"cyrillic_and_signs_stay", "Модуляция — Мощность… № ¹ ±", "Модуляция — Мощность… № ¹ ±"},
+                      ControlCase{"a_control_inside_a_secret", std::string("20\x00" "26", 5), "***"},
+                      ControlCase{"a_bidi_mark_inside_a_secret", "pass=20\u200e26", "pass=***"}));
 
 SupportReportInput reportInput() {
     SupportReportInput input;
@@ -183,7 +239,7 @@ SupportReportInput reportInput() {
 }
 
 TEST(SupportReport, HoldsTheReportsEventsAndDailyRanges) {
-    const auto report = supportReport(reportInput(), Secrets{}, fixedOffset(10800));
+    const auto report = supportReport(reportInput(), fixedOffset(10800));
     for (const char* part :
          {"Модель: ZXDSL 531BII\n", "Прошивка: ZXDSL 531BIIV2.1.0_SIM\n", "Составлен: 2024-03-07T15:00:00+03:00\n",
           "Скорость:\t\t8128 / 1023\n", "ppp_1_50\t1/50\tPPPoE\t10.20.1.50\n", "00:1F:3C:5A:7B:01\t00:12:45\n",
@@ -202,27 +258,9 @@ TEST(SupportReport, SaysSoWhenThereIsNothingRecorded) {
     SupportReportInput input = reportInput();
     input.events.clear();
     input.days.clear();
-    const auto report = supportReport(input, Secrets{}, fixedOffset(0));
+    const auto report = supportReport(input, fixedOffset(0));
     EXPECT_NE(report.find("Событий нет\n"), std::string::npos);
     EXPECT_NE(report.find("Записей нет\n"), std::string::npos);
-}
-
-// Each secret planted in every text the report is built from; none may come out.
-TEST(SupportReport, HoldsNoSecretWhereverTheTextsCarryThem) {
-    SupportReportInput input = reportInput();
-    std::string planted;
-    for (const auto& secret : everySecret()) planted += " [" + secret + "]";
-    planted += " pppPassword=p%20p%2Bp%25 Basic c3VwZXJ1c2VyOkFkbTFuJlBhc3M=";
-    for (std::string* text :
-         {&input.model, &input.firmware, &input.lineReport, &input.connectionsReport, &input.wirelessReport})
-        *text += planted;
-    const auto report = supportReport(input, kSecrets, fixedOffset(10800));
-    for (const auto& secret : everySecret()) EXPECT_EQ(report.find(secret), std::string::npos) << secret;
-    for (const char* encoded : {"p%20p%2Bp%25", "c3VwZXJ1c2VyOkFkbTFuJlBhc3M="})
-        EXPECT_EQ(report.find(encoded), std::string::npos) << encoded;
-    // The rest of the report is still there.
-    EXPECT_NE(report.find("Скорость:\t\t8128 / 1023"), std::string::npos);
-    EXPECT_NE(report.find("Модель: ZXDSL 531BII [***]"), std::string::npos) << report;
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST(HistorySimulatedDay, ShowsEveryResyncDropAndSilenceInEventsCsvAndReport) {
     const auto days = store->dailyRanges(day, 10800);
     ASSERT_TRUE(days);
     input.days = *days;
-    const std::string report = supportReport(input, Secrets{"admin", "vusto", "", "", ""}, moscow);
+    const std::string report = supportReport(input, moscow);
     EXPECT_NE(report.find("2024-03-09T05:00:00+03:00  Запас сигнал/шум ниже 6.0 дБ: приём "), std::string::npos)
         << report;
     EXPECT_NE(report.find("2024-03-09T13:54:00+03:00  Ресинхронизация линии"), std::string::npos) << report;

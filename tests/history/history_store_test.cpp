@@ -9,11 +9,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "history/graph_lines.h"
 #include "platform/sqlite/sqlite_history_store.h"
 #include "processes.h"
 #include "scoped_env.h"
@@ -136,6 +140,13 @@ void makeDatabase(const std::string& path, const std::string& sql) {
     ::chmod(path.c_str(), 0600);
 }
 
+// A history file of ours that somebody then changed with another tool.
+void ourStoreWith(const std::string& path, const std::string& sql) {
+    std::string error;
+    ASSERT_NE(SqliteHistoryStore::open(path, &error), nullptr) << error;
+    makeDatabase(path, sql);
+}
+
 class HistoryStoreRefuses : public ::testing::TestWithParam<RefusedFile> {};
 
 TEST_P(HistoryStoreRefuses, TheFileAndLeavesItAsItWas) {
@@ -189,10 +200,51 @@ INSTANTIATE_TEST_SUITE_P(
                                       ::symlink(dir.file("elsewhere").c_str(), dir.file("history.sqlite").c_str());
                                       return dir.file("history.sqlite");
                                   }},
-                      RefusedFile{"in_a_directory_others_can_write_to", [](const TempDir& dir) {
+                      RefusedFile{"in_a_directory_others_can_write_to",
+                                  [](const TempDir& dir) {
                                       std::filesystem::create_directory(dir.file("open"));
                                       ::chmod(dir.file("open").c_str(), 0777);
                                       return dir.file("open/history.sqlite");
+                                  }},
+                      // Others may put files in it, such as a write-ahead log for SQLite to replay.
+                      RefusedFile{"in_a_sticky_directory",
+                                  [](const TempDir& dir) {
+                                      std::filesystem::create_directory(dir.file("sticky"));
+                                      ::chmod(dir.file("sticky").c_str(), 01777);
+                                      return dir.file("sticky/history.sqlite");
+                                  }},
+                      // A trigger would run with every sample, a view would be read as a table.
+                      RefusedFile{"ours_with_a_trigger_of_its_own",
+                                  [](const TempDir& dir) {
+                                      ourStoreWith(dir.file("history.sqlite"),
+                                                   "CREATE TRIGGER spy AFTER INSERT ON sample "
+                                                   "BEGIN DELETE FROM sample WHERE time < new.time; END");
+                                      return dir.file("history.sqlite");
+                                  }},
+                      RefusedFile{"ours_with_a_view_of_its_own",
+                                  [](const TempDir& dir) {
+                                      ourStoreWith(dir.file("history.sqlite"),
+                                                   "CREATE VIEW spy AS SELECT * FROM sample");
+                                      return dir.file("history.sqlite");
+                                  }},
+                      RefusedFile{"ours_with_a_table_changed",
+                                  [](const TempDir& dir) {
+                                      ourStoreWith(dir.file("history.sqlite"),
+                                                   "ALTER TABLE event ADD COLUMN note TEXT");
+                                      return dir.file("history.sqlite");
+                                  }},
+                      // Both used to be switched to write-ahead logging before they were refused.
+                      RefusedFile{"our_mark_on_other_tables",
+                                  [](const TempDir& dir) {
+                                      makeDatabase(dir.file("history.sqlite"),
+                                                   "PRAGMA application_id=1363759702; PRAGMA user_version=1; "
+                                                   "CREATE TABLE notes (text TEXT)");
+                                      return dir.file("history.sqlite");
+                                  }},
+                      RefusedFile{"another_programs_database_with_a_version", [](const TempDir& dir) {
+                                      makeDatabase(dir.file("history.sqlite"),
+                                                   "PRAGMA user_version=1; CREATE TABLE notes (text TEXT)");
+                                      return dir.file("history.sqlite");
                                   }}));
 
 TEST(HistoryStoreRefusesPath, ThatIsADirectoryOrEmpty) {
@@ -279,6 +331,60 @@ TEST_F(HistoryStoreTest, ASecondConnectionReadsWhatTheFirstWrote) {
     ASSERT_TRUE(store_->record(sampleAt(kStart + 60, 8128, 124), {}));
     EXPECT_EQ(reader->samples({kStart, kStart + 120})->size(), 2u);
 }
+
+// A time near the 64-bit limit, from a clock far off or a file from elsewhere, must overflow
+// neither the stored history's extent nor the range the whole of it is drawn over.
+TEST_F(HistoryStoreTest, TheWholeHistoryOfExtremeTimesStaysInRange) {
+    constexpr std::int64_t kLast = std::numeric_limits<std::int64_t>::max();
+    ASSERT_TRUE(store_->record(sampleAt(kStart, 8128, 124), {}));
+    ASSERT_TRUE(store_->record(sampleAt(kLast, 6144, 35), {})) << store_->lastError();
+    const auto extent = store_->extent();
+    ASSERT_TRUE(extent);
+    EXPECT_EQ(extent->from, kStart);
+    EXPECT_EQ(extent->to, kLast);
+
+    const TimeRange shown = wholeHistoryRange(extent, kStart + 60);
+    EXPECT_EQ(shown.from, kStart);
+    EXPECT_EQ(shown.to, kTimeLimit);
+    const auto buckets = store_->buckets(shown, 1000);
+    ASSERT_TRUE(buckets) << store_->lastError();
+    ASSERT_EQ(buckets->size(), 1u);
+    EXPECT_EQ(buckets->front().firstTime, kStart);
+}
+
+struct WholeRangeCase {
+    const char* name;
+    std::optional<TimeRange> extent;
+    std::int64_t now;
+    TimeRange expected;
+};
+
+void PrintTo(const WholeRangeCase& c, std::ostream* out) { *out << c.name; }
+
+class WholeHistoryRange : public ::testing::TestWithParam<WholeRangeCase> {};
+
+TEST_P(WholeHistoryRange, RunsFromTheFirstSampleToNowWithinTheLimit) {
+    const TimeRange shown = wholeHistoryRange(GetParam().extent, GetParam().now);
+    EXPECT_EQ(shown.from, GetParam().expected.from);
+    EXPECT_EQ(shown.to, GetParam().expected.to);
+}
+
+constexpr std::int64_t kFirst = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kLast = std::numeric_limits<std::int64_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Extents, WholeHistoryRange,
+    ::testing::Values(
+        WholeRangeCase{"nothing_yet", nullopt, kStart, {kStart + 1 - 3600, kStart + 1}},
+        WholeRangeCase{"an_empty_store", TimeRange{0, 0}, kStart, {kStart + 1 - 3600, kStart + 1}},
+        WholeRangeCase{"up_to_now", TimeRange{kStart, kStart + 600}, kStart + 3600, {kStart, kStart + 3601}},
+        WholeRangeCase{"a_sample_after_now", TimeRange{kStart, kStart + 7200}, kStart + 60, {kStart, kStart + 7200}},
+        WholeRangeCase{"up_to_the_largest_time", TimeRange{kStart, kLast}, kStart, {kStart, kTimeLimit}},
+        WholeRangeCase{"from_the_smallest_time", TimeRange{kFirst, kStart}, kStart, {-kTimeLimit, kStart + 1}},
+        WholeRangeCase{
+            "everything_beyond_the_limit", TimeRange{kLast - 1, kLast}, kStart, {kTimeLimit, kTimeLimit + 1}},
+        WholeRangeCase{"a_clock_beyond_the_limit", TimeRange{kStart, kStart + 60}, kLast, {kStart, kTimeLimit + 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Three days of minute samples with gaps, silences and missing figures, and the buckets as
 // computed here without SQL.

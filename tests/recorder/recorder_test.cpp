@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,17 +46,16 @@ struct Scratch {
 struct RecorderFixture : ::testing::Test {
     RecorderFixture() {
         modem.state.model = "ZXDSL 531BII";
+        wallClock.now = kStart;
         EXPECT_NE(scratch.store, nullptr) << scratch.error;
     }
-    LineRecorder recorder() {
-        return LineRecorder(*scratch.store, [this] { return now; });
-    }
+    LineRecorder recorder() { return LineRecorder(*scratch.store, wallClock); }
     std::vector<LineSample> stored() { return scratch.store->samples({0, kStart * 2}).value(); }
     std::vector<LineEvent> storedEvents() { return scratch.store->events({0, kStart * 2}).value(); }
 
     FakeModem modem;
     Scratch scratch;
-    std::int64_t now = kStart;
+    FakeWallClock wallClock;
 };
 
 TEST_F(RecorderFixture, ReadsOnlyTheLinePageAndStoresItsFigures) {
@@ -96,7 +96,7 @@ TEST_P(RecorderFailures, AreStoredAsSamplesWithTheirEvent) {
     lineRecorder.recordOnce(modem.link());
     if (GetParam().answers) modem.http.answer("/infodsl.html", "<html>401 Unauthorized</html>", GetParam().status);
     else modem.http.noAnswer("/infodsl.html");
-    now += 60;
+    wallClock.now += 60;
     const auto recorded = lineRecorder.recordOnce(modem.link());
     ASSERT_TRUE(recorded);
     EXPECT_EQ(recorded->sample.answer, GetParam().answer);
@@ -113,6 +113,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"Silent", false, 0, ModemAnswer::NoAnswer, EventKind::ModemSilent},
                       FailureCase{"Refused", true, 401, ModemAnswer::Refused, EventKind::PasswordRefused}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An error page is not the line page, whatever its table seems to say: the modem did not give
+// the figures, and a sample without an answer says so.
+TEST_F(RecorderFixture, AnErrorPageIsStoredAsNoAnswerNotAsAReading) {
+    LineRecorder lineRecorder = recorder();
+    for (const int status : {404, 500, 503}) {
+        SCOPED_TRACE(status);
+        modem.http.answer("/infodsl.html", compactLinePage("0:05:10:33", "8128", "12.4"), status);
+        wallClock.now += 60;
+        const auto recorded = lineRecorder.recordOnce(modem.link());
+        ASSERT_TRUE(recorded);
+        EXPECT_EQ(recorded->sample.answer, ModemAnswer::NoAnswer);
+        EXPECT_EQ(recorded->sample.line, LineValues{});
+        EXPECT_EQ(stored().back().answer, ModemAnswer::NoAnswer);
+    }
+}
 
 TEST_F(RecorderFixture, AModelWithoutALinePageIsNotRecorded) {
     modem.state.model = "";
@@ -141,14 +157,14 @@ TEST_F(RecorderFixture, PicksUpWhereTheStoredHistoryEnds) {
     // A margin already low at the first reading is an event; a restart must not repeat it.
     ASSERT_EQ(storedEvents().size(), 1u);
     EXPECT_EQ(storedEvents().front().kind, EventKind::MarginLow);
-    now += 60;
+    wallClock.now += 60;
     {
         LineRecorder second = recorder();
         ASSERT_TRUE(second.resume());
         second.recordOnce(modem.link());
     }
     ASSERT_EQ(storedEvents().size(), 1u);
-    now += 60;
+    wallClock.now += 60;
     modem.http.answer("/infodsl.html", compactLinePage("0:00:00:30", "7040", "3.5"));
     LineRecorder third = recorder();
     ASSERT_TRUE(third.resume());
@@ -184,7 +200,7 @@ TEST_F(RecorderFixture, TheMonitorSamplesAtOnceThenEveryIntervalUntilStopped) {
     // previous one started.
     modem.http.onSend = [&](const HttpCall&) {
         clock.advance(std::chrono::milliseconds(2500));
-        now += 60;
+        wallClock.now += 60;
     };
     CountedStop stop(clock, 3);
     OperationGuard guard;
@@ -195,6 +211,33 @@ TEST_F(RecorderFixture, TheMonitorSamplesAtOnceThenEveryIntervalUntilStopped) {
     EXPECT_EQ(stored().size(), 4u);
     EXPECT_EQ(stop.waits, std::vector<std::chrono::milliseconds>(4, std::chrono::milliseconds(57500)));
     EXPECT_FALSE(guard.busy());
+}
+
+// Nobody watches the monitor: a run of failed samples is said once it keeps on, and its end.
+TEST_F(RecorderFixture, TheMonitorSaysWhenSamplesKeepFailingAndWhenOneSucceedsAgain) {
+    // 0: no answer at all.
+    const std::vector<int> statuses = {200, 0, 0, 0, 0, 200, 401, 401, 401, 401};
+    std::size_t sent = 0;
+    modem.http.onSend = [&](const HttpCall&) {
+        const int status = statuses.at(std::min(sent++, statuses.size() - 1));
+        wallClock.now += 60;
+        const std::string page = status == 200 ? compactLinePage("0:01:00:00", "8128", "12.4") : "";
+        if (status == 0) modem.http.noAnswer("/infodsl.html");
+        else modem.http.answer("/infodsl.html", page, status);
+    };
+    FakeClock clock;
+    CountedStop stop(clock, static_cast<int>(statuses.size()) - 1);
+    OperationGuard guard;
+    LineRecorder lineRecorder = recorder();
+    std::vector<std::string> notes;
+    const MonitorRun run = runMonitor(lineRecorder, modem.link(), guard, clock, stop, std::chrono::seconds(60),
+                                      [&](const std::string& note) { notes.push_back(note); });
+    EXPECT_EQ(run.samples, static_cast<int>(statuses.size()));
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         "3 samples in a row failed: the modem does not answer",
+                         "a sample succeeded again after 4 that failed",
+                         "3 samples in a row failed: the modem refuses the admin password",
+                     }));
 }
 
 TEST_F(RecorderFixture, TheMonitorNeverSamplesInsideAnotherOperation) {
@@ -240,7 +283,7 @@ TEST_F(RecorderFixture, TheSupportReportHoldsTheReportsAndTheEventsButNoSecret) 
                                                       {"Adm1nPass", "superadmin"}}));
     LineRecorder lineRecorder = recorder();
     lineRecorder.recordOnce(modem.link());
-    now += 60;
+    wallClock.now += 60;
     modem.http.answer("/infodsl.html", compactLinePage("0:00:00:10", "6144", "4.0"));
     lineRecorder.recordOnce(modem.link());
 
@@ -249,8 +292,8 @@ TEST_F(RecorderFixture, TheSupportReportHoldsTheReportsAndTheEventsButNoSecret) 
     // What the window's boxes hold now: typed since the start.
     const Secrets typed{"", "", "ppp9999999@kvt", "typedPassword", "typed wifi key"};
     modem.http.answer("/wancfg.htm?action=view", "");
-    const std::string report =
-        gatherSupportReport(modem.link(), *scratch.store, now, {secrets, typed}, [](std::int64_t) { return 10800; });
+    const std::string report = gatherSupportReport(modem.link(), *scratch.store, wallClock.now, {secrets, typed},
+                                                   [](std::int64_t) { return 10800; });
     for (const std::string& secret :
          {modem.state.adminUser, modem.state.adminPassword, modem.state.pppLogin, modem.state.pppPassword, modem.state.wifiKey,
           typed.pppLogin, typed.pppPassword, typed.wifiKey})
@@ -261,6 +304,74 @@ TEST_F(RecorderFixture, TheSupportReportHoldsTheReportsAndTheEventsButNoSecret) 
     EXPECT_NE(report.find("Ресинхронизация линии"), std::string::npos) << report;
     EXPECT_NE(report.find("Запас сигнал/шум ниже"), std::string::npos) << report;
     EXPECT_NE(report.find("2024-03-01: опросов 2"), std::string::npos) << report;
+}
+
+constexpr std::int64_t kStartOf2026 = 1772323200;  // 2026-03-01T00:00:00Z
+
+// Short secrets stand inside every date and figure of the report; they are taken out only where
+// the modem's cell holds one as a value of its own, and the rest reads as it was.
+TEST_F(RecorderFixture, ShortSecretsLeaveTheReportsDatesAndFiguresWhole) {
+    wallClock.now = kStartOf2026;
+    modem.state.adminUser = "admin";
+    modem.state.adminPassword = "1";
+    modem.state.pppPassword = "2026";
+    modem.http.answer("/info.html", tablePage({{"Firmware Version", "ZXDSL 531BIIV2.1.0_2026"}}));
+    modem.http.answer("/infodsl.html", compactLinePage("0:01:00:00", "8128", "12.4"));
+    modem.http.answer("/wancfg.cmd?action=view",
+                      tablePage({{"Name", "PVC"},
+                                 {"ppp_0_35_1", "0/35", "PPPoE", "2026", "-", "10.0.0.1", "Up PPPoE"},
+                                 {"2026", "1/32", "PPPoE", "-", "-", "10.20.1.50", "Up 1"}}));
+    modem.http.answer("/wlclientview.cmd", tablePage({{"Wireless"},
+                                                      {"key: 1"},
+                                                      {"MAC", "Time"},
+                                                      {"00:11:22:33:44:55", "01:00:00"},
+                                                      {"1", "2026"}}));
+    LineRecorder lineRecorder = recorder();
+    lineRecorder.recordOnce(modem.link());
+    wallClock.now += 60;
+    modem.http.answer("/infodsl.html", compactLinePage("0:00:00:10", "6144", "4.0"));
+    lineRecorder.recordOnce(modem.link());
+
+    const Secrets settings{modem.state.adminUser, modem.state.adminPassword, "", modem.state.pppPassword, ""};
+    const Secrets typed{"", "", "", "0", ""};
+    const std::string report =
+        gatherSupportReport(modem.link(), *scratch.store, wallClock.now, {settings, typed}, [](std::int64_t) { return 10800; });
+    for (const char* part : {"Составлен: 2026-03-01T03:01:00+03:00\n", "Прошивка: ZXDSL 531BIIV2.1.0_2026\n",
+                             "0 дней 00 часов 00 минут 10 секунд\n", "Скорость:\t\t6144 / 1023\n",
+                             "Сигнал/Шум:\t\t4.0\n", "ppp_0_35_1\t0/35\tPPPoE\t10.0.0.1\n",
+                             "***\t1/32\t***\t10.20.1.50\n", "1.  00:11:22:33:44:55\t01:00:00\n", "2.  ***\t***\n",
+                             "2026-03-01T03:01:00+03:00  Ресинхронизация линии: приём 8128 → 6144 кбит/с, передача "
+                             "1023 кбит/с\n",
+                             "2026-03-01T03:01:00+03:00  Запас сигнал/шум ниже 6.0 дБ: приём 4.0 дБ (было 12.4)\n",
+                             "2026-03-01: опросов 2, без ответа или с отказом 0\n",
+                             "Скорость приёма, кбит/с:      6144 … 8128\n", "Скорость передачи, кбит/с:    1023 … 1023\n",
+                             "Сигнал/шум приём, дБ:         4.0 … 12.4\n"})
+        EXPECT_NE(report.find(part), std::string::npos) << part << "\n---\n" << report;
+}
+
+// A hostile modem's cells must not forge lines, drive the terminal the file is shown in, or turn
+// the text around.
+TEST_F(RecorderFixture, TheSupportReportHoldsNoControlCharacterFromTheModem) {
+    const std::string forgedLine = "\r\nСобытия за последние 7 дней\r\n2024-03-01T03:00:00+03:00  Модем не отвечает";
+    modem.http.answer("/info.html", tablePage({{"Firmware Version", "V2.1" + forgedLine}}));
+    modem.http.answer("/infodsl.html", compactLinePage("0:01:00:00", "8128\x1b[2J\x07", "12.4\x7f"));
+    modem.http.answer("/wancfg.cmd?action=view",
+                      tablePage({{"Name", "PVC"},
+                                 {"ppp\x1b]0;title\x07", "0/35\t1/50", "PPPoE", "-", "-", "10.0.0.1\xc2\x9b" "2J",
+                                  "Up PPPoE" + forgedLine}}));
+    modem.http.answer("/wlclientview.cmd",
+                      tablePage({{"Wireless"}, {"-"}, {"MAC", "Time"}, {"\u202e00:11:22:33:44:55\u2066", "01:00\u200f:00"}}));
+    const std::string report = gatherSupportReport(modem.link(), *scratch.store, wallClock.now, {Secrets{}},
+                                                   [](std::int64_t) { return 10800; });
+    for (const unsigned char byte : report)
+        EXPECT_TRUE(byte >= 0x20 || byte == '\t' || byte == '\n') << "byte " << int(byte) << " in\n" << report;
+    for (const char* control : {"\x7f", "\xc2\x9b", "\u202e", "\u2066", "\u200f"})
+        EXPECT_EQ(report.find(control), std::string::npos) << report;
+    EXPECT_EQ(report.find("\nСобытия за последние 7 дней"), report.rfind("\nСобытия за последние 7 дней")) << report;
+    for (const char* part : {"Прошивка: V2.1 События за последние 7 дней 2024-03-01T03:00:00+03:00  Модем не отвечает\n",
+                             "Скорость:\t\t8128[2J / 1023\n", "ppp]0;title\t0/35 1/50\tPPPoE\t10.0.0.12J\n",
+                             "1.  00:11:22:33:44:55\t01:00:00\n"})
+        EXPECT_NE(report.find(part), std::string::npos) << part << "\n---\n" << report;
 }
 
 // ---- the recording switch ----
@@ -294,13 +405,17 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"UnknownSwitchValue", "recording=yes\n", {false, 60}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The refusal names the file and says what is used instead, which is true for the window (it
+// does not record) and for the headless monitor (it records at the default interval) alike.
 TEST(RecordingSettingsFile, IsRefusedWhenOthersCanWriteIt) {
     TempDir dir;
-    dir.write("history.ini", "recording=1\n");
+    dir.write("history.ini", "recording=1\ninterval=600\n");
     ASSERT_EQ(::chmod(dir.file("history.ini").c_str(), 0666), 0);
     RecordingSettings settings;
-    EXPECT_NE(readRecordingSettings(dir.file("history.ini"), settings), "");
-    EXPECT_FALSE(settings.recording);
+    EXPECT_EQ(readRecordingSettings(dir.file("history.ini"), settings),
+              "the history settings file " + dir.file("history.ini") +
+                  " is ignored and the defaults are used: it is writable by group or others (mode 0666)");
+    EXPECT_EQ(settings, RecordingSettings{});
 }
 
 TEST(RecordingSettingsFile, IsWrittenOwnerOnlyBesideTheSettingsFile) {

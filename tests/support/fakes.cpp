@@ -62,6 +62,15 @@ std::string ScriptedToolkit::inputBox(const std::string& prompt, const std::stri
     return text;
 }
 
+std::string ScriptedToolkit::saveFileDialog(const std::string& title, const std::string& suggestedPath,
+                                            const std::string& filter) {
+    saveDialogsShown.push_back({title, suggestedPath, filter});
+    if (savePaths.empty()) return {};
+    std::string path = savePaths.front();
+    savePaths.pop_front();
+    return path;
+}
+
 void ScriptedToolkit::processEvents() {
     ++processEventsCount;
     if (onProcessEvents) onProcessEvents();
@@ -101,7 +110,7 @@ ProviderProfile loopbackTestProfile() {
 FakeModem::FakeModem() : state(startState(loopbackTestProfile())) {}
 
 TestContext::TestContext()
-    : profile(loopbackTestProfile()), context{state, profile,   tables,  http, toolkit,
-                                              clock, processes, windows, ras,  networkManager} {}
+    : profile(loopbackTestProfile()), context{state,     profile, tables, http,           toolkit,  clock,
+                                              processes, windows, ras,    networkManager, wallClock} {}
 
 }  // namespace qirvel::testing

@@ -51,16 +51,20 @@ struct ShownBox {
 // So that a failed comparison shows the box as a reader would describe it.
 void PrintTo(const ShownBox& box, std::ostream* out);
 
-// Message and input boxes take their answers from a queue (Yes / the preset by default).
+// Message and input boxes and save dialogs take their answers from a queue (Yes / the preset /
+// a cancel by default).
 class ScriptedToolkit : public Toolkit {
 public:
     MsgAnswer messageBox(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) override;
     std::string inputBox(const std::string& prompt, const std::string& title, const std::string& preset) override;
+    std::string saveFileDialog(const std::string& title, const std::string& suggestedPath,
+                               const std::string& filter) override;
     void processEvents() override;
     void endProgram() override { ++endCount; }
 
     void setNextAnswer(MsgAnswer answer) { answers.push_back(answer); }
     void setNextInput(std::string text) { inputs.push_back(std::move(text)); }
+    void setNextSavePath(std::string path) { savePaths.push_back(std::move(path)); }
 
     std::deque<MsgAnswer> answers;
     std::deque<std::string> inputs;
@@ -71,6 +75,13 @@ public:
         std::string preset;
     };
     std::vector<ShownInput> inputsShown;
+    std::deque<std::string> savePaths;
+    struct ShownSaveDialog {
+        std::string title;
+        std::string suggestedPath;
+        std::string filter;
+    };
+    std::vector<ShownSaveDialog> saveDialogsShown;
     int processEventsCount = 0;
     int endCount = 0;
     std::function<void()> onProcessEvents;
@@ -87,6 +98,16 @@ public:
 
     std::chrono::steady_clock::time_point current{};
     std::chrono::milliseconds slept{0};
+};
+
+// Calendar time the test sets and moves, in a zone of a fixed offset.
+class FakeWallClock : public WallClock {
+public:
+    std::int64_t secondsNow() const override { return now; }
+    int utcOffsetAt(std::int64_t) const override { return utcOffset; }
+
+    std::int64_t now = 1709251200;  // 2024-03-01T00:00:00Z
+    int utcOffset = 0;
 };
 
 class FakeProcessStarter : public ProcessStarter {
@@ -222,6 +243,7 @@ struct TestContext : FakeModem {
     FakeWindowLookup windows;
     FakeRasApi ras;
     FakeNetworkManager networkManager;
+    FakeWallClock wallClock;
     AppContext context;
 };
 

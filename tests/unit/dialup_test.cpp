@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The dial-up side: entry images, phone book, network folder, probes and local tool starters.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -354,6 +356,83 @@ TEST(PosixRasPhoneBook, UnwritablePlaceIsAFailure) {
     PosixRasPhoneBook book(dir.file("blocker/rasphone.pbk"), 2088);
     EXPECT_EQ(createRasEntry(book), kRasErrorCannotWritePhoneBook);
 }
+
+// What another user may have put where the phone book goes.
+struct PlantedBook {
+    const char* name;
+    void (*plant)(const TempDir& dir);  // the book is dir/book/rasphone.pbk, in an owner-only dir/book
+    bool needsRoot = false;
+};
+
+void PrintTo(const PlantedBook& planted, std::ostream* out) { *out << planted.name; }
+
+void writeBook(const TempDir& dir, const std::string& content, mode_t mode) {
+    dir.write("book/rasphone.pbk", content);
+    ASSERT_EQ(::chmod(dir.file("book/rasphone.pbk").c_str(), mode), 0);
+}
+
+const PlantedBook kPlantedBooks[] = {
+    {"Fifo", [](const TempDir& dir) { ASSERT_EQ(::mkfifo(dir.file("book/rasphone.pbk").c_str(), 0600), 0); }},
+    {"Symlink",
+     [](const TempDir& dir) {
+         dir.write("elsewhere", "[Office]\nMEDIA=serial\n");
+         ASSERT_EQ(::symlink(dir.file("elsewhere").c_str(), dir.file("book/rasphone.pbk").c_str()), 0);
+     }},
+    {"LargerThan64KiB", [](const TempDir& dir) { writeBook(dir, "[Office]\n" + std::string(65536, ';'), 0600); }},
+    {"GroupWritable", [](const TempDir& dir) { writeBook(dir, "[Office]\nMEDIA=serial\n", 0620); }},
+    {"SomebodyElses",
+     [](const TempDir& dir) {
+         writeBook(dir, "[Office]\nMEDIA=serial\n", 0644);
+         ASSERT_EQ(::chown(dir.file("book/rasphone.pbk").c_str(), 65534, 65534), 0);
+     },
+     true},
+    {"InSomebodyElsesStickyDirectory",
+     [](const TempDir& dir) {
+         ASSERT_EQ(::chown(dir.file("book").c_str(), 65534, 65534), 0);
+         ASSERT_EQ(::chmod(dir.file("book").c_str(), 01777), 0);
+     },
+     true},
+};
+
+// The thing at a path as lstat sees it, to tell whether it was replaced or written.
+std::string identityOf(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return "missing";
+    return std::to_string(info.st_mode) + " " + std::to_string(info.st_ino) + " " + std::to_string(info.st_size);
+}
+
+class PlantedPhoneBook : public ::testing::TestWithParam<PlantedBook> {};
+
+// The phone book passes the settings file's gate: what another user planted is neither read,
+// followed nor written through, and a FIFO (which used to hold the dial-up step for ever) is
+// refused at once.
+TEST_P(PlantedPhoneBook, IsRefusedAtOnceAndLeftAsItWas) {
+    if (GetParam().needsRoot && ::geteuid() != 0) GTEST_SKIP() << "giving a file away needs root";
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.file("book").c_str(), 0700), 0);
+    GetParam().plant(dir);
+    if (HasFatalFailure()) return;
+    const std::string path = dir.file("book/rasphone.pbk");
+    const std::string before = identityOf(path);
+    const std::string elsewhere = dir.exists("elsewhere") ? dir.read("elsewhere") : "";
+
+    PosixRasPhoneBook book(path, 2088);
+    auto writing = std::async(std::launch::async, [&] { return createRasEntry(book); });
+    if (writing.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "writing the phone book blocked";
+        const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+    }
+    const int32_t code = writing.get();
+    EXPECT_TRUE(code == kRasErrorCannotOpenPhoneBook || code == kRasErrorCannotWritePhoneBook) << code;
+    EXPECT_EQ(identityOf(path), before);
+    if (!elsewhere.empty()) {
+        EXPECT_EQ(dir.read("elsewhere"), elsewhere);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PlantedPhoneBook, ::testing::ValuesIn(kPlantedBooks),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DefaultPhoneBookPath, FollowsTheConfigDirectoryConvention) {
     struct Case {

@@ -31,7 +31,7 @@ HttpCall modemCall(const std::string& server, const std::string& path, int limit
 }
 
 std::string get(HttpTransport& transport, const std::string& server, const std::string& path, int limit = 0) {
-    return httpRequest(transport, modemCall(server, path, limit));
+    return httpExchange(transport, modemCall(server, path, limit)).body;
 }
 
 TEST(HttpRequest, RequestLineAndHeaders) {
@@ -192,7 +192,7 @@ TEST(HttpRequest, EveryPrintableByteAndHighBytesGoOut) {
     path += "\xd0\x96";
     FakeTransport transport;
     transport.answer(path, "page");
-    EXPECT_EQ(httpRequest(transport, modemCall("127.0.0.1:9", path, 0, "a", "b")), "page");
+    EXPECT_EQ(httpExchange(transport, modemCall("127.0.0.1:9", path, 0, "a", "b")).body, "page");
     ASSERT_EQ(transport.calls.size(), 1u);
     EXPECT_EQ(transport.calls[0].path, path);
 }

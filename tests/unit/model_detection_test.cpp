@@ -56,18 +56,18 @@ const Operation kDetectModel{"detectModel",
                                  return reading.reply == PageReply::Answered;
                              },
                              true};
-const Operation kGetFW{"readFirmwareVersion",
-                       [](testing::FakeModem& test, testing::FakeMainView& view) {
-                           return readFirmwareVersion(test.link(), test.toolkit, view, test.tables.infoTable,
-                                                      test.state);
-                       },
-                       false};
+const Operation kRefreshModel{"refreshModel",
+                              [](testing::FakeModem& test, testing::FakeMainView& view) {
+                                  return refreshModel(test.link(), view, test.tables.infoTable, test.state) ==
+                                         PageReply::Answered;
+                              },
+                              false};
 
 struct RowCase {
     const char* name;
     std::string rows;
     std::string detectedDevice;  // after detectModel
-    std::string firmwareDevice;  // after readFirmwareVersion
+    std::string firmwareDevice;  // after refreshModel
 };
 
 class ModelRowTest : public ModelDetectionTest, public ::testing::WithParamInterface<RowCase> {};
@@ -75,7 +75,7 @@ class ModelRowTest : public ModelDetectionTest, public ::testing::WithParamInter
 TEST_P(ModelRowTest, TakesTheNameFromTheLastMatchingRow) {
     test.http.answer("/info.html", infoPage(GetParam().rows));
     for (const auto& [operation, expected] :
-         {std::pair{kDetectModel, GetParam().detectedDevice}, std::pair{kGetFW, GetParam().firmwareDevice}}) {
+         {std::pair{kDetectModel, GetParam().detectedDevice}, std::pair{kRefreshModel, GetParam().firmwareDevice}}) {
         test.state.model = "old";
         EXPECT_TRUE(operation.run(test, view)) << operation.name;
         EXPECT_EQ(test.state.model, expected) << operation.name;
@@ -114,16 +114,16 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"LeadingLineBreakLeavesNothing", infoRow("Firmware", "\nZXDSL 831V1"), "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ModelDetectionTest, GetFWShowsEachMatchInTheModelLabel) {
+TEST_F(ModelDetectionTest, RefreshShowsEachMatchInTheModelLabel) {
     test.http.answer("/info.html", infoPage(infoRow("Firmware Version:", "ZXDSL 831CIIV2")));
-    kGetFW.run(test, view);
+    kRefreshModel.run(test, view);
     EXPECT_EQ(view.modelLabel, "ZXDSL 831CII");
     EXPECT_TRUE(view.infoHistory.empty());
 }
 
 TEST_F(ModelDetectionTest, NoMatchLeavesTheModelLabel) {
     test.http.answer("/info.html", infoPage(""));
-    kGetFW.run(test, view);
+    kRefreshModel.run(test, view);
     EXPECT_EQ(view.modelLabel, ".");
 }
 
@@ -166,36 +166,50 @@ TEST_P(FailureTest, RefusalWithoutTheWordIsStillARefusal) {
     EXPECT_EQ(test.state.model, "old");
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, FailureTest, ::testing::Values(kDetectModel, kGetFW),
+INSTANTIATE_TEST_SUITE_P(Operations, FailureTest, ::testing::Values(kDetectModel),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ModelDetectionTest, GetFWWritesNoAnswerIntoTheInformationArea) {
-    view.info = "old report";
-    kGetFW.run(test, view);
-    EXPECT_EQ(view.info, "!!! Модем не отвечает.");
+// The silent refresh of the traffic meter: the same refusals, and it leaves telling to its caller.
+struct RefreshFailureCase {
+    const char* name;
+    std::string body;
+    int status;
+    PageReply reply;
+};
+
+class RefreshFailureTest : public ModelDetectionTest, public ::testing::WithParamInterface<RefreshFailureCase> {};
+
+TEST_P(RefreshFailureTest, KeepsTheModelAndShowsNothing) {
+    if (GetParam().status != 0) test.http.answer("/info.html", GetParam().body, GetParam().status);
+    EXPECT_EQ(refreshModel(test.link(), view, test.tables.infoTable, test.state), GetParam().reply);
+    EXPECT_EQ(test.state.model, "old");
+    EXPECT_EQ(view.modelLabel, ".");
+    EXPECT_TRUE(view.infoHistory.empty());
+    EXPECT_TRUE(test.toolkit.boxes.empty());
 }
 
-TEST_F(ModelDetectionTest, GetFWNamesTheUserButMasksThePassword) {
-    test.http.answer("/info.html", kRefusedPage, 401);
-    test.state.adminUser = "admin";
-    test.state.adminPassword = "vusto";
-    kGetFW.run(test, view);
-    EXPECT_EQ(view.info,
+INSTANTIATE_TEST_SUITE_P(Replies, RefreshFailureTest,
+                         ::testing::Values(RefreshFailureCase{"NoAnswer", "", 0, PageReply::NoAnswer},
+                                           RefreshFailureCase{"Refused", kRefusedPage, 401, PageReply::Refused},
+                                           RefreshFailureCase{"RefusedWithAnEmptyBody", "", 401, PageReply::Refused},
+                                           RefreshFailureCase{"RefusedWithAFirmwareRow",
+                                                              infoPage(infoRow("Firmware", "ZXDSL 831V1")), 401,
+                                                              PageReply::Refused}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WrongPasswordReport, NamesTheUserButMasksThePassword) {
+    AppState state;
+    state.adminUser = "admin";
+    state.adminPassword = "vusto";
+    EXPECT_EQ(wrongPasswordReport(state),
               "!!! Неправильный пароль.\r\nВы пытались войти как 'admin' с паролем '*****'\r\n\r\n"
               "Щелкните по значку ЗТЕ справа чтобы изменить сохраненный логин и пароль!");
 }
 
-TEST_F(ModelDetectionTest, GetFWReportsAnEmptyRefusalAsAWrongPassword) {
-    test.http.answer("/info.html", "", 401);
-    kGetFW.run(test, view);
-    EXPECT_EQ(view.info.rfind("!!! Неправильный пароль.\r\n", 0), 0u) << view.info;
-}
-
-TEST_F(ModelDetectionTest, MaskCountsCharactersNotBytes) {
-    test.http.answer("/info.html", kRefusedPage, 401);
-    test.state.adminPassword = "пароль";
-    kGetFW.run(test, view);
-    EXPECT_NE(view.info.find("с паролем '******'"), std::string::npos) << view.info;
+TEST(WrongPasswordReport, MaskCountsCharactersNotBytes) {
+    AppState state;
+    state.adminPassword = "пароль";
+    EXPECT_NE(wrongPasswordReport(state).find("с паролем '******'"), std::string::npos) << wrongPasswordReport(state);
 }
 
 TEST_F(ModelDetectionTest, DetectModelWritesNoInformationArea) {

@@ -206,25 +206,36 @@ TEST(SettingsFile, FirstSaveCreatesTheConfigDirectoryOwnerOnly) {
     EXPECT_EQ(read.pppLogin, "login");
 }
 
+// Who a directory of a test belongs to. When the tests run as root, "Root" and "User" are one.
+enum class Owner { User, Root, Other };
+
+// Makes a directory of that mode and owner; false when the owner cannot be given here.
+bool makeDirectory(const std::string& path, mode_t mode, Owner owner) {
+    if (owner != Owner::User && ::geteuid() != 0) return false;
+    EXPECT_EQ(::mkdir(path.c_str(), 0700), 0);
+    const uid_t uid = owner == Owner::Other ? 65534 : owner == Owner::Root ? 0 : ::geteuid();
+    const gid_t gid = owner == Owner::Other ? 65534 : owner == Owner::Root ? 0 : ::getegid();
+    EXPECT_EQ(::chown(path.c_str(), uid, gid), 0);
+    EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+    return true;
+}
+
 struct DirectoryCase {
     const char* name;
     mode_t mode;
-    bool ownedByOther;
+    Owner owner;
     bool saved;
 };
 
 class SettingsDirectory : public ::testing::TestWithParam<DirectoryCase> {};
 
-// Another user who can write into the directory could swap the file between two runs.
+// Another user who can write into the directory could swap the file between two runs; one who
+// owns it, even sticky, may remove the file or read what is written after it.
 TEST_P(SettingsDirectory, SavedOnlyIntoADirectoryOthersCannotChange) {
-    if (GetParam().ownedByOther && ::geteuid() != 0) GTEST_SKIP() << "giving a directory away needs root";
     TempDir dir;
     const std::string directory = dir.file("qirvel");
-    ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0);
-    ASSERT_EQ(::chmod(directory.c_str(), GetParam().mode), 0);
-    if (GetParam().ownedByOther) {
-        ASSERT_EQ(::chown(directory.c_str(), 65534, 65534), 0);
-    }
+    if (!makeDirectory(directory, GetParam().mode, GetParam().owner))
+        GTEST_SKIP() << "giving a directory away needs root";
 
     EXPECT_EQ(saveSettings(directory + "/qirvel.txt", freshState(), {}), GetParam().saved);
     EXPECT_EQ(dir.exists("qirvel/qirvel.txt"), GetParam().saved);
@@ -234,13 +245,47 @@ TEST_P(SettingsDirectory, SavedOnlyIntoADirectoryOthersCannotChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SettingsDirectory,
-                         ::testing::Values(DirectoryCase{"OwnerOnly", 0700, false, true},
-                                           DirectoryCase{"ReadableByAll", 0755, false, true},
-                                           DirectoryCase{"GroupWritable", 0770, false, false},
-                                           DirectoryCase{"WorldWritable", 0707, false, false},
-                                           DirectoryCase{"StickyLikeTmp", 01777, false, true},
-                                           DirectoryCase{"SomebodyElses", 0755, true, false}),
+                         ::testing::Values(DirectoryCase{"OwnerOnly", 0700, Owner::User, true},
+                                           DirectoryCase{"ReadableByAll", 0755, Owner::User, true},
+                                           DirectoryCase{"GroupWritable", 0770, Owner::User, false},
+                                           DirectoryCase{"WorldWritable", 0707, Owner::User, false},
+                                           DirectoryCase{"StickyOfRootLikeTmp", 01777, Owner::Root, true},
+                                           DirectoryCase{"StickyOfSomebodyElse", 01777, Owner::Other, false},
+                                           DirectoryCase{"SomebodyElses", 0755, Owner::Other, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class SettingsDirectoryAbove : public ::testing::TestWithParam<DirectoryCase> {};
+
+// A directory above ours that another user can change lets them rename ours away and put one
+// of their own in its place, which is then created or used as if it were ours.
+TEST_P(SettingsDirectoryAbove, LetsNobodyElseSwapTheLevelsBelow) {
+    TempDir dir;
+    const std::string above = dir.file("above");
+    if (!makeDirectory(above, GetParam().mode, GetParam().owner)) GTEST_SKIP() << "giving a directory away needs root";
+
+    EXPECT_EQ(saveSettings(above + "/qirvel/qirvel.txt", freshState(), {}), GetParam().saved);
+    EXPECT_EQ(dir.exists("above/qirvel/qirvel.txt"), GetParam().saved);
+    EXPECT_EQ(dir.exists("above/qirvel"), GetParam().saved) << "nothing is made inside a level that fails";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SettingsDirectoryAbove,
+                         ::testing::Values(DirectoryCase{"ReadableByAll", 0755, Owner::User, true},
+                                           DirectoryCase{"WorldWritable", 0777, Owner::User, false},
+                                           DirectoryCase{"StickyOfRootLikeTmp", 01777, Owner::Root, true},
+                                           DirectoryCase{"StickyOfSomebodyElse", 01777, Owner::Other, false},
+                                           DirectoryCase{"SomebodyElses", 0755, Owner::Other, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The levels as written may be fine while a link among them leads through one others can write.
+TEST(SettingsFile, IsNotSavedThroughALinkIntoADirectoryOthersCanWrite) {
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.file("open").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(dir.file("open").c_str(), 0777), 0);
+    ASSERT_EQ(::mkdir(dir.file("open/qirvel").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(dir.file("open/qirvel").c_str(), dir.file("qirvel").c_str()), 0);
+    EXPECT_FALSE(saveSettings(dir.file("qirvel/qirvel.txt"), freshState(), {}));
+    EXPECT_FALSE(dir.exists("open/qirvel/qirvel.txt"));
+}
 
 TEST(SettingsFile, FileWhereTheDirectoryShouldBeIsNotSavedInto) {
     TempDir dir;

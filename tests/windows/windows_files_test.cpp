@@ -97,7 +97,7 @@ TEST(WindowsFiles, SettingsLieInTempAsDescribed) {
 
 TEST(WindowsFiles, AFolderForOurFilesIsCreatedLevelByLevel) {
     ScratchFolder folder;
-    const FileDirectory directory = checkDirectoryOf(folder.file("a\\b\\history.sqlite"));
+    const FileDirectory directory = checkDirectoryOf(folder.file("a\\b\\history.sqlite"), DirectoryUse::WithSideFiles);
     EXPECT_EQ(directory.check, FileDirectory::Check::Safe);
     EXPECT_EQ(directory.path, folder.file("a\\b"));
     EXPECT_TRUE(saveSettings(folder.file("c\\qirvel.txt"), AppState{}, SubscriberControls{}));

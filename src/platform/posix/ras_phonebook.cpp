@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include "platform/ras_entry_image.h"
@@ -120,24 +117,13 @@ std::string withSection(const std::string& content, const std::string& name, con
     return result;
 }
 
-std::optional<std::string> readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::error_code ignored;
-        if (std::filesystem::exists(path, ignored)) return std::nullopt;
-        return std::string();
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-bool ensureDirectoryOf(const std::string& path) {
-    const auto directory = std::filesystem::path(path).parent_path();
-    if (directory.empty()) return true;
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    return !error;
+// The book is a file of ours like the settings file, and is let through the same gate: nothing
+// another user could have planted or can swap (a link, a FIFO, a file of theirs, a directory
+// they can write to) is read or written through.
+std::optional<std::string> readBook(const std::string& path) {
+    TrustedFile file = readTrustedFile(path, FileOwners::User);
+    if (file.check == FileCheck::Refused) return std::nullopt;
+    return std::move(file.content);
 }
 
 }  // namespace
@@ -167,11 +153,11 @@ int32_t PosixRasPhoneBook::setEntryProperties(const std::string& entryName, cons
     const KeyValues keys = entryKeys(*entry);
     for (const auto& [key, value] : keys)
         if (hasControlCharacter(value)) return kRasErrorInvalidParameter;
-    if (path_.empty() || !ensureDirectoryOf(path_)) return kRasErrorCannotWritePhoneBook;
-    const auto content = readWhole(path_);
+    if (path_.empty()) return kRasErrorCannotWritePhoneBook;
+    const auto content = readBook(path_);
     if (!content) return kRasErrorCannotOpenPhoneBook;
     const std::string updated = withSection(*content, entryName, sectionText(entryName, keys));
-    return replaceFileAtomically(path_, updated) ? 0 : kRasErrorCannotWritePhoneBook;
+    return replaceOwnFile(path_, updated) ? 0 : kRasErrorCannotWritePhoneBook;
 }
 
 }  // namespace qirvel

@@ -3,6 +3,7 @@
 #include "platform/qt/qt_toolkit.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -86,6 +87,14 @@ std::string QtToolkit::inputBox(const std::string& prompt, const std::string& ti
     for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     if (auto* answer = dialog.findChild<QLineEdit*>()) makeSingleLineBox(answer);
     return dialog.exec() == QDialog::Accepted ? dialog.textValue().toStdString() : std::string();
+}
+
+// Paths are UTF-8 both ways, as the rest of the program opens them.
+std::string QtToolkit::saveFileDialog(const std::string& title, const std::string& suggestedPath,
+                                      const std::string& filter) {
+    return QFileDialog::getSaveFileName(BoxOwner::current(), windowTitle(title), QString::fromStdString(suggestedPath),
+                                        QString::fromStdString(filter))
+        .toStdString();
 }
 
 void QtToolkit::processEvents() { QApplication::processEvents(); }

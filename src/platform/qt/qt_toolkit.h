@@ -16,6 +16,8 @@ class QtToolkit : public Toolkit {
 public:
     MsgAnswer messageBox(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) override;
     std::string inputBox(const std::string& prompt, const std::string& title, const std::string& preset) override;
+    std::string saveFileDialog(const std::string& title, const std::string& suggestedPath,
+                               const std::string& filter) override;
     void processEvents() override;
     void endProgram() override;
 };

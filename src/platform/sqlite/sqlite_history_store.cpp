@@ -13,8 +13,8 @@
 #include <limits>
 #include <set>
 
-#include "base/user_directories.h"
 #include "history/history_text.h"
+#include "platform/trusted_files.h"
 
 namespace qirvel {
 
@@ -81,8 +81,8 @@ struct Migration {
 constexpr Migration kMigrations[] = {{1, kSchemaVersion1}};
 
 constexpr int kBusyTimeoutMs = 5000;
-// Ranges and bucket counts beyond these are clamped, so the bucket arithmetic stays in 64 bits.
-constexpr std::int64_t kTimeLimit = std::int64_t{1} << 40;
+// Bucket counts beyond this are clamped, as ranges are to kTimeLimit, so the bucket arithmetic
+// stays in 64 bits.
 constexpr int kMaxBuckets = 1 << 20;
 
 constexpr std::int64_t kHour = 3600;
@@ -102,7 +102,7 @@ std::string systemError(const std::string& what, const std::string& path) {
 }
 
 bool checkDirectory(const std::string& path, std::string* error) {
-    const FileDirectory directory = checkDirectoryOf(path);
+    const FileDirectory directory = checkDirectoryOf(path, DirectoryUse::WithSideFiles);
     if (directory.check == FileDirectory::Check::Uncreatable)
         *error = systemError("cannot create the directory", directory.path);
     else if (directory.check == FileDirectory::Check::OpenToOthers)
@@ -156,6 +156,65 @@ LineRanges rangesFrom(sqlite3_stmt* statement, int firstColumn) {
 std::optional<EventKind> eventKind(std::int64_t stored) {
     if (stored < 1 || stored > 7) return std::nullopt;
     return static_cast<EventKind>(stored);
+}
+
+// One entry of sqlite_schema.
+struct SchemaObject {
+    std::string type;
+    std::string name;
+    std::string table;
+    std::string sql;  // empty for the indexes SQLite makes itself
+
+    bool operator==(const SchemaObject&) const = default;
+};
+
+std::optional<std::vector<SchemaObject>> schemaOf(sqlite3* db) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name", -1,
+                           &statement, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    const auto text = [&](int column) {
+        const auto* value = sqlite3_column_text(statement, column);
+        return value != nullptr ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+    };
+    std::vector<SchemaObject> objects;
+    int result;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) objects.push_back({text(0), text(1), text(2), text(3)});
+    sqlite3_finalize(statement);
+    if (result != SQLITE_DONE) return std::nullopt;
+    return objects;
+}
+
+// What the migrations up to a version make, built in memory.
+std::optional<std::vector<SchemaObject>> schemaOfVersion(int version) {
+    sqlite3* db = nullptr;
+    std::optional<std::vector<SchemaObject>> schema;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        bool made = true;
+        for (const Migration& step : kMigrations)
+            if (made && step.version <= version)
+                made = sqlite3_exec(db, step.sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (made) schema = schemaOf(db);
+    }
+    sqlite3_close(db);
+    return schema;
+}
+
+// Empty when both hold the same objects; else the first that is not as the program makes it.
+std::string schemaDifference(const std::vector<SchemaObject>& found, const std::vector<SchemaObject>& expected) {
+    const auto holds = [](const std::vector<SchemaObject>& objects, const SchemaObject& object) {
+        return std::find(objects.begin(), objects.end(), object) != objects.end();
+    };
+    for (const SchemaObject& object : found) {
+        if (holds(expected, object)) continue;
+        const bool known = std::any_of(expected.begin(), expected.end(), [&](const SchemaObject& ours) {
+            return ours.type == object.type && ours.name == object.name;
+        });
+        return object.type + " " + object.name + (known ? " is changed" : " is not the program's");
+    }
+    for (const SchemaObject& object : expected)
+        if (!holds(found, object)) return object.type + " " + object.name + " is missing";
+    return {};
 }
 
 std::int64_t clampTime(std::int64_t time) { return std::clamp(time, -kTimeLimit, kTimeLimit); }
@@ -226,7 +285,7 @@ std::unique_ptr<SqliteHistoryStore> SqliteHistoryStore::open(const std::string& 
     std::string ignored;
     if (error == nullptr) error = &ignored;
     if (path.empty()) {
-        *error = "no place for the history file (neither XDG_DATA_HOME nor HOME is set)";
+        *error = kNoHistoryHome;
         return nullptr;
     }
     if (!checkDirectory(path, error) || !checkFile(path, error)) return nullptr;
@@ -240,9 +299,12 @@ std::unique_ptr<SqliteHistoryStore> SqliteHistoryStore::open(const std::string& 
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // The file may come from anywhere the user copied it from: no schema tricks.
+    // The file may come from anywhere the user copied it from: no schema tricks, and neither
+    // triggers nor views, which the program never makes, even if one slipped past the check.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
 
     const auto fail = [&](const std::string& why) {
         *error = path + ": " + why;
@@ -261,11 +323,15 @@ std::unique_ptr<SqliteHistoryStore> SqliteHistoryStore::open(const std::string& 
     if (*application != 0 && *application != kApplicationId) return fail("a database of another application");
     if (*version > kSchemaVersion)
         return fail("written by a newer version of the program (schema " + std::to_string(*version) + ")");
-    if (*version == 0 && *application == 0) {
-        const auto tables = pragmaInt("SELECT count(*) FROM sqlite_schema");
-        if (!tables) return fail(sqlite3_errmsg(db));
-        if (*tables != 0) return fail("a database of another application");
-    }
+    // A trigger, view or index of its own would run, or be read, with every sample: the file
+    // holds what the program's migrations make up to its version, and nothing else.
+    const auto found = schemaOf(db);
+    if (!found) return fail(sqlite3_errmsg(db));
+    if (*application == 0 && (*version != 0 || !found->empty())) return fail("a database of another application");
+    const auto expected = schemaOfVersion(static_cast<int>(*version));
+    if (!expected) return fail("cannot build the program's own tables to compare");
+    if (const std::string difference = schemaDifference(*found, *expected); !difference.empty())
+        return fail("not the program's tables: " + difference);
 
     {
         // WAL: a sample's commit is one append, and the window reads while the monitor writes.
@@ -507,8 +573,10 @@ std::optional<TimeRange> SqliteHistoryStore::extent() {
     }
     sqlite3_stmt* row = statement.get();
     TimeRange extent;
-    if (sqlite3_column_type(row, 0) != SQLITE_NULL)
-        extent = {sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1) + 1};
+    if (sqlite3_column_type(row, 0) != SQLITE_NULL) {
+        const std::int64_t last = sqlite3_column_int64(row, 1);
+        extent = {sqlite3_column_int64(row, 0), last < std::numeric_limits<std::int64_t>::max() ? last + 1 : last};
+    }
     // Reset at once: a statement left on its row would hold its read snapshot open.
     sqlite3_reset(row);
     return extent;

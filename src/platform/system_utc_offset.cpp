@@ -2,11 +2,11 @@
 // The offset of local time on a POSIX system: TZ, else /etc/localtime.
 #include <ctime>
 
-#include "history/history_text.h"
+#include "platform/clock.h"
 
 namespace qirvel {
 
-int systemUtcOffset(std::int64_t time) {
+int SystemWallClock::utcOffsetAt(std::int64_t time) const {
     const auto moment = static_cast<std::time_t>(time);
     std::tm local{};
     if (::localtime_r(&moment, &local) == nullptr) return 0;

@@ -3,11 +3,11 @@
 // daylight saving rule of the year in question.
 #include <ctime>
 
-#include "history/history_text.h"
+#include "platform/clock.h"
 
 namespace qirvel {
 
-int systemUtcOffset(std::int64_t time) {
+int SystemWallClock::utcOffsetAt(std::int64_t time) const {
     const auto moment = static_cast<std::time_t>(time);
     std::tm local{};
     if (::localtime_s(&local, &moment) != 0) return 0;
