@@ -14,6 +14,20 @@
 namespace qirvel::testing {
 namespace {
 
+// Everyone may change the file or folder from now on.
+void openToEveryone(const std::string& target) {
+    EXPLICIT_ACCESS_W access{};
+    access.grfAccessPermissions = GENERIC_ALL;
+    access.grfAccessMode = GRANT_ACCESS;
+    access.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
+    access.Trustee.ptstrName = const_cast<wchar_t*>(L"EVERYONE");
+    PACL acl = nullptr;
+    ::SetEntriesInAclW(1, &access, nullptr, &acl);
+    std::wstring path = toUtf16(target);
+    ::SetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, acl, nullptr);
+    ::LocalFree(acl);
+}
+
 struct RefusalCase {
     const char* name;
     void (*prepare)(const ScratchFolder& folder);  // makes "target"
@@ -44,17 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"WritableByEveryone",
                     [](const ScratchFolder& f) {
                         f.write("target", "deviceip=127.0.0.1\r\n");
-                        EXPLICIT_ACCESS_W access{};
-                        access.grfAccessPermissions = GENERIC_ALL;
-                        access.grfAccessMode = GRANT_ACCESS;
-                        access.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
-                        access.Trustee.ptstrName = const_cast<wchar_t*>(L"EVERYONE");
-                        PACL acl = nullptr;
-                        ::SetEntriesInAclW(1, &access, nullptr, &acl);
-                        std::wstring path = toUtf16(f.file("target"));
-                        ::SetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                                                nullptr, acl, nullptr);
-                        ::LocalFree(acl);
+                        openToEveryone(f.file("target"));
                     },
                     "may be changed by another account (S-1-1-0)"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -101,6 +105,21 @@ TEST(WindowsFiles, AFolderForOurFilesIsCreatedLevelByLevel) {
     EXPECT_EQ(directory.check, FileDirectory::Check::Safe);
     EXPECT_EQ(directory.path, folder.file("a\\b"));
     EXPECT_TRUE(saveSettings(folder.file("c\\qirvel.txt"), AppState{}, SubscriberControls{}));
+}
+
+// Windows has no sticky folder: a folder others may change is refused for either use, and
+// nothing of ours is written in it.
+TEST(WindowsFiles, AFolderOthersMayChangeIsRefused) {
+    ScratchFolder folder;
+    ASSERT_TRUE(::CreateDirectoryW(toUtf16(folder.file("open")).c_str(), nullptr));
+    openToEveryone(folder.file("open"));
+    for (const DirectoryUse use : {DirectoryUse::WholeFile, DirectoryUse::WithSideFiles}) {
+        const FileDirectory directory = checkDirectoryOf(folder.file("open\\qirvel.txt"), use);
+        EXPECT_EQ(directory.check, FileDirectory::Check::OpenToOthers);
+        EXPECT_EQ(directory.path, folder.file("open"));
+    }
+    EXPECT_FALSE(replaceOwnFile(folder.file("open\\qirvel.txt"), "deviceip=a\r\n"));
+    EXPECT_EQ(folder.read("open\\qirvel.txt"), "");
 }
 
 TEST(WindowsFiles, UserFoldersAreTheApplicationDataFolders) {
