@@ -14,13 +14,14 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DQIRVEL_FUZZ=ON -DQIRVEL_SANI
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
 # The longest input worth trying: a page of a few hundred rows, a settings file with long
-# values, a long command line, one table cell.
+# values, a long command line, one table cell, a few dozen tokens through the windows.
 declare -A max_len=(
   [page_table_fuzz]=65536
   [reports_fuzz]=8192
   [settings_file_fuzz]=8192
   [command_line_fuzz]=1024
   [uptime_fuzz]=256
+  [command_line_windows_fuzz]=32
 )
 targets=()
 for source in "$root"/fuzz/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done

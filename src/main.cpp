@@ -5,6 +5,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -33,6 +34,15 @@
 #include "ui/wait_limits.h"
 
 using namespace qirvel;
+
+namespace {
+
+bool anyWindowOpen() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) { return window->isVisible(); });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // The settings hold the subscriber's passwords in the clear: no core file may keep a copy.
@@ -87,5 +97,9 @@ int main(int argc, char** argv) {
     selection.show();
     executeCommandLine(commandLine, ModemLink(state, http), toolkit, selection,
                        [](const std::string& note) { std::fprintf(stderr, "qirvel: %s\n", note.c_str()); });
+    // The user may have closed the last window while the command line ran: the close that would
+    // have ended the event loop came before it started, so the run ends here instead of waiting
+    // for a window that will never come.
+    if (!anyWindowOpen()) return 0;
     return QApplication::exec();
 }

@@ -153,7 +153,10 @@ void ModelSelectionWindow::next() {
         return;
     }
     const std::string& device = context_.state.model = selected.first()->text().toStdString();
-    if (mainWindow_) {
+    // A main window that the user closed while the command line let events run is gone, or
+    // about to be: the next model gets a new one.
+    const bool reopening = mainWindow_ && mainWindow_->isVisible();
+    if (reopening) {
         mainWindow_->resetModelControls();
         mainWindow_->setModelLabel(device);
     } else {
@@ -161,7 +164,9 @@ void ModelSelectionWindow::next() {
         mainWindow_->setModalRunner(runModal_);
     }
     mainWindow_->prepareFor(traitsOf(device));
-    mainWindow_->show();
+    // The preparation may let events run (after the interface dialog): a close that the user
+    // gave the open main window meanwhile stands.
+    if (mainWindow_ && (!reopening || mainWindow_->isVisible())) mainWindow_->show();
     close();
 }
 

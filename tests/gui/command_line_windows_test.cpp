@@ -45,17 +45,29 @@ public:
     int ends = 0;
 };
 
-// Presses "Продолжить" in each interface dialog from inside its own modal loop, as a user would.
+std::vector<MainWindow*> mainWindows() {
+    std::vector<MainWindow*> found;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<MainWindow*>(window)) found.push_back(main);
+    return found;
+}
+
+// Presses "Продолжить" in each interface dialog from inside its own modal loop, as a user would,
+// and, when told, then closes the main window that is open, as the next thing the user does.
 class InterfaceDialogAnswerer {
 public:
-    InterfaceDialogAnswerer() {
+    explicit InterfaceDialogAnswerer(bool thenCloseTheMainWindow = false) {
         poll_.setInterval(1);
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
+        QObject::connect(&poll_, &QTimer::timeout, [this, thenCloseTheMainWindow] {
             auto* dialog = qobject_cast<InterfaceDialog*>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible() || dialog == answered_) return;
             answered_ = dialog;
             ++count;
             control<QPushButton>(dialog, "Command1")->click();
+            if (thenCloseTheMainWindow) QTimer::singleShot(0, [] {
+                for (MainWindow* main : mainWindows())
+                    if (main->isVisible()) main->close();
+            });
         });
         poll_.start();
     }
@@ -67,13 +79,6 @@ private:
     QPointer<QWidget> answered_;
 };
 
-std::vector<MainWindow*> mainWindows() {
-    std::vector<MainWindow*> found;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<MainWindow*>(window)) found.push_back(main);
-    return found;
-}
-
 struct TokenCase {
     const char* name;
     const char* line;
@@ -83,16 +88,26 @@ struct TokenCase {
     std::string lastRequest;  // the last token's, which must still run
 };
 
-class CommandLineOverRealWindows : public ::testing::TestWithParam<TokenCase> {
+class RealWindowsTest : public ::testing::Test {
 protected:
-    ~CommandLineOverRealWindows() override { deleteProgramWindows(); }
+    ~RealWindowsTest() override { deleteProgramWindows(); }
+
+    // What the event loop would run next: deferred deletions among them.
+    static void runPendingEvents() {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     TestContext t;
     RealEventsToolkit toolkit;
     AppContext context{t.state,   t.profile,   t.tables, t.http, toolkit, t.clock, t.processes,
                        t.windows, t.ras, t.networkManager};
     TempDir temp;
+    std::vector<std::string> notes;
+    CommandLineNote note = [this](const std::string& text) { notes.push_back(text); };
 };
+
+class CommandLineOverRealWindows : public RealWindowsTest, public ::testing::WithParamInterface<TokenCase> {};
 
 // Next closes the selection window while the command line still has tokens for it; the events
 // that a later token runs must not take the window away, and each "dev" token after the first
@@ -104,12 +119,9 @@ TEST_P(CommandLineOverRealWindows, EveryTokenRunsToItsEndOverOneMainWindow) {
     const QPointer<ModelSelectionWindow> selectionAlive(selection.get());
     selection->show();
     InterfaceDialogAnswerer answerer;
-    std::vector<std::string> notes;
 
-    executeCommandLine(c.line, t.link(), toolkit, *selection, [&](const std::string& note) { notes.push_back(note); });
-    // What the event loop would run next: deferred deletions among them.
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    executeCommandLine(c.line, t.link(), toolkit, *selection, note);
+    runPendingEvents();
 
     ASSERT_TRUE(selectionAlive) << "the selection window was freed under the command line";
     EXPECT_FALSE(selection->isVisible());
@@ -137,6 +149,49 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"BothOneAfterTheOther", "--dev:ZXDSL 831AII--relogin--dev:ZXDSL 831CII--dev:ZXDSL 831AII--reboot",
                   false, "ZXDSL 831AII", 1, "/clear.html"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The interface dialog of a later "dev" token lets events run over the main window that is open:
+// the user may close it then. That close stands; a model named after it opens a new main window.
+TEST_F(RealWindowsTest, MainWindowClosedWhileALaterTokenPreparesItStaysClosed) {
+    struct Case {
+        const char* line;
+        std::string model;       // of the main window open at the end, if any
+        std::string rebootPath;  // the last model's, which the reboot token still uses
+    };
+    const Case cases[] = {
+        {"--dev:ZXDSL 831--dev:ZXDSL 831AII--reboot", "", "/clear.html"},
+        {"--dev:ZXDSL 831--dev:ZXDSL 831AII--dev:ZXDSL 831CII--reboot", "ZXDSL 831CII", "/rebootinfo.cgi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        t.state = startState(t.profile);
+        t.http.calls.clear();
+        const TempDir settings;
+        auto selection = std::make_unique<ModelSelectionWindow>(context, settings.file("qirvel.txt"));
+        const QPointer<ModelSelectionWindow> selectionAlive(selection.get());
+        selection->show();
+        InterfaceDialogAnswerer answerer(/*thenCloseTheMainWindow=*/true);
+
+        executeCommandLine(c.line, t.link(), toolkit, *selection, note);
+        runPendingEvents();
+
+        ASSERT_TRUE(selectionAlive);
+        EXPECT_EQ(answerer.count, 1);
+        EXPECT_TRUE(settings.exists("qirvel.txt")) << "the closed main window saved the settings";
+        ASSERT_FALSE(t.http.calls.empty());
+        EXPECT_EQ(t.http.calls.back().path, c.rebootPath);
+        const std::vector<MainWindow*> windows = mainWindows();
+        if (c.model.empty()) {
+            EXPECT_TRUE(windows.empty());
+        } else {
+            ASSERT_EQ(windows.size(), 1u);
+            EXPECT_TRUE(windows.front()->isVisible());
+            EXPECT_EQ(control<QLabel>(windows.front(), "Label8")->text().toStdString(), c.model);
+        }
+        selection.reset();
+        deleteProgramWindows();
+    }
+}
 
 }  // namespace
 }  // namespace qirvel
