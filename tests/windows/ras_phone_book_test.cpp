@@ -5,6 +5,7 @@
 
 #include "adapters/win32/ras_phone_book.h"
 #include "dialup/ras_entry.h"
+#include "platform/ras_entry_image.h"
 
 namespace qirvel::testing {
 namespace {
@@ -71,6 +72,19 @@ TEST_F(PhoneBook, TheEntryNameGoesInTheAnsiCodePage) {
     ASSERT_EQ(::GetACP(), 1251u) << "run with LANG=ru_RU.UTF-8 (and LOCPATH holding that locale)";
     createRasEntry(book);
     EXPECT_EQ(record.entryName, "\xcb\xce\xd0\xc2\xc0-ZTE");  // ЛОРВА-ZTE in code page 1251
+}
+
+// In code page 1251 every byte is a character: "ё" (0xB8) and "№" (0xB9) are no UTF-8 tails,
+// and a field cut after them keeps them.
+TEST(PhoneBookField, AFieldInCodePage1251IsCutAfterItsLastWholeCharacter) {
+    ASSERT_EQ(::GetACP(), 1251u);
+    const std::pair<std::size_t, std::string> cases[] = {
+        {3, "\xb8\xb8"}, {4, "\xb8\xb8\xb9"}, {6, "\xb8\xb8\xb9\xcb\xce"}, {20, "\xb8\xb8\xb9\xcb\xce\xd0"}};
+    for (const auto& [width, stored] : cases) {
+        std::string field(width, '\0');
+        copyAnsiField(reinterpret_cast<uint8_t*>(field.data()), "ёё№ЛОР", width);
+        EXPECT_EQ(field, stored + std::string(width - stored.size(), '\0')) << width;
+    }
 }
 
 TEST_F(PhoneBook, ASizeQueryThatDoesNotAskForABufferWritesNothing) {
