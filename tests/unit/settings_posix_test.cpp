@@ -10,6 +10,7 @@
 #include "processes.h"
 #include "scoped_env.h"
 #include "settings_sample.h"
+#include "settings_twins.h"
 
 namespace qirvel::testing {
 namespace {
@@ -23,6 +24,18 @@ TEST(SettingsFile, BytesThatAreNoUtf8AreKeptAsTheyStand) {
     AppState state = freshState();
     EXPECT_EQ(readSettings(dir.file("qirvel.txt"), state), "");
     EXPECT_EQ(state.wifiKey, "\x01\xff\x7f");
+}
+
+// The Linux half of the twins whose Windows half is settings_code_page_test.cpp: both editions
+// read one state from the file each keeps and write it back byte for byte.
+TEST(SettingsFile, TheUtf8TwinReadsIntoTheSharedStateAndIsWrittenBackByteForByte) {
+    TempDir dir;
+    dir.write("qirvel.txt", kUtf8SettingsTwin);
+    AppState state = freshState();
+    EXPECT_EQ(readSettings(dir.file("qirvel.txt"), state), "");
+    expectSettingsTwinState(state);
+    ASSERT_TRUE(saveSettings(dir.file("qirvel.txt"), state, controlsOf(state)));
+    EXPECT_EQ(dir.read("qirvel.txt"), kUtf8SettingsTwin);
 }
 
 TEST(SettingsFile, FileIsOwnerOnlyAndReplacedWhole) {
