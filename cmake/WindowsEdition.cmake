@@ -13,7 +13,7 @@ target_link_libraries(qirvel_base PUBLIC shell32 ole32 ws2_32)
 
 qirvel_layer(qirvel_win32
   SOURCES src/adapters/win32/console_toolkit.cpp src/adapters/win32/ras_phone_book.cpp
-          src/adapters/win32/win32_process_starter.cpp src/adapters/win32/win32_window_lookup.cpp
+          src/adapters/win32/win32_connections_folder.cpp src/adapters/win32/win32_process_starter.cpp
           src/adapters/win32/windows_start.cpp
   SEES platform adapters/win32
   LINKS qirvel_platform rasapi32 user32)

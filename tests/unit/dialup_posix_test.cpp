@@ -534,7 +534,7 @@ INSTANTIATE_TEST_SUITE_P(Sessions, X11Session,
 // ---- the connection editor as the folder, with stand-ins for it and for xdotool ----------------
 
 TEST(ConnectionEditorArgv, OpensTheConnectionByItsUuidOrTheList) {
-    FolderRequest request = networkFolderRequest("", "0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10");
+    FolderRequest request = networkFolderRequest("0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10");
     EXPECT_EQ(connectionEditorArgv(request),
               (std::vector<std::string>{"nm-connection-editor", "--edit=0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10"}));
     request.connectionUuid.clear();
@@ -571,7 +571,7 @@ TEST_F(EditorFolder, WaitsForTheWindowOfTheEditorItStartedAndShowsIt) {
     on("search", "n=0; [ -f " + counter + " ] && read -r n < " + counter + "; echo $((n+1)) > " + counter +
                      "; [ $n -ge 2 ] && echo 4194305 || exit 1");
     ConnectionEditorFolder folder;
-    ASSERT_TRUE(folder.open(networkFolderRequest("", "0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10")));
+    ASSERT_TRUE(folder.open(networkFolderRequest("0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10")));
     const pid_t started = editorPid();
     EXPECT_EQ(dir.read("editor.args"), "--edit=0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10\n");
 
@@ -591,7 +591,7 @@ TEST_F(EditorFolder, AnEditorThatHandsTheRequestOverEndsTheWait) {
     editor("exit 0");
     on("search", "echo 4194305");
     ConnectionEditorFolder folder;
-    ASSERT_TRUE(folder.open(networkFolderRequest("", "")));
+    ASSERT_TRUE(folder.open(networkFolderRequest("")));
     editorPid();
     EXPECT_EQ(dir.read("editor.args"), "\n");  // no arguments: the list
     FolderWindow found;
@@ -608,7 +608,7 @@ TEST_F(EditorFolder, AnEditorThatHandsTheRequestOverEndsTheWait) {
 
 TEST_F(EditorFolder, WithoutTheEditorNothingStartsAndNothingIsWaitedFor) {
     ConnectionEditorFolder folder;
-    EXPECT_FALSE(folder.open(networkFolderRequest("", "")));
+    EXPECT_FALSE(folder.open(networkFolderRequest("")));
     EXPECT_EQ(folder.look().state, FolderWindow::State::Unseeable);
     EXPECT_TRUE(calls().empty());
 }
@@ -617,7 +617,7 @@ TEST_F(EditorFolder, WithoutADisplayTheEditorStartsAndIsNotWaitedFor) {
     ScopedEnv noDisplay("DISPLAY", nullptr);
     editor("exec /bin/sleep 30");
     ConnectionEditorFolder folder;
-    ASSERT_TRUE(folder.open(networkFolderRequest("", "")));
+    ASSERT_TRUE(folder.open(networkFolderRequest("")));
     const pid_t started = editorPid();
     EXPECT_EQ(folder.look().state, FolderWindow::State::Unseeable);
     EXPECT_TRUE(calls().empty());
@@ -631,11 +631,11 @@ TEST_F(EditorFolder, EditorsAreReapedOnceTheyEndAndLeftOpenOtherwise) {
     pid_t first = 0;
     {
         ConnectionEditorFolder folder;
-        ASSERT_TRUE(folder.open(networkFolderRequest("", "")));
+        ASSERT_TRUE(folder.open(networkFolderRequest("")));
         first = editorPid();
         ::unlink(dir.file("editor.pid").c_str());
         editor("exit 0");
-        ASSERT_TRUE(folder.open(networkFolderRequest("", "")));
+        ASSERT_TRUE(folder.open(networkFolderRequest("")));
         const pid_t second = editorPid();
         EXPECT_NE(second, first);
         for (int look = 0; look < 250 && folder.look().state != FolderWindow::State::Unseeable; ++look)

@@ -13,7 +13,6 @@
 #include "fakes.h"
 #include "platform/host_system.h"
 #include "ras_entry_sample.h"
-#include "scoped_env.h"
 
 namespace qirvel::testing {
 namespace {
@@ -215,28 +214,18 @@ INSTANTIATE_TEST_SUITE_P(Texts, CopyAnsiField,
 
 // ---- network connections folder ------------------------------------------------------
 
-// What each system takes from the request: Windows the exact line under windir, the folder's
-// two titles and the entry's name to type; Linux the uuid of the connection to open.
-TEST(NetworkFolder, RequestCarriesTheWindowsFolderAndTheConnection) {
-    const FolderRequest request = networkFolderRequest("C:\\WINDOWS", "0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10");
-    EXPECT_EQ(request.windowsCommandLine, "cmd /x/c C:\\WINDOWS\\system32\\ncpa.cpl");
-    EXPECT_EQ(request.windowsTitles, (std::vector<std::string>{"Сетевые подключения", "Network Connections"}));
-    EXPECT_EQ(request.entryName, "ЛОРВА-ZTE");
-    EXPECT_EQ(request.connectionUuid, "0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10");
-}
-
-TEST(NetworkFolder, OpeningReadsWindirAndStartsWithoutIt) {
-    const std::pair<const char*, std::string> cases[] = {
-        {"C:\\WINNT", "cmd /x/c C:\\WINNT\\system32\\ncpa.cpl"},
-        {nullptr, "cmd /x/c \\system32\\ncpa.cpl"},
-    };
-    for (const auto& [windir, line] : cases) {
-        ScopedEnv environment("windir", windir);
+// What each system takes from the request: Windows the entry's name to type into its folder
+// (the folder's line and titles are the Windows adapter's); Linux the uuid of the connection
+// to open.
+TEST(NetworkFolder, OpeningAsksForTheEntryAtTheConnectionOrTheList) {
+    for (const std::string uuid : {"0b8f6c1e-3d1a-4c55-9a52-2f8d2c1e7a10", ""}) {
+        SCOPED_TRACE(uuid);
         FakeConnectionsFolder folder;
-        EXPECT_TRUE(openNetworkConnections(folder));
+        EXPECT_TRUE(openNetworkConnections(folder, uuid));
         ASSERT_EQ(folder.opened.size(), 1u);
-        EXPECT_EQ(folder.opened[0], networkFolderRequest(windir != nullptr ? windir : "", ""));
-        EXPECT_EQ(folder.opened[0].windowsCommandLine, line);
+        EXPECT_EQ(folder.opened[0], networkFolderRequest(uuid));
+        EXPECT_EQ(folder.opened[0].entryName, "ЛОРВА-ZTE");
+        EXPECT_EQ(folder.opened[0].connectionUuid, uuid);
     }
 }
 

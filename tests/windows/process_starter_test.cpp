@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command lines cmd gets on Windows, the values that never reach one, and how the process
-// is started.
+// The command lines cmd gets for the console probes on Windows, the values that never reach
+// one, and how the process is started.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cwctype>
 
 #include "adapters/win32/win32_process_starter.h"
-#include "dialup/network_folder.h"
 #include "dialup/probes.h"
-#include "scoped_env.h"
 
 namespace qirvel::testing {
 namespace {
@@ -17,43 +15,38 @@ namespace {
 struct LineCase {
     const char* name;
     ShellCommand command;
-    const char* windir;
     const char* line;
 };
 
 class CommandLine : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(CommandLine, IsTheDescribedOne) {
-    EXPECT_EQ(windowsCommandLine(GetParam().command, GetParam().windir), GetParam().line);
+    EXPECT_EQ(windowsCommandLine(GetParam().command), GetParam().line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     WindowsProcesses, CommandLine,
     ::testing::Values(
-        LineCase{"IpConfig", ipConfigCommand(), "", "cmd /x/k ipconfig"},
-        LineCase{"PingDns", pingCommand("198.51.100.53"), "", "cmd /x/k ping 198.51.100.53"},
-        LineCase{"TelnetSmtp", telnetCommand("mail.lorva.example", kSmtpPort), "", "cmd /x/k telnet mail.lorva.example 25"},
-        LineCase{"TelnetPop", telnetCommand("mail.lorva.example", kPopPort), "", "cmd /x/k telnet mail.lorva.example 110"},
-        LineCase{"TraceRoute", traceRouteCommand("www.lorva.example"), "", "cmd /x/k tracert -d www.lorva.example"},
-        LineCase{"TraceRouteIpv6", traceRouteCommand("2001:db8::1"), "", "cmd /x/k tracert -d 2001:db8::1"},
-        LineCase{"Folder", networkFolderCommand(""), "C:\\WINDOWS", "cmd /x/c C:\\WINDOWS\\system32\\ncpa.cpl"},
-        LineCase{"FolderWithoutWindir", networkFolderCommand(""), "", "cmd /x/c \\system32\\ncpa.cpl"},
-        LineCase{"FolderUnderABlank", networkFolderCommand(""), "D:\\Win 7", "cmd /x/c \"D:\\Win 7\\system32\\ncpa.cpl\""},
+        LineCase{"IpConfig", ipConfigCommand(), "cmd /x/k ipconfig"},
+        LineCase{"PingDns", pingCommand("198.51.100.53"), "cmd /x/k ping 198.51.100.53"},
+        LineCase{"TelnetSmtp", telnetCommand("mail.lorva.example", kSmtpPort), "cmd /x/k telnet mail.lorva.example 25"},
+        LineCase{"TelnetPop", telnetCommand("mail.lorva.example", kPopPort), "cmd /x/k telnet mail.lorva.example 110"},
+        LineCase{"TraceRoute", traceRouteCommand("www.lorva.example"), "cmd /x/k tracert -d www.lorva.example"},
+        LineCase{"TraceRouteIpv6", traceRouteCommand("2001:db8::1"), "cmd /x/k tracert -d 2001:db8::1"},
         // A value with a blank stays one argument; a backslash before the closing quote is doubled.
-        LineCase{"BlankQuoted", traceRouteCommand("a b"), "", "cmd /x/k tracert -d \"a b\""},
-        LineCase{"BackslashBeforeQuote", traceRouteCommand("a b\\"), "", "cmd /x/k tracert -d \"a b\\\\\""},
+        LineCase{"BlankQuoted", traceRouteCommand("a b"), "cmd /x/k tracert -d \"a b\""},
+        LineCase{"BackslashBeforeQuote", traceRouteCommand("a b\\"), "cmd /x/k tracert -d \"a b\\\\\""},
         // cmd's own syntax, options and missing values start nothing.
-        LineCase{"SecondCommand", traceRouteCommand("a&calc"), "", ""},
-        LineCase{"Pipe", pingCommand("a|b"), "", ""},
-        LineCase{"Variable", traceRouteCommand("%PATH%"), "", ""},
-        LineCase{"Quote", traceRouteCommand("a\"b"), "", ""},
-        LineCase{"Caret", traceRouteCommand("a^b"), "", ""},
-        LineCase{"LineBreak", traceRouteCommand("a\r\nb"), "", ""},
-        LineCase{"DashOption", traceRouteCommand("-h"), "", ""},
-        LineCase{"SlashOption", traceRouteCommand("/?"), "", ""},
-        LineCase{"Empty", traceRouteCommand(""), "", ""},
-        LineCase{"NoValue", ShellCommand{CommandKind::Ping, {}, {}}, "", ""},
-        LineCase{"FolderWindirWithSyntax", networkFolderCommand(""), "C:\\W&x", ""}),
+        LineCase{"SecondCommand", traceRouteCommand("a&calc"), ""},
+        LineCase{"Pipe", pingCommand("a|b"), ""},
+        LineCase{"Variable", traceRouteCommand("%PATH%"), ""},
+        LineCase{"Quote", traceRouteCommand("a\"b"), ""},
+        LineCase{"Caret", traceRouteCommand("a^b"), ""},
+        LineCase{"LineBreak", traceRouteCommand("a\r\nb"), ""},
+        LineCase{"DashOption", traceRouteCommand("-h"), ""},
+        LineCase{"SlashOption", traceRouteCommand("/?"), ""},
+        LineCase{"Empty", traceRouteCommand(""), ""},
+        LineCase{"NoValue", ShellCommand{CommandKind::Ping, {}, {}}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::wstring lower(std::wstring text) {
@@ -78,15 +71,6 @@ TEST(WindowsProcesses, ProbesOpenAConsoleOfTheSystemsCmd) {
     EXPECT_NE(launch.application.find(L':'), std::wstring::npos) << "a full path, never a search";
     EXPECT_EQ(launch.commandLine, L"cmd /x/k ping 198.51.100.53");
     EXPECT_FALSE(launch.hidden);
-}
-
-TEST(WindowsProcesses, TheFolderOpensHiddenUnderWindir) {
-    const ScopedEnv windir("windir", "C:\\WINDOWS");
-    Recorder recorder;
-    ASSERT_TRUE(openNetworkConnections(recorder.starter));
-    ASSERT_EQ(recorder.launches.size(), 1u);
-    EXPECT_EQ(recorder.launches[0].commandLine, L"cmd /x/c C:\\WINDOWS\\system32\\ncpa.cpl");
-    EXPECT_TRUE(recorder.launches[0].hidden);
 }
 
 TEST(WindowsProcesses, AnUnsafeValueStartsNothing) {

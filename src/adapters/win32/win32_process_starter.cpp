@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Console probes and the network connections folder through cmd, from CreateProcessW.
+// Console probes through cmd, from CreateProcessW.
 #include "adapters/win32/win32_process_starter.h"
 
 #include <windows.h>
@@ -8,26 +8,14 @@
 #include <optional>
 #include <vector>
 
-#include "platform/host_system.h"
 #include "platform/windows_system.h"
 
 namespace qirvel {
 
 namespace {
 
-// "/k" keeps the console open for reading the output, "/x" turns the command extensions on;
-// "/c" ends cmd once the folder is asked to open.
+// "/k" keeps the console open for reading the output, "/x" turns the command extensions on.
 constexpr char kConsolePrefix[] = "cmd /x/k ";
-constexpr char kFolderPrefix[] = "cmd /x/c ";
-
-// cmd reads these as its own syntax even inside quotes (% and ! expand) or would run a second
-// command: a value holding one is never put on a line.
-bool holdsShellSyntax(const std::string& value) {
-    return std::any_of(value.begin(), value.end(), [](char ch) {
-        return std::string_view("\"%!^&|<>()\r\n").find(ch) != std::string_view::npos ||
-               static_cast<unsigned char>(ch) < 0x20;
-    });
-}
 
 bool startsLikeOption(const std::string& value) { return !value.empty() && (value[0] == '-' || value[0] == '/'); }
 
@@ -71,9 +59,17 @@ std::optional<std::string> probeLine(const ShellCommand& command) {
             if (!site) return std::nullopt;
             return "tracert -d " + *site;
         }
-        case CommandKind::NetworkFolder: break;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+bool holdsShellSyntax(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char ch) {
+        return std::string_view("\"%!^&|<>()\r\n").find(ch) != std::string_view::npos ||
+               static_cast<unsigned char>(ch) < 0x20;
+    });
 }
 
 std::wstring systemCommandInterpreter() {
@@ -83,16 +79,7 @@ std::wstring systemCommandInterpreter() {
     return std::wstring(folder, length) + L"\\cmd.exe";
 }
 
-}  // namespace
-
-std::string windowsCommandLine(const ShellCommand& command, const std::string& windir) {
-    if (command.kind == CommandKind::NetworkFolder) {
-        // Without windir the path starts at "\system32", as it always has.
-        const std::string panel = windir + "\\system32\\ncpa.cpl";
-        if (holdsShellSyntax(panel)) return {};
-        const bool blank = panel.find_first_of(" \t") != std::string::npos;
-        return kFolderPrefix + (blank ? "\"" + panel + "\"" : panel);
-    }
+std::string windowsCommandLine(const ShellCommand& command) {
     const auto probe = probeLine(command);
     return probe ? kConsolePrefix + *probe : std::string();
 }
@@ -116,10 +103,10 @@ bool launchProcess(const ProcessLaunch& launch) {
 }
 
 bool Win32ProcessStarter::start(const ShellCommand& command) {
-    const std::string line = windowsCommandLine(command, environmentValue("windir"));
+    const std::string line = windowsCommandLine(command);
     const std::wstring application = systemCommandInterpreter();
     if (line.empty() || application.empty()) return false;
-    return launcher_({application, toUtf16(line), command.kind == CommandKind::NetworkFolder});
+    return launcher_({application, toUtf16(line), false});
 }
 
 }  // namespace qirvel

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Starting the console probes and the network connections folder on Windows through cmd, with
-// the command lines the program has always used.
+// Starting the console probes on Windows through cmd, with the command lines the program has
+// always used.
 #pragma once
 
 #include <functional>
@@ -10,14 +10,22 @@
 
 namespace qirvel {
 
-// The line cmd gets for a command: "cmd /x/k ping 198.51.100.53", "cmd /x/c
-// C:\WINDOWS\system32\ncpa.cpl". A value goes in as one argument, quoted by the Windows rules
-// where it holds a blank; empty when a value could not stay one plain argument (cmd's own
-// syntax, a leading "-" or "/") or the command lacks its values.
-std::string windowsCommandLine(const ShellCommand& command, const std::string& windir);
+// The line cmd gets for a probe: "cmd /x/k ping 198.51.100.53". A value goes in as one
+// argument, quoted by the Windows rules where it holds a blank; empty when a value could not
+// stay one plain argument (cmd's own syntax, a leading "-" or "/") or the command lacks its
+// values.
+std::string windowsCommandLine(const ShellCommand& command);
 
-// What CreateProcessW is given: cmd.exe of the system folder (never one that happens to lie in
-// the working folder), the line, and whether the window is hidden or a new console in front.
+// Whether cmd would read something in the text as its own syntax even inside quotes (% and !
+// expand) or run a second command: such a text never goes on a line.
+bool holdsShellSyntax(const std::string& text);
+
+// cmd.exe of the system folder, never one that happens to lie in the working folder; empty
+// when the system folder is unknown.
+std::wstring systemCommandInterpreter();
+
+// What CreateProcessW is given: the program, the line, and whether the window is hidden or a
+// new console in front.
 struct ProcessLaunch {
     std::wstring application;
     std::wstring commandLine;
