@@ -223,7 +223,6 @@ TEST(DefaultPhoneBookPath, FollowsTheConfigDirectoryConvention) {
 struct ProbeCase {
     ShellCommand command;
     CommandKind kind;
-    std::string windowsLine;
     std::vector<std::string> tool;  // what the terminal runs
 };
 
@@ -239,31 +238,26 @@ std::vector<std::string> inXterm(std::vector<std::string> tool) {
     return argv;
 }
 
-TEST_P(Probe, WindowsLineAndLocalArgumentList) {
+TEST_P(Probe, LocalArgumentList) {
     const auto& probe = GetParam();
     EXPECT_EQ(probe.command.kind, probe.kind);
-    EXPECT_EQ(probe.command.windowsCommandLine, probe.windowsLine);
     EXPECT_EQ(posixArgv(probe.command, xtermWithTelnet()), inXterm(probe.tool));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Diagnostics, Probe,
-    ::testing::Values(ProbeCase{ipConfigCommand(), CommandKind::IpConfig, "cmd /x/k ipconfig", {"ip", "address"}},
+    ::testing::Values(ProbeCase{ipConfigCommand(), CommandKind::IpConfig, {"ip", "address"}},
                       ProbeCase{pingCommand("198.51.100.53"),
                                 CommandKind::Ping,
-                                "cmd /x/k ping 198.51.100.53",
                                 {"ping", "-c", "4", "198.51.100.53"}},
                       ProbeCase{telnetCommand("mail.lorva.example", kSmtpPort),
                                 CommandKind::Telnet,
-                                "cmd /x/k telnet mail.lorva.example 25",
                                 {"telnet", "mail.lorva.example", "25"}},
                       ProbeCase{telnetCommand("mail.lorva.example", kPopPort),
                                 CommandKind::Telnet,
-                                "cmd /x/k telnet mail.lorva.example 110",
                                 {"telnet", "mail.lorva.example", "110"}},
                       ProbeCase{traceRouteCommand("www.lorva.example"),
                                 CommandKind::TraceRoute,
-                                "cmd /x/k tracert -d www.lorva.example",
                                 {"traceroute", "-n", "www.lorva.example"}}));
 
 TEST(PosixArgv, TerminalsThatSplitAStringGetTheirArgumentListOption) {

@@ -33,6 +33,14 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TelnetPop", telnetCommand("mail.lorva.example", kPopPort), "cmd /x/k telnet mail.lorva.example 110"},
         LineCase{"TraceRoute", traceRouteCommand("www.lorva.example"), "cmd /x/k tracert -d www.lorva.example"},
         LineCase{"TraceRouteIpv6", traceRouteCommand("2001:db8::1"), "cmd /x/k tracert -d 2001:db8::1"},
+        // The values of the diagnostics window's tests: its profile's and the typed sites.
+        LineCase{"PingProfileDns", pingCommand("203.0.113.53"), "cmd /x/k ping 203.0.113.53"},
+        LineCase{"TelnetProfileSmtp", telnetCommand("mail.example.net", kSmtpPort), "cmd /x/k telnet mail.example.net 25"},
+        LineCase{"TelnetProfilePop", telnetCommand("mail.example.net", kPopPort), "cmd /x/k telnet mail.example.net 110"},
+        LineCase{"TraceProfileSite", traceRouteCommand("trace.example.org"), "cmd /x/k tracert -d trace.example.org"},
+        LineCase{"TraceTypedName", traceRouteCommand("ya.ru"), "cmd /x/k tracert -d ya.ru"},
+        LineCase{"TraceTypedAddress", traceRouteCommand("198.51.100.7"), "cmd /x/k tracert -d 198.51.100.7"},
+        LineCase{"TraceTypedRootedName", traceRouteCommand("trace.example.org."), "cmd /x/k tracert -d trace.example.org."},
         // A value with a blank stays one argument; a backslash before the closing quote is doubled.
         LineCase{"BlankQuoted", traceRouteCommand("a b"), "cmd /x/k tracert -d \"a b\""},
         LineCase{"BackslashBeforeQuote", traceRouteCommand("a b\\"), "cmd /x/k tracert -d \"a b\\\\\""},
@@ -46,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"DashOption", traceRouteCommand("-h"), ""},
         LineCase{"SlashOption", traceRouteCommand("/?"), ""},
         LineCase{"Empty", traceRouteCommand(""), ""},
-        LineCase{"NoValue", ShellCommand{CommandKind::Ping, {}, {}}, ""}),
+        LineCase{"NoValue", ShellCommand{CommandKind::Ping, {}}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::wstring lower(std::wstring text) {
