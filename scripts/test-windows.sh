@@ -57,7 +57,9 @@ for _ in $(seq 100); do
 done
 export DISPLAY=:$(cat "$scratch/display")
 
-# One wineserver for every wine start of the run, instead of one for each.
+# One wineserver for every wine start of the run, instead of one for each; it starts in the
+# prefix's directory, which a fresh build directory does not have yet.
+mkdir -p "$WINEPREFIX"
 /usr/lib/wine/wineserver -p
 if [[ ! -f $WINEPREFIX/qirvel-prefix-ready ]]; then
   echo "Making the wine prefix (once)"
