@@ -2,11 +2,10 @@
 // Host names, addresses and ports as the program accepts them from the user.
 #include "base/host_names.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <string>
 
+#include "base/ip_literals.h"
 #include "base/text.h"
 
 namespace qirvel {
@@ -35,13 +34,6 @@ bool plausibleLength(std::string_view text) {
     return text.size() <= kMaxHostNameLength + 1 && text.find('\0') == std::string_view::npos;
 }
 
-bool parsesAs(int family, std::string_view text) {
-    if (!plausibleLength(text)) return false;
-    const std::string terminated(text);
-    unsigned char buffer[16];
-    return ::inet_pton(family, terminated.c_str(), buffer) == 1;
-}
-
 }  // namespace
 
 bool isHostName(std::string_view text) {
@@ -52,11 +44,12 @@ bool isHostName(std::string_view text) {
     return true;
 }
 
-bool isIpv6Address(std::string_view text) { return parsesAs(AF_INET6, text); }
+bool isIpv6Address(std::string_view text) { return plausibleLength(text) && isIpv6Literal(std::string(text)); }
 
 bool isHostNameOrAddress(std::string_view text) {
     if (!plausibleLength(text)) return false;
-    return isHostName(text) || parsesAs(AF_INET, text) || parsesAs(AF_INET6, text);
+    const std::string terminated(text);
+    return isHostName(text) || isIpv4Literal(terminated) || isIpv6Literal(terminated);
 }
 
 std::optional<uint16_t> parsePort(std::string_view text) {

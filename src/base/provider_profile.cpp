@@ -3,11 +3,11 @@
 #include "base/provider_profile.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 
 #include "base/key_value_file.h"
 #include "base/text.h"
+#include "platform/host_system.h"
 #include "platform/trusted_files.h"
 
 namespace qirvel {
@@ -66,11 +66,11 @@ bool loadProviderProfile(const std::string& path, ProviderProfile& profile, std:
 }
 
 bool providerProfileFromEnvironment(ProviderProfile& profile, std::string& refusal) {
-    const char* path = std::getenv("QIRVEL_PROFILE");
-    if (path == nullptr || *path == '\0') return true;
+    const std::string path = environmentValue("QIRVEL_PROFILE");
+    if (path.empty()) return true;
     std::string reason;
     if (loadProviderProfile(path, profile, &reason)) return true;
-    refusal = "the provider profile " + std::string(path) + " named by QIRVEL_PROFILE cannot be used: " + reason;
+    refusal = "the provider profile " + path + " named by QIRVEL_PROFILE cannot be used: " + reason;
     return false;
 }
 

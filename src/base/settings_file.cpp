@@ -2,11 +2,10 @@
 // The settings file: read once at start, written when the main window closes.
 #include "base/settings_file.h"
 
-#include <cstdlib>
-
 #include "base/key_value_file.h"
 #include "base/text.h"
 #include "base/user_directories.h"
+#include "platform/host_system.h"
 #include "platform/trusted_files.h"
 
 namespace qirvel {
@@ -55,18 +54,18 @@ std::string singleLine(const std::string& value) {
 }  // namespace
 
 std::string settingsFilePath() {
-    if (const char* temp = std::getenv("TEMP"); temp != nullptr && *temp != '\0')
-        return withoutTrailingSlashes(temp) + "/" + kFileName;
+    if (const std::string temp = environmentValue("TEMP"); !temp.empty())
+        return pathInDirectory(withoutTrailingSlashes(temp), kFileName);
     const std::string directory = userConfigDirectory();
     if (directory.empty()) return {};
-    return directory + "/" + kFileName;
+    return pathInDirectory(directory, kFileName);
 }
 
 std::string readSettings(const std::string& path, AppState& state) {
     const TrustedFile file = readTrustedFile(path, FileOwners::User);
     if (file.check == FileCheck::Refused)
         return "the settings file " + path + " is ignored and the defaults are used: " + file.reason;
-    forEachKeyValueLine(file.content, [&state](std::string_view key, std::string_view value) {
+    forEachKeyValueLine(fromSystemCodePage(file.content), [&state](std::string_view key, std::string_view value) {
         storeEntry(state, asciiLower(key), value);
     });
     return {};
@@ -91,7 +90,7 @@ std::string settingsText(const AppState& state, const SubscriberControls& contro
 }
 
 bool saveSettings(const std::string& path, const AppState& state, const SubscriberControls& controls) {
-    return replaceOwnFile(path, settingsText(state, controls));
+    return replaceOwnFile(path, toSystemCodePage(settingsText(state, controls)));
 }
 
 }  // namespace qirvel

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 
 #include "dialup/ras_entry.h"
 #include "platform/clock.h"
@@ -26,16 +25,10 @@ std::optional<WindowId> shownOrNothing(const FolderWindow& found) {
 
 }  // namespace
 
-FolderRequest networkFolderRequest(const std::string& windir, const std::string& connectionUuid) {
-    return {"cmd /x/c " + windir + "\\system32\\ncpa.cpl",
-            {kNetworkFolderTitleRu, kNetworkFolderTitleEn},
-            kRasEntryName,
-            connectionUuid};
-}
+FolderRequest networkFolderRequest(const std::string& connectionUuid) { return {kRasEntryName, connectionUuid}; }
 
 bool openNetworkConnections(ConnectionsFolder& folder, const std::string& connectionUuid) {
-    const char* windir = std::getenv("windir");
-    return folder.open(networkFolderRequest(windir != nullptr ? windir : "", connectionUuid));
+    return folder.open(networkFolderRequest(connectionUuid));
 }
 
 std::optional<WindowId> waitForNetworkFolder(ConnectionsFolder& folder, Toolkit& toolkit, Clock& clock,

@@ -13,13 +13,9 @@ namespace qirvel {
 class Clock;
 class Toolkit;
 
-// The folder window's title on Russian and on English Windows.
-inline constexpr char kNetworkFolderTitleRu[] = "Сетевые подключения";
-inline constexpr char kNetworkFolderTitleEn[] = "Network Connections";
-
-// The folder as each system opens it: through ncpa.cpl under the given Windows directory,
-// and at the connection of that uuid where NetworkManager keeps the entry (empty: none).
-FolderRequest networkFolderRequest(const std::string& windir, const std::string& connectionUuid);
+// The folder for the provider's entry, at the connection of that uuid where NetworkManager
+// keeps the entry (empty: none).
+FolderRequest networkFolderRequest(const std::string& connectionUuid);
 
 // Starts the opening of the folder, at the connection where there is one, and returns at
 // once; false when nothing could be started.

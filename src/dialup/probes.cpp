@@ -1,29 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Console probes: the exact Windows lines and the values a POSIX starter maps onto its tools.
+// Console probes: the probe and the values each system's starter maps onto its own tools.
 #include "dialup/probes.h"
 
 namespace qirvel {
 
-namespace {
+ShellCommand ipConfigCommand() { return {CommandKind::IpConfig, {}}; }
 
-// Keeps the console open after the probe ends, with command extensions on.
-constexpr char kConsolePrefix[] = "cmd /x/k ";
-
-}  // namespace
-
-ShellCommand ipConfigCommand() { return {CommandKind::IpConfig, {}, std::string(kConsolePrefix) + "ipconfig"}; }
-
-ShellCommand pingCommand(const std::string& address) {
-    return {CommandKind::Ping, {address}, kConsolePrefix + ("ping " + address)};
-}
+ShellCommand pingCommand(const std::string& address) { return {CommandKind::Ping, {address}}; }
 
 ShellCommand telnetCommand(const std::string& host, int port) {
-    const std::string portText = std::to_string(port);
-    return {CommandKind::Telnet, {host, portText}, kConsolePrefix + ("telnet " + host + " " + portText)};
+    return {CommandKind::Telnet, {host, std::to_string(port)}};
 }
 
-ShellCommand traceRouteCommand(const std::string& site) {
-    return {CommandKind::TraceRoute, {site}, kConsolePrefix + ("tracert -d " + site)};
-}
+ShellCommand traceRouteCommand(const std::string& site) { return {CommandKind::TraceRoute, {site}}; }
 
 }  // namespace qirvel

@@ -4,21 +4,17 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace qirvel {
 
 // The desktop's own handle of a top-level window.
 using WindowId = std::uint64_t;
 
-// What the folder is opened for. Each system takes its own part. Windows runs the command
-// line, knows the folder's window by its titles and selects the entry by typing its name into
-// that window. Linux opens its connection editor at the connection NetworkManager keeps under
-// the uuid, and knows the editor's window as the one of the program it started, whatever its
-// language calls it.
+// What the folder is opened for. Each system takes its own part. Windows opens its folder and
+// selects the entry by typing its name into the folder's window. Linux opens its connection
+// editor at the connection NetworkManager keeps under the uuid, and knows the editor's window
+// as the one of the program it started, whatever its language calls it.
 struct FolderRequest {
-    std::string windowsCommandLine;
-    std::vector<std::string> windowsTitles;
     std::string entryName;
     // Empty where NetworkManager keeps no connection for the entry: the folder shows its list.
     std::string connectionUuid;

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/host_system.h"
+
 namespace qirvel {
 
-// This build keeps UTF-8, which the POSIX phone book stores as it is; a Windows build converts
-// to the ANSI code page here, the one place that chooses it.
-std::string toPhoneBookCodePage(const std::string& text) { return text; }
+// The system's own: the POSIX phone book stores UTF-8 as it is, the Windows one takes the ANSI
+// code page.
+std::string toPhoneBookCodePage(const std::string& text) { return toSystemCodePage(text); }
 
 namespace {
 
@@ -102,13 +104,20 @@ constexpr TextField kTextFields[] = {
 constexpr Place kGuidPlace{1808, false, kBeforeVpn};
 constexpr uint32_t kGuidWidth = 16;
 
-// How many leading bytes of a text in that code page fit into limit bytes without cutting a
-// character in two.
-std::size_t fittingLength(const std::string& bytes, std::size_t limit) {
-    if (bytes.size() <= limit) return bytes.size();
-    std::size_t length = limit;
-    while (length > 0 && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80) --length;
-    return length;
+// The longest run of whole characters of a UTF-8 text whose phone-book form fits into limit
+// bytes. The cut is found on the UTF-8 side: in a single-byte code page such as 1251 a byte of
+// 0x80..0xBF ("ё", "№") is a character of its own, not the tail of one.
+std::string fittingText(const std::string& utf8, std::size_t limit) {
+    std::string fitting;
+    for (std::size_t begin = 0; begin < utf8.size();) {
+        std::size_t end = begin + 1;
+        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+        const std::string character = toPhoneBookCodePage(utf8.substr(begin, end - begin));
+        if (fitting.size() + character.size() > limit) break;
+        fitting += character;
+        begin = end;
+    }
+    return fitting;
 }
 
 struct Layout {
@@ -158,8 +167,8 @@ std::string readText(const std::vector<uint8_t>& image, uint32_t offset, uint32_
 
 void copyAnsiField(uint8_t* destination, const std::string& text, std::size_t width) {
     if (text.empty() || width == 0) return;
-    const std::string bytes = toPhoneBookCodePage(text);
-    std::memcpy(destination, bytes.data(), fittingLength(bytes, width - 1));
+    const std::string bytes = fittingText(text, width - 1);
+    std::memcpy(destination, bytes.data(), bytes.size());
 }
 
 std::optional<std::vector<uint8_t>> buildRasEntryImage(uint32_t size, const RasEntryRecord& record) {

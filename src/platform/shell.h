@@ -9,13 +9,12 @@ namespace qirvel {
 
 enum class CommandKind { IpConfig, Ping, Telnet, TraceRoute };
 
-// A command as the program means it. windowsCommandLine is the exact line the Windows
-// build hands to its shell; arguments are the values (address, host, port, site) that a
-// POSIX starter maps onto a local tool, started from an argument list without a shell.
+// A command as the program means it: the probe and its values (address, host, port, site).
+// Each system's starter makes its own command of them: the Windows one the line its shell has
+// always been given, a POSIX one a local tool started from an argument list without a shell.
 struct ShellCommand {
     CommandKind kind = CommandKind::IpConfig;
     std::vector<std::string> arguments;
-    std::string windowsCommandLine;
 };
 
 class ProcessStarter {

@@ -225,12 +225,4 @@ FileDirectory checkDirectoryOf(const std::string& file, DirectoryUse use) {
     return result;
 }
 
-bool replaceOwnFile(const std::string& path, std::string_view content) {
-    if (path.empty() || checkDirectoryOf(path, DirectoryUse::WholeFile).check != FileDirectory::Check::Safe)
-        return false;
-    // A file refused at start may be someone else's: never write our secrets over it.
-    if (checkTrustedFile(path, FileOwners::User).check == FileCheck::Refused) return false;
-    return replaceFileAtomically(path, content);
-}
-
 }  // namespace qirvel

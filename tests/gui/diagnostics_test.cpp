@@ -239,17 +239,16 @@ TEST_F(DiagnosticsTest, StartPortIsCopiedIntoItsEndBoxOnly) {
 struct ProbeCase {
     const char* button;
     CommandKind kind;
-    std::string commandLine;
     std::vector<std::string> arguments;
 };
 
 TEST_F(DiagnosticsTest, ProbesStartTheirConsoleCommands) {
     const ProbeCase cases[] = {
-        {"Command3", CommandKind::IpConfig, "cmd /x/k ipconfig", {}},
-        {"Command2", CommandKind::Ping, "cmd /x/k ping 203.0.113.53", {"203.0.113.53"}},
-        {"Command4", CommandKind::Telnet, "cmd /x/k telnet mail.example.net 25", {"mail.example.net", "25"}},
-        {"Command5", CommandKind::Telnet, "cmd /x/k telnet mail.example.net 110", {"mail.example.net", "110"}},
-        {"Command6", CommandKind::TraceRoute, "cmd /x/k tracert -d trace.example.org", {"trace.example.org"}},
+        {"Command3", CommandKind::IpConfig, {}},
+        {"Command2", CommandKind::Ping, {"203.0.113.53"}},
+        {"Command4", CommandKind::Telnet, {"mail.example.net", "25"}},
+        {"Command5", CommandKind::Telnet, {"mail.example.net", "110"}},
+        {"Command6", CommandKind::TraceRoute, {"trace.example.org"}},
     };
     auto form = window();
     for (const ProbeCase& c : cases) {
@@ -258,7 +257,6 @@ TEST_F(DiagnosticsTest, ProbesStartTheirConsoleCommands) {
         click(form.get(), c.button);
         ASSERT_EQ(t.processes.started.size(), 1u);
         EXPECT_EQ(t.processes.started[0].kind, c.kind);
-        EXPECT_EQ(t.processes.started[0].windowsCommandLine, c.commandLine);
         EXPECT_EQ(t.processes.started[0].arguments, c.arguments);
     }
     EXPECT_TRUE(t.toolkit.boxes.empty());
@@ -321,8 +319,7 @@ TEST_F(DiagnosticsTest, TraceRouteTakesTheTypedHostOrAddress) {
         t.toolkit.setNextInput(c.answer);
         click(form.get(), "Command6");
         ASSERT_EQ(t.processes.started.size(), 1u);
-        EXPECT_EQ(t.processes.started[0].windowsCommandLine, "cmd /x/k tracert -d " + c.site);
-        EXPECT_EQ(t.processes.started[0].arguments.back(), c.site);
+        EXPECT_EQ(t.processes.started[0].arguments, std::vector<std::string>{c.site});
     }
     EXPECT_TRUE(t.toolkit.boxes.empty());
 }

@@ -3,7 +3,6 @@
 // requests, what it stores, how it picks up after a restart, how the monitor keeps its time and
 // the guard, the recording switch's file, and the support report without secrets.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
@@ -15,12 +14,11 @@
 #include "history/history_text.h"
 #include "adapters/sqlite/sqlite_history_store.h"
 #include "platform/stop_request.h"
-#include "processes.h"
+#include "temp_dir.h"
 #include "recorder/line_monitor.h"
 #include "recorder/line_recorder.h"
 #include "recorder/recording_settings.h"
 #include "recorder/support_report_source.h"
-#include "scoped_env.h"
 
 namespace qirvel::testing {
 namespace {
@@ -388,7 +386,6 @@ TEST_P(RecordingSettingsFile, GivesTheValuesItCanReadOverTheDefaults) {
     TempDir dir;
     if (GetParam().content != nullptr) {
         dir.write("history.ini", GetParam().content);
-        ::chmod(dir.file("history.ini").c_str(), 0600);
     }
     RecordingSettings settings;
     EXPECT_EQ(readRecordingSettings(dir.file("history.ini"), settings), "");
@@ -404,33 +401,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"NotANumber", "recording=1\ninterval=1m\n", {true, 60}},
                       SettingsCase{"UnknownSwitchValue", "recording=yes\n", {false, 60}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// The refusal names the file and says what is used instead, which is true for the window (it
-// does not record) and for the headless monitor (it records at the default interval) alike.
-TEST(RecordingSettingsFile, IsRefusedWhenOthersCanWriteIt) {
-    TempDir dir;
-    dir.write("history.ini", "recording=1\ninterval=600\n");
-    ASSERT_EQ(::chmod(dir.file("history.ini").c_str(), 0666), 0);
-    RecordingSettings settings;
-    EXPECT_EQ(readRecordingSettings(dir.file("history.ini"), settings),
-              "the history settings file " + dir.file("history.ini") +
-                  " is ignored and the defaults are used: it is writable by group or others (mode 0666)");
-    EXPECT_EQ(settings, RecordingSettings{});
-}
-
-TEST(RecordingSettingsFile, IsWrittenOwnerOnlyBesideTheSettingsFile) {
-    TempDir dir;
-    const ScopedEnv config("XDG_CONFIG_HOME", dir.path().c_str());
-    const std::string path = recordingSettingsPath();
-    EXPECT_EQ(path, dir.path() + "/qirvel/history.ini");
-    ASSERT_TRUE(saveRecordingSettings(path, {true, 120}));
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
-    RecordingSettings settings;
-    EXPECT_EQ(readRecordingSettings(path, settings), "");
-    EXPECT_EQ(settings, (RecordingSettings{true, 120}));
-}
 
 struct MonitorTokenCase {
     const char* name;

@@ -148,27 +148,6 @@ std::string SimProcess::fetch(const std::string& path) const {
     return result ? result->body : std::string();
 }
 
-TempDir::TempDir() {
-    char pattern[] = "/tmp/qirvel-test-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void TempDir::write(const std::string& name, const std::string& content) const {
-    std::ofstream(file(name), std::ios::binary) << content;
-    // The program refuses configuration files that others may write to; under a umask of
-    // 002 a written profile would otherwise be refused.
-    ::chmod(file(name).c_str(), 0644);
-}
-
-std::string TempDir::read(const std::string& name) const { return readFile(file(name)); }
-
-bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
-
 std::string loopbackProfile(const std::string& address, const std::string& extraLines) {
     return "default_modem_address=" + address + "\nethernet_modem_address=" + address +
            "\nusb_modem_address=" + address + "\ndns_server=127.0.0.1\nmail_host=localhost\ntrace_site=localhost\n" +

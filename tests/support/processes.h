@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace qirvel::testing {
 
 // zxdsl-sim on 127.0.0.1 and a port of its own choosing; stopped when this goes away.
@@ -35,21 +37,6 @@ private:
     int port_ = 0;
     std::string directory_;
     std::string logPath_;
-};
-
-// A private directory removed at the end; TEMP for one run of the program.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    void write(const std::string& name, const std::string& content) const;  // mode 0644, whatever the umask
-    std::string read(const std::string& name) const;
-    bool exists(const std::string& name) const;
-
-private:
-    std::string path_;
 };
 
 // A profile that maps every modem address to the given loopback address and the probes'

@@ -11,6 +11,9 @@
 
 namespace qirvel::testing {
 
+// A loopback port on which nothing listens.
+int closedLoopbackPort();
+
 class RawServer {
 public:
     // Close: reads the request and closes without a word; Reset: the same with a TCP reset.

@@ -202,7 +202,8 @@ TEST_P(EntryKept, WhereTheEntryGoesAndWhatIsSaid) {
     }
     ASSERT_EQ(computer.ras.writes.size(), c.fileWritten ? 1u : 0u);
     if (c.fileWritten) {
-        EXPECT_EQ(computer.ras.writes[0].name, "ЛОРВА-ZTE");
+        // In the phone book's code page: UTF-8 on Linux, the ANSI code page on Windows.
+        EXPECT_EQ(computer.ras.writes[0].name, toPhoneBookCodePage("ЛОРВА-ZTE"));
     }
     EXPECT_EQ(toolkit.boxes, c.boxes);
     // Whatever became of the entry, the folder opens, at the manager's connection when there

@@ -3,11 +3,6 @@
 // the exact bytes.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 
 #include "fakes.h"
@@ -37,19 +32,6 @@ HttpCall modemCall(const std::string& server, const std::string& path, int limit
 
 std::string get(HttpTransport& transport, const std::string& server, const std::string& path, int limit = 0) {
     return httpExchange(transport, modemCall(server, path, limit)).body;
-}
-
-// A loopback port on which nothing listens.
-int closedPort() {
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
 }
 
 TEST(HttpRequest, RequestLineAndHeaders) {
@@ -101,7 +83,7 @@ TEST(HttpRequest, RefusedConnectionReturnsEmptyQuickly) {
     CurlTransport transport(2000, 3000);
     const auto started = steady_clock::now();
     const auto answer =
-        httpExchange(transport, modemCall("127.0.0.1:" + std::to_string(closedPort()), "/x", 0, "a", "b"));
+        httpExchange(transport, modemCall("127.0.0.1:" + std::to_string(closedLoopbackPort()), "/x", 0, "a", "b"));
     EXPECT_FALSE(answer.answered);
     EXPECT_EQ(answer.body, "");
     EXPECT_LT(steady_clock::now() - started, std::chrono::seconds(1));
@@ -151,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Peers, AnswerCut,
 TEST(HttpRequest, NothingConnectedIsNoCut) {
     CurlTransport transport(2000, 3000);
     const auto answer =
-        httpExchange(transport, modemCall("127.0.0.1:" + std::to_string(closedPort()), "/x", 0, "a", "b"));
+        httpExchange(transport, modemCall("127.0.0.1:" + std::to_string(closedLoopbackPort()), "/x", 0, "a", "b"));
     EXPECT_FALSE(answer.cutAfterSending);
 }
 

@@ -1,40 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The provider profile's HTTP time-outs are held to a sane range whatever the file says.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "base/provider_profile.h"
+#include "temp_dir.h"
 
-namespace qirvel {
+namespace qirvel::testing {
 namespace {
-
-// A private scratch directory holding one owner-only profile file.
-class ProfileFile {
-public:
-    explicit ProfileFile(const std::string& content) {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/qirvel-profile-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        directory_ = pattern;
-        path_ = directory_ + "/profile.txt";
-        std::ofstream(path_) << content;
-        ::chmod(path_.c_str(), 0600);
-    }
-    ~ProfileFile() {
-        ::unlink(path_.c_str());
-        ::rmdir(directory_.c_str());
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string directory_;
-    std::string path_;
-};
 
 struct LimitCase {
     const char* name;
@@ -48,9 +22,10 @@ struct LimitCase {
 class HttpLimits : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(HttpLimits, AreClampedWhenLoaded) {
-    const ProfileFile file(GetParam().lines);
+    TempDir dir;
+    dir.write("profile.txt", GetParam().lines);
     ProviderProfile profile;
-    ASSERT_TRUE(loadProviderProfile(file.path(), profile));
+    ASSERT_TRUE(loadProviderProfile(dir.file("profile.txt"), profile));
     EXPECT_EQ(profile.httpConnectTimeoutMs, GetParam().connectMs);
     EXPECT_EQ(profile.httpStallTimeoutMs, GetParam().stallMs);
     EXPECT_EQ(profile.operationWaitLimitMs, GetParam().operationMs);
@@ -84,4 +59,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace qirvel
+}  // namespace qirvel::testing

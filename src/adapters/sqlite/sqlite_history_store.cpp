@@ -2,10 +2,7 @@
 // The SQLite line history: schema and migrations, the file's safety checks, the queries.
 #include "adapters/sqlite/sqlite_history_store.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +11,7 @@
 #include <set>
 
 #include "history/history_text.h"
+#include "adapters/sqlite/store_file.h"
 #include "platform/trusted_files.h"
 
 namespace qirvel {
@@ -108,26 +106,6 @@ bool checkDirectory(const std::string& path, std::string* error) {
     else if (directory.check == FileDirectory::Check::OpenToOthers)
         *error = "the directory " + directory.path + " is open to other users";
     return directory.check == FileDirectory::Check::Safe;
-}
-
-// Creates the file owner-only before SQLite sees it, and checks one that was there.
-bool checkFile(const std::string& path, std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, S_IRUSR | S_IWUSR);
-    if (fd < 0) {
-        *error = systemError("cannot open", path);
-        return false;
-    }
-    struct stat info {};
-    bool usable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-                  (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-    if (!usable) *error = path + " is not a regular file of this user closed to others' writes";
-    // The history says when somebody was at home; readable by the owner only.
-    else if ((info.st_mode & 0777) != (S_IRUSR | S_IWUSR) && ::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
-        *error = systemError("cannot make owner-only", path);
-        usable = false;
-    }
-    ::close(fd);
-    return usable;
 }
 
 std::optional<std::int32_t> optionalInt32(sqlite3_stmt* statement, int column) {
@@ -288,7 +266,7 @@ std::unique_ptr<SqliteHistoryStore> SqliteHistoryStore::open(const std::string& 
         *error = kNoHistoryHome;
         return nullptr;
     }
-    if (!checkDirectory(path, error) || !checkFile(path, error)) return nullptr;
+    if (!checkDirectory(path, error) || !checkStoreFile(path, error)) return nullptr;
 
     sqlite3* db = nullptr;
     const int opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);

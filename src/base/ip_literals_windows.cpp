@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Address literals through the Windows sockets parser, which needs no started sockets library.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include "base/ip_literals.h"
+
+namespace qirvel {
+
+namespace {
+
+bool parsesAs(int family, const std::string& text) {
+    unsigned char buffer[16];
+    return ::inet_pton(family, text.c_str(), buffer) == 1;
+}
+
+}  // namespace
+
+bool isIpv4Literal(const std::string& text) { return parsesAs(AF_INET, text); }
+
+bool isIpv6Literal(const std::string& text) { return parsesAs(AF_INET6, text); }
+
+}  // namespace qirvel
