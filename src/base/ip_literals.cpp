@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Address literals through the POSIX parser.
+// Address literals through the system's own parser: the same inet_pton on both systems, only
+// its header differs (the Windows sockets one needs no started sockets library for it).
 #include "base/ip_literals.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
+#endif
 
 namespace qirvel {
 
