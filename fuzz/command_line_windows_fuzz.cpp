@@ -129,10 +129,12 @@ MainWindow* aMainWindow() {
     return nullptr;
 }
 
-int mainWindowCount() {
+// The main windows the user sees: one the user closed inside a nested event loop waits for
+// that loop to end before it is deleted, and is no second main window meanwhile.
+int shownMainWindowCount() {
     int count = 0;
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (qobject_cast<MainWindow*>(window)) ++count;
+        if (qobject_cast<MainWindow*>(window) && window->isVisible()) ++count;
     return count;
 }
 
@@ -278,7 +280,7 @@ void runSteps(const Steps& steps) {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         if (!alive) std::abort();
-        if (mainWindowCount() > 1) std::abort();
+        if (shownMainWindowCount() > 1) std::abort();
         // Without a user, the last listed model is the one the main window is prepared for.
         if (!userActs && !steps.lastModel.empty()) {
             MainWindow* main = aMainWindow();
