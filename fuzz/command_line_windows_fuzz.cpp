@@ -42,6 +42,7 @@
 #include "ui/interface_dialog.h"
 #include "ui/main_window.h"
 #include "ui/model_selection_window.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -227,26 +228,8 @@ Steps decode(const uint8_t* data, std::size_t size) {
     return steps;
 }
 
-// One private directory per fuzzing process, gone when the process ends normally.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qirvel-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 const std::filesystem::path& scratch() {
-    static const ScratchDirectory directory;
+    static const qirvel::fuzzing::ScratchDirectory directory;
     return directory.path();
 }
 

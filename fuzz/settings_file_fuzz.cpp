@@ -11,26 +11,9 @@
 #include "base/app_state.h"
 #include "base/provider_profile.h"
 #include "base/settings_file.h"
+#include "scratch_directory.h"
 
 namespace {
-
-// One private directory per fuzzing process, gone when the process ends normally.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qirvel-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string file(const char* name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 void writeFile(const std::string& path, std::string_view content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -62,7 +45,7 @@ bool plainValues(const qirvel::AppState& state) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static const ScratchDirectory scratch;
+    static const qirvel::fuzzing::ScratchDirectory scratch;
     static const std::string fuzzedPath = scratch.file("fuzzed.txt");
     static const std::string rewrittenPath = scratch.file("rewritten.txt");
 
