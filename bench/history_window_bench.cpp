@@ -16,9 +16,9 @@
 #include "platform/clock.h"
 #include "adapters/sqlite/sqlite_history_store.h"
 #include "recorder/line_recorder.h"
-#include "ui/history_charts.h"
-#include "ui/history_window.h"
-#include "ui/line_history.h"
+#include "gui/qt/history_charts.h"
+#include "gui/qt/history_window.h"
+#include "gui/qt/line_history.h"
 #include "year_of_samples.h"
 
 using namespace qirvel;

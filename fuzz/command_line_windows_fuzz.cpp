@@ -39,9 +39,9 @@
 #include "platform/network_manager.h"
 #include "platform/ras_api.h"
 #include "platform/shell.h"
-#include "ui/interface_dialog.h"
-#include "ui/main_window.h"
-#include "ui/model_selection_window.h"
+#include "gui/qt/interface_dialog.h"
+#include "gui/qt/main_window.h"
+#include "gui/qt/model_selection_window.h"
 #include "scratch_directory.h"
 
 namespace {

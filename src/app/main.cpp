@@ -27,11 +27,11 @@
 #include "adapters/qt/background_transport.h"
 #include "adapters/qt/qt_toolkit.h"
 #include "adapters/sqlite/sqlite_history_store.h"
-#include "ui/application_info.h"
-#include "ui/line_history.h"
-#include "ui/model_selection_window.h"
-#include "ui/picture_button.h"
-#include "ui/wait_limits.h"
+#include "gui/qt/application_info.h"
+#include "gui/qt/line_history.h"
+#include "gui/qt/model_selection_window.h"
+#include "gui/qt/picture_button.h"
+#include "gui/qt/wait_limits.h"
 
 using namespace qirvel;
 

@@ -19,8 +19,8 @@
 #include "adapters/curl/curl_transport.h"
 #include "adapters/qt/background_transport.h"
 #include "processes.h"
-#include "ui/main_window.h"
-#include "ui/wait_limits.h"
+#include "gui/qt/main_window.h"
+#include "gui/qt/wait_limits.h"
 
 namespace qirvel::testing {
 

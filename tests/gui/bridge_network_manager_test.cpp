@@ -32,7 +32,7 @@
 #include "adapters/qt/background_network_manager.h"
 #include "processes.h"
 #include "scoped_env.h"
-#include "ui/main_window.h"
+#include "gui/qt/main_window.h"
 #include "x_display.h"
 
 namespace qirvel {

@@ -18,9 +18,9 @@
 #include "gui/gui_support.h"
 #include "adapters/qt/qt_toolkit.h"
 #include "processes.h"
-#include "ui/interface_dialog.h"
-#include "ui/main_window.h"
-#include "ui/model_selection_window.h"
+#include "gui/qt/interface_dialog.h"
+#include "gui/qt/main_window.h"
+#include "gui/qt/model_selection_window.h"
 
 namespace qirvel {
 namespace {

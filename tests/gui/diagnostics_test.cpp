@@ -16,9 +16,9 @@
 #include "gui/gui_support.h"
 #include "adapters/curl/curl_transport.h"
 #include "processes.h"
-#include "ui/diagnostics_window.h"
-#include "ui/main_window.h"
-#include "ui/twips.h"
+#include "gui/qt/diagnostics_window.h"
+#include "gui/qt/main_window.h"
+#include "gui/qt/twips.h"
 
 namespace qirvel {
 namespace {

@@ -29,8 +29,8 @@
 #include "modem/model_traits.h"
 #include "adapters/curl/curl_transport.h"
 #include "processes.h"
-#include "ui/main_window.h"
-#include "ui/model_selection_window.h"
+#include "gui/qt/main_window.h"
+#include "gui/qt/model_selection_window.h"
 
 namespace qirvel {
 namespace {

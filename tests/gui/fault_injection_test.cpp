@@ -30,10 +30,10 @@
 #include "modem/modem_failure.h"
 #include "adapters/curl/curl_transport.h"
 #include "processes.h"
-#include "ui/diagnostics_window.h"
-#include "ui/main_window.h"
-#include "ui/model_selection_window.h"
-#include "ui/progress_window.h"
+#include "gui/qt/diagnostics_window.h"
+#include "gui/qt/main_window.h"
+#include "gui/qt/model_selection_window.h"
+#include "gui/qt/progress_window.h"
 
 namespace qirvel {
 namespace {

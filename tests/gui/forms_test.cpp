@@ -29,11 +29,11 @@
 #include "modem/page_reader.h"
 #include "modem/report_text.h"
 #include "processes.h"
-#include "ui/expert_settings_dialog.h"
-#include "ui/interface_dialog.h"
-#include "ui/main_window.h"
-#include "ui/model_selection_window.h"
-#include "ui/twips.h"
+#include "gui/qt/expert_settings_dialog.h"
+#include "gui/qt/interface_dialog.h"
+#include "gui/qt/main_window.h"
+#include "gui/qt/model_selection_window.h"
+#include "gui/qt/twips.h"
 
 namespace qirvel {
 namespace {

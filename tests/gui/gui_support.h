@@ -13,8 +13,8 @@
 #include <ostream>
 #include <vector>
 
-#include "ui/main_window.h"
-#include "ui/model_selection_window.h"
+#include "gui/qt/main_window.h"
+#include "gui/qt/model_selection_window.h"
 
 // Failures show texts as text, not as UTF-16 units.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -31,11 +31,11 @@
 #include "processes.h"
 #include "recorder/recording_settings.h"
 #include "scoped_env.h"
-#include "ui/history_charts.h"
-#include "ui/history_window.h"
-#include "ui/line_history.h"
-#include "ui/line_tray_icon.h"
-#include "ui/main_window.h"
+#include "gui/qt/history_charts.h"
+#include "gui/qt/history_window.h"
+#include "gui/qt/line_history.h"
+#include "gui/qt/line_tray_icon.h"
+#include "gui/qt/main_window.h"
 
 namespace qirvel {
 namespace {

@@ -24,12 +24,12 @@
 #include "modem/model_traits.h"
 #include "modem/modem_choice.h"
 #include "processes.h"
-#include "ui/diagnostics_window.h"
-#include "ui/expert_settings_dialog.h"
-#include "ui/interface_dialog.h"
-#include "ui/main_window.h"
-#include "ui/model_selection_window.h"
-#include "ui/progress_window.h"
+#include "gui/qt/diagnostics_window.h"
+#include "gui/qt/expert_settings_dialog.h"
+#include "gui/qt/interface_dialog.h"
+#include "gui/qt/main_window.h"
+#include "gui/qt/model_selection_window.h"
+#include "gui/qt/progress_window.h"
 
 namespace qirvel {
 namespace {

@@ -21,9 +21,9 @@
 #include "gui/gui_support.h"
 #include "modem/model_traits.h"
 #include "processes.h"
-#include "ui/main_window.h"
-#include "ui/progress_window.h"
-#include "ui/twips.h"
+#include "gui/qt/main_window.h"
+#include "gui/qt/progress_window.h"
+#include "gui/qt/twips.h"
 
 namespace qirvel {
 namespace {

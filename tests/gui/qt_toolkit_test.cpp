@@ -21,7 +21,7 @@
 #include "gui/gui_support.h"
 #include "adapters/qt/qt_toolkit.h"
 #include "processes.h"
-#include "ui/main_window.h"
+#include "gui/qt/main_window.h"
 
 namespace qirvel {
 namespace {

@@ -20,7 +20,7 @@
 
 #include "gui/background_scene.h"
 #include "modem/modem_failure.h"
-#include "ui/diagnostics_window.h"
+#include "gui/qt/diagnostics_window.h"
 
 namespace qirvel {
 namespace {

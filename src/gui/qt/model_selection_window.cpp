@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The model selection window: the first window, which leads to the main window.
-#include "ui/model_selection_window.h"
+#include "gui/qt/model_selection_window.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -9,24 +9,24 @@
 #include <QListWidget>
 
 #include "base/app_context.h"
+#include "forms/model_selection_form.h"
 #include "modem/model_traits.h"
 #include "modem/modem_choice.h"
 #include "modem/modem_link.h"
 #include "adapters/qt/qt_toolkit.h"
-#include "ui/accessibility.h"
-#include "ui/application_info.h"
-#include "ui/expert_settings_dialog.h"
-#include "ui/form_style.h"
-#include "ui/guarded_operation.h"
-#include "ui/main_window.h"
-#include "ui/picture_button.h"
-#include "ui/twips.h"
+#include "gui/qt/accessibility.h"
+#include "gui/qt/application_info.h"
+#include "gui/qt/expert_settings_dialog.h"
+#include "gui/qt/form_controls.h"
+#include "gui/qt/form_style.h"
+#include "gui/qt/guarded_operation.h"
+#include "gui/qt/main_window.h"
+#include "gui/qt/picture_button.h"
+#include "gui/qt/twips.h"
 
 namespace qirvel {
 
 namespace {
-
-constexpr int kWidth = 4995;
 
 // A list box that always keeps one entry selected once it has one, as a classic list box does:
 // a click on its blank part, or a Ctrl+click on the entry selected, would otherwise leave none.
@@ -54,50 +54,39 @@ ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string sett
       context_(context),
       settingsPath_(std::move(settingsPath)),
       openHistory_(std::move(openHistory)) {
-    setObjectName(QStringLiteral("Form3"));
+    namespace form = forms::model_selection;
     // Not deleted on close: the command line goes on driving this window after Next has closed
     // it, and the first events run after a close would free it under its feet. Its owner
     // deletes it.
-    setupWindow(this, QStringLiteral("Выбор модема"), kWidth, 3900, Background::Grey);
+    setupWindow(this, form::form);
 
-    QGroupBox* frame =
-        makeFrame(this, "Frame1", QStringLiteral("Выберите Ваш модем из списка"), false, 240, 120, 4455, 2535);
+    QGroupBox* frame = makeFrame(this, form::modelFrame);
     modelList_ = new ModelList(frame);
-    modelList_->setObjectName(QStringLiteral("devsel"));
-    modelList_->setAccessibleName(QStringLiteral("Модель модема"));
     for (const std::string_view model : listedModels())
         modelList_->addItem(QString::fromUtf8(model.data(), static_cast<qsizetype>(model.size())));
-    placeTwips(modelList_, 720, 360, 2895, 1035);
+    describe(modelList_, form::modelList);
     connect(modelList_, &QListWidget::itemDoubleClicked, this, &ModelSelectionWindow::next);
 
-    auto* detectButton = new PictureButton("Command3", QStringLiteral(":/icons/house.svg"),
-                                           QStringLiteral("затрудняюсь ответить\nузнайте самостоятельно"), frame);
-    placeTwips(detectButton, 720, 1560, 2895, 705);
+    auto* detectButton = makePictureButton(frame, form::detectButton);
     connect(detectButton, &QPushButton::clicked, this, &ModelSelectionWindow::detect);
 
-    exitButton_ = new PictureButton("Command1", QStringLiteral(":/icons/door.svg"), QStringLiteral("Выход"), this);
-    placeTwips(exitButton_, 240, 2760, 1455, 615);
+    exitButton_ = makePictureButton(this, form::exitButton);
     connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
 
-    auto* expertButton = new PictureButton("Command4", QStringLiteral(":/icons/gear.svg"), QString(), this);
-    expertButton->setToolTip(QStringLiteral("Экспертные настройки"));
-    expertButton->setAccessibleName(QStringLiteral("Экспертные настройки"));
-    placeTwips(expertButton, 2250, 2820, 495, 495);
+    auto* expertButton = makePictureButton(this, form::expertButton);
     connect(expertButton, &QPushButton::clicked, this, &ModelSelectionWindow::expertSettings);
 
-    nextButton_ =
-        new PictureButton("Command2", QStringLiteral(":/icons/double_arrow.svg"), QStringLiteral("Далее"), this);
-    placeTwips(nextButton_, 3240, 2760, 1455, 615);
+    nextButton_ = makePictureButton(this, form::nextButton);
     connect(nextButton_, &QPushButton::clicked, this, &ModelSelectionWindow::next);
 
     auto* line = new QFrame(this);
-    line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    placeTwips(line, 240, 3480, 4440, 30);
+    describe(line, form::separator);
 
-    QLabel* version = makeLabel(this, "Label1", titleAndVersion(), 2250, 3600);
-    version->setAlignment(Qt::AlignCenter);
+    QLabel* version = makeLabel(this, form::versionLabel);
+    version->setText(titleAndVersion());
+    placeTwips(version, form::versionLabel.rect.left, form::versionLabel.rect.top);
     version->setToolTip(licenceText());
     version->setAccessibleDescription(licenceText());
 
@@ -109,7 +98,7 @@ ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string sett
     // Enter presses the focused button, and Next from anywhere else; Escape is Exit.
     for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
     nextButton_->setDefault(true);
-    setFocusOrder(this, {"devsel", "Command3", "Command1", "Command4", "Command2"});
+    setFocusOrder(this, form::form);
     modelList_->setFocus();
     centreOnScreen(this);
 }

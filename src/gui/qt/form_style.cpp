@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The look the windows share: fixed size, background, base font, frames and labels.
-#include "ui/form_style.h"
+#include "gui/qt/form_style.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "adapters/qt/widget_text.h"
-#include "ui/twips.h"
+#include "gui/qt/twips.h"
 
 namespace qirvel {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The focus order and the window role of our windows.
-#include "ui/accessibility.h"
+#include "gui/qt/accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

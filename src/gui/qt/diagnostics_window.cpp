@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The diagnostics window, opened modally from the main window's logo.
-#include "ui/diagnostics_window.h"
+#include "gui/qt/diagnostics_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,11 +19,11 @@
 #include "adapters/qt/background_transport.h"
 #include "adapters/qt/qt_toolkit.h"
 #include "adapters/qt/widget_text.h"
-#include "ui/accessibility.h"
-#include "ui/form_style.h"
-#include "ui/guarded_operation.h"
-#include "ui/picture_button.h"
-#include "ui/twips.h"
+#include "gui/qt/accessibility.h"
+#include "gui/qt/form_style.h"
+#include "gui/qt/guarded_operation.h"
+#include "gui/qt/picture_button.h"
+#include "gui/qt/twips.h"
 
 namespace qirvel {
 

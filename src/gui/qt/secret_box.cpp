@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Password boxes: masked, with an eye toggle inside that reveals the text while it is on.
-#include "ui/secret_box.h"
+#include "gui/qt/secret_box.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "ui/picture_button.h"
+#include "gui/qt/picture_button.h"
 
 namespace qirvel {
 

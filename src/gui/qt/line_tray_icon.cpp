@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The icon in the desktop's tray.
-#include "ui/line_tray_icon.h"
+#include "gui/qt/line_tray_icon.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "history/history_text.h"
-#include "ui/line_history.h"
+#include "gui/qt/line_history.h"
 
 namespace qirvel {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Picture buttons and picture boxes: controls that show our hand-drawn SVG pictures.
-#include "ui/picture_button.h"
+#include "gui/qt/picture_button.h"
 
 #include <QIcon>
 #include <QKeyEvent>
@@ -10,7 +10,7 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
-#include "ui/form_style.h"
+#include "gui/qt/form_style.h"
 
 // The pictures are compiled into a static library; nothing else would pull them into the
 // program, so the first picture control registers them.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "История линии".
-#include "ui/history_window.h"
+#include "gui/qt/history_window.h"
 
 #include <QBuffer>
 #include <QButtonGroup>
@@ -24,9 +24,9 @@
 #include "adapters/qt/qt_toolkit.h"
 #include "platform/trusted_files.h"
 #include "recorder/support_report_source.h"
-#include "ui/guarded_operation.h"
-#include "ui/history_charts.h"
-#include "ui/line_history.h"
+#include "gui/qt/guarded_operation.h"
+#include "gui/qt/history_charts.h"
+#include "gui/qt/line_history.h"
 
 namespace qirvel {
 

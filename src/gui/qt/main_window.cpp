@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: information area, modem set-up, Wi-Fi protection, reports and maintenance.
-#include "ui/main_window.h"
+#include "gui/qt/main_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -30,15 +30,15 @@
 #include "adapters/qt/background_transport.h"
 #include "adapters/qt/qt_toolkit.h"
 #include "adapters/qt/widget_text.h"
-#include "ui/accessibility.h"
-#include "ui/diagnostics_window.h"
-#include "ui/form_style.h"
-#include "ui/guarded_operation.h"
-#include "ui/interface_dialog.h"
-#include "ui/line_history.h"
-#include "ui/picture_button.h"
-#include "ui/secret_box.h"
-#include "ui/twips.h"
+#include "gui/qt/accessibility.h"
+#include "gui/qt/diagnostics_window.h"
+#include "gui/qt/form_style.h"
+#include "gui/qt/guarded_operation.h"
+#include "gui/qt/interface_dialog.h"
+#include "gui/qt/line_history.h"
+#include "gui/qt/picture_button.h"
+#include "gui/qt/secret_box.h"
+#include "gui/qt/twips.h"
 
 namespace qirvel {
 

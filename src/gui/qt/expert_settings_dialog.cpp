@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The expert settings dialog: the modem's address and admin credentials.
-#include "ui/expert_settings_dialog.h"
+#include "gui/qt/expert_settings_dialog.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/accessibility.h"
-#include "ui/form_style.h"
-#include "ui/secret_box.h"
-#include "ui/twips.h"
+#include "gui/qt/accessibility.h"
+#include "gui/qt/form_style.h"
+#include "gui/qt/secret_box.h"
+#include "gui/qt/twips.h"
 
 namespace qirvel {
 

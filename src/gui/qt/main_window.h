@@ -14,9 +14,9 @@
 #include "modem/modem_choice.h"
 #include "modem/modem_link.h"
 #include "modem/traffic_meter.h"
-#include "ui/line_history.h"
-#include "ui/modal_runner.h"
-#include "ui/progress_window.h"
+#include "gui/qt/line_history.h"
+#include "gui/qt/modal_runner.h"
+#include "gui/qt/progress_window.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One graph of the history window.
-#include "ui/history_charts.h"
+#include "gui/qt/history_charts.h"
 
 #include <QDateTime>
 #include <QDateTimeAxis>

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "ui/progress_window.h"
+#include "gui/qt/progress_window.h"
 
 class QComboBox;
 class QLineEdit;

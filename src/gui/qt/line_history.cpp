@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The line history in the running program.
-#include "ui/line_history.h"
+#include "gui/qt/line_history.h"
 
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -10,9 +10,9 @@
 
 #include "base/app_context.h"
 #include "modem/modem_link.h"
-#include "ui/guarded_operation.h"
-#include "ui/history_window.h"
-#include "ui/line_tray_icon.h"
+#include "gui/qt/guarded_operation.h"
+#include "gui/qt/history_window.h"
+#include "gui/qt/line_tray_icon.h"
 
 namespace qirvel {
 

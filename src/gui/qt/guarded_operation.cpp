@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One modem operation at a time, started from a window.
-#include "ui/guarded_operation.h"
+#include "gui/qt/guarded_operation.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/views.h"
-#include "ui/line_history.h"
-#include "ui/modal_runner.h"
+#include "gui/qt/line_history.h"
+#include "gui/qt/modal_runner.h"
 
 class QListWidget;
 class QPushButton;

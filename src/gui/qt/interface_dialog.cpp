@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The interface dialog: is the computer on the modem's USB or Ethernet port?
-#include "ui/interface_dialog.h"
+#include "gui/qt/interface_dialog.h"
 
 #include <QButtonGroup>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "ui/form_style.h"
-#include "ui/twips.h"
+#include "gui/qt/form_style.h"
+#include "gui/qt/twips.h"
 
 namespace qirvel {
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The progress window and the host that creates it afresh for each provisioning run.
-#include "ui/progress_window.h"
+#include "gui/qt/progress_window.h"
 
 #include <QFrame>
 #include <QLabel>
 
 #include "adapters/qt/widget_text.h"
-#include "ui/accessibility.h"
-#include "ui/form_style.h"
-#include "ui/picture_button.h"
-#include "ui/twips.h"
+#include "gui/qt/accessibility.h"
+#include "gui/qt/form_style.h"
+#include "gui/qt/picture_button.h"
+#include "gui/qt/twips.h"
 
 namespace qirvel {
 

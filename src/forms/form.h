@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the window designs fix about a window and its controls, as data that both front-ends
+// build their windows from and that the tests name controls by: a control's place and name are
+// written once, here, not in each toolkit's code.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace qirvel::forms {
+
+// Design geometry: 15 twips to a pixel at 96 dots per inch. A control's rectangle is relative
+// to the frame it stands in, or to the window's client area.
+inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kDesignDpi = 96;
+
+struct TwipRect {
+    int left = 0;
+    int top = 0;
+    // 0 for a control sized to its content.
+    int width = 0;
+    int height = 0;
+};
+
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// Both edges are rounded, not the width: two controls that touch in twips touch in pixels.
+PixelRect toPixels(const TwipRect& rect, int dpi = kDesignDpi);
+int twipsToPixels(int twips, int dpi = kDesignDpi);
+
+enum class ControlKind {
+    Label,
+    TextBox,
+    PasswordBox,    // a text box shown masked, with a way to reveal what was typed
+    TextArea,       // read-only, several lines, scrolled
+    DropDownList,   // a drop-down list of fixed entries
+    ListBox,
+    CheckBox,
+    OptionButton,   // one of a group of radio buttons
+    PushButton,
+    PictureButton,  // a push button drawn with an icon and lettering
+    PictureToggle,  // a picture button that stays pressed while on
+    PictureBox,     // a picture for decoration
+    PictureKey,     // a borderless picture that is a button
+    Frame,          // a captioned group box
+    Line,           // a sunken separator
+    ProgressBar,
+};
+
+enum class FontStyle {
+    Base,      // the designs' 8.25 pt interface font
+    Bold975,   // bold 9.75 pt
+};
+
+enum class Alignment { Left, Centre, CentreTop };
+
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+};
+
+enum class Background {
+    Grey,    // the designs' light grey
+    System,  // the system's dialog colour
+};
+
+inline constexpr Rgb kWindowGrey{0xF1, 0xF1, 0xF1};
+
+struct Control {
+    // The designer's name, kept as the control's object name: tests and tools outside the code
+    // find the control by it. Unique within its window.
+    std::string_view designName;
+    ControlKind kind = ControlKind::Label;
+    TwipRect rect;
+    std::string_view caption = {};
+    // The design name of the frame the control stands in; empty for the window itself.
+    std::string_view frame = {};
+    // The artwork's name (an SVG of the resources, an icon of the Windows resource file).
+    std::string_view icon = {};
+    FontStyle font = FontStyle::Base;
+    Alignment alignment = Alignment::Left;
+    std::optional<Rgb> colour = {};
+    // Characters a text box takes; 0 for no limit.
+    int maxLength = 0;
+    std::string_view tooltip = {};
+    // What a screen reader calls the control when its caption does not say it (a picture, a
+    // box named by a label beside it).
+    std::string_view accessibleName = {};
+    std::string_view accessibleDescription = {};
+    // The control's place in the Tab order, from 0; -1 for a control Tab passes by.
+    int tabIndex = -1;
+    bool visible = true;
+    bool enabled = true;
+};
+
+struct Form {
+    std::string_view designName;
+    std::string_view title;
+    // The client area in twips.
+    int width = 0;
+    int height = 0;
+    Background background = Background::Grey;
+    std::span<const Control* const> controls;
+};
+
+// The control of that design name, or none.
+const Control* findControl(const Form& form, std::string_view designName);
+
+}  // namespace qirvel::forms
