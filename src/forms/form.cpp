@@ -16,9 +16,9 @@ PixelRect toPixels(const TwipRect& rect, int dpi) {
     return {x, y, twipsToPixels(rect.left + rect.width, dpi) - x, twipsToPixels(rect.top + rect.height, dpi) - y};
 }
 
-const Control* findControl(const Form& form, std::string_view designName) {
+const Control* findControl(const Form& form, std::string_view designName, int element) {
     for (const Control* control : form.controls)
-        if (control->designName == designName) return control;
+        if (control->designName == designName && control->element == element) return control;
     return nullptr;
 }
 

@@ -80,6 +80,9 @@ struct Control {
     // find the control by it. Unique within its window.
     std::string_view designName;
     ControlKind kind = ControlKind::Label;
+    // Controls of one design name form an array, told apart by their element number; -1 for a
+    // control of a name of its own.
+    int element = -1;
     TwipRect rect;
     std::string_view caption = {};
     // The design name of the frame the control stands in; empty for the window itself.
@@ -96,6 +99,9 @@ struct Control {
     // box named by a label beside it).
     std::string_view accessibleName = {};
     std::string_view accessibleDescription = {};
+    // The design name of the label that names this box for a screen reader and whose access key
+    // focuses it.
+    std::string_view label = {};
     // The control's place in the Tab order, from 0; -1 for a control Tab passes by.
     int tabIndex = -1;
     bool visible = true;
@@ -112,7 +118,7 @@ struct Form {
     std::span<const Control* const> controls;
 };
 
-// The control of that design name, or none.
-const Control* findControl(const Form& form, std::string_view designName);
+// The control of that design name (and element, in a control array), or none.
+const Control* findControl(const Form& form, std::string_view designName, int element = -1);
 
 }  // namespace qirvel::forms

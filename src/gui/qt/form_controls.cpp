@@ -39,6 +39,7 @@ void setupWindow(QWidget* window, const forms::Form& form) {
 
 void describe(QWidget* widget, const forms::Control& control) {
     widget->setObjectName(designText(control.designName));
+    if (control.element >= 0) widget->setProperty("element", control.element);
     if (!control.tooltip.empty()) widget->setToolTip(designText(control.tooltip));
     if (!control.accessibleName.empty()) widget->setAccessibleName(designText(control.accessibleName));
     if (!control.accessibleDescription.empty())
@@ -95,12 +96,18 @@ void setFocusOrder(QWidget* window, const forms::Form& form) {
         if (control->tabIndex >= 0) order.push_back(control);
     std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) { return a->tabIndex < b->tabIndex; });
     QWidget* previous = nullptr;
+    const auto append = [&previous](QWidget* next) {
+        if (previous) QWidget::setTabOrder(previous, next);
+        previous = next;
+    };
     for (const forms::Control* control : order) {
         QWidget* next = controlOf(window, *control);
         Q_ASSERT_X(next, "setFocusOrder", control->designName.data());
         if (!next) continue;
-        if (previous) QWidget::setTabOrder(previous, next);
-        previous = next;
+        append(next);
+        if (control->kind == forms::ControlKind::PasswordBox)
+            if (QWidget* reveal = window->findChild<QWidget*>(designText(control->designName) + QStringLiteral("Reveal")))
+                append(reveal);
     }
 }
 

@@ -4,7 +4,9 @@
 // place; the windows add only their behaviour.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <string_view>
@@ -37,10 +39,16 @@ PictureButton* makePictureButton(QWidget* parent, const forms::Control& control)
 // Tab goes through the window's controls in the order of their places in the description.
 void setFocusOrder(QWidget* window, const forms::Form& form);
 
-// The window's control of that description (tests find controls this way too).
+// The window's control of that description (tests find controls this way too); a control of
+// an array is told by its element number.
 template <class Widget = QWidget>
 Widget* controlOf(const QWidget* window, const forms::Control& control) {
-    return window->findChild<Widget*>(designText(control.designName));
+    const QList<Widget*> named = window->findChildren<Widget*>(designText(control.designName));
+    for (Widget* widget : named) {
+        const QVariant element = widget->property("element");
+        if (control.element < 0 || (element.isValid() && element.toInt() == control.element)) return widget;
+    }
+    return nullptr;
 }
 
 }  // namespace qirvel
