@@ -318,10 +318,18 @@ void FormWindow::placeAt(int dpi) {
     dpi_ = dpi;
     makeFonts();
     const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(window_, GWL_STYLE));
-    const RECT outer = outerRect(forms::twipsToPixels(form_.width, dpi_), forms::twipsToPixels(form_.height, dpi_),
-                                 style, dpi_);
+    const int width = forms::twipsToPixels(form_.width, dpi_);
+    const int height = forms::twipsToPixels(form_.height, dpi_);
+    const RECT outer = outerRect(width, height, style, dpi_);
     ::SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The frame the system draws may differ from what it computes for the style (a window
+    // manager's own, under wine): the client area is what the description fixes.
+    RECT client;
+    ::GetClientRect(window_, &client);
+    if (client.right != width || client.bottom != height)
+        ::SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left + width - client.right,
+                       outer.bottom - outer.top + height - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     placeControls();
     ::InvalidateRect(window_, nullptr, TRUE);
 }
