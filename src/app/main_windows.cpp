@@ -62,6 +62,15 @@ private:
     std::string path_;
 };
 
+// The program has no console of its own (it is a windowed one): a silent run started from a
+// console writes its notes there, unless its output already goes somewhere.
+void attachStartingConsole() {
+    const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+    if (error != nullptr && error != INVALID_HANDLE_VALUE) return;
+    if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    std::freopen("CONOUT$", "w", stderr);
+}
+
 // True when every token read before "exit" runs without a window.
 bool silentRun(std::string_view argumentText) {
     for (const auto& token : splitCommandLine(argumentText)) {
@@ -74,6 +83,7 @@ bool silentRun(std::string_view argumentText) {
 }  // namespace
 
 int main() {
+    attachStartingConsole();
     const std::string commandLine = argumentTextOf(::GetCommandLineW());
     if (findMonitorToken(commandLine)) {
         note("recording the line history is not there yet in this Windows edition");
