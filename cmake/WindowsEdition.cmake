@@ -50,6 +50,25 @@ foreach(picture IN LISTS qirvel_pictures)
     DEPENDS "${svg}" VERBATIM)
   list(APPEND qirvel_icons "${qirvel_resource_dir}/${picture}.ico")
 endforeach()
+# The main window's logo fills its button: the artwork's own size at the design's DPI, and at
+# 125, 150 and 200 per cent.
+set(logo_pngs)
+set(logo_commands)
+foreach(size 103x59 129x74 155x89 206x118)
+  string(REPLACE "x" ";" sides "${size}")
+  list(GET sides 0 logo_width)
+  list(GET sides 1 logo_height)
+  set(png "${qirvel_resource_dir}/zte_logo/${size}.png")
+  list(APPEND logo_pngs -r "${png}")
+  list(APPEND logo_commands COMMAND "${QIRVEL_RSVG_CONVERT}" -w ${logo_width} -h ${logo_height} -o "${png}"
+       "${PROJECT_SOURCE_DIR}/src/gui/qt/resources/zte_logo.svg")
+endforeach()
+add_custom_command(OUTPUT "${qirvel_resource_dir}/zte_logo.ico"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${qirvel_resource_dir}/zte_logo"
+  ${logo_commands}
+  COMMAND "${QIRVEL_ICOTOOL}" -c -o "${qirvel_resource_dir}/zte_logo.ico" ${logo_pngs}
+  DEPENDS "${PROJECT_SOURCE_DIR}/src/gui/qt/resources/zte_logo.svg" VERBATIM)
+list(APPEND qirvel_icons "${qirvel_resource_dir}/zte_logo.ico")
 # The program's icon from the sizes the desktop icons were rendered in; the largest stays PNG.
 set(program_pngs)
 foreach(size 16 32 48 64 128)
@@ -80,6 +99,7 @@ qirvel_layer(qirvel_gui_win32
           src/gui/win32/guarded_operation.cpp src/gui/win32/interface_dialog.cpp
           src/gui/win32/model_selection_window.cpp src/gui/win32/win32_toolkit.cpp
           src/gui/win32/window_thread_wait.cpp
+          src/gui/win32/main_window.cpp src/gui/win32/progress_window.cpp src/gui/win32/diagnostics_window.cpp
   SEES gui/win32 forms app recorder history modem dialup base platform adapters/background
   LINKS qirvel_app qirvel_forms qirvel_background comctl32 user32 gdi32)
 # The wide forms of the system's names (IDC_ARROW and the like) for the wide functions.

@@ -17,6 +17,7 @@
 #include "base/settings_file.h"
 #include "base/views.h"
 #include "gui/win32/form_window.h"
+#include "gui/win32/main_window.h"
 #include "gui/win32/model_selection_window.h"
 #include "gui/win32/win32_toolkit.h"
 #include "gui/win32/window_thread_wait.h"
@@ -45,21 +46,6 @@ public:
     PutConnectionResult putPppoeConnection(const PppoeConnection&) override {
         return {PutConnectionResult::Outcome::Absent, {}};
     }
-};
-
-// Until the main window stands in this edition, Next keeps the model chosen in the settings
-// file and the run ends with the selection window.
-class SettingsKeeper : public MainWindowHost {
-public:
-    SettingsKeeper(const AppState& state, std::string settingsPath) : state_(state), path_(std::move(settingsPath)) {}
-    void openFor(const std::string&) override {
-        if (!saveSettings(path_, state_, {state_.pppLogin, state_.pppPassword, state_.mode, state_.wifiKey}))
-            note("the settings file " + path_ + " could not be written");
-    }
-
-private:
-    const AppState& state_;
-    std::string path_;
 };
 
 // The program has no console of its own (it is a windowed one): a silent run started from a
@@ -119,7 +105,8 @@ int main() {
     AppContext context{state, profile, tables, http, toolkit, clock, system.processes, system.folder, system.phonebook,
                        networkManager};
 
-    SettingsKeeper mainWindow(state, settingsPath);
+    // Next opens the main window; a later "dev" prepares that same window for its model.
+    MainWindowPlace mainWindow(context, settingsPath);
     // Lives for the whole run: the command line drives it after Next has closed it.
     ModelSelectionWindow selection(context, mainWindow);
     selection.show();

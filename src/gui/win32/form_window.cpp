@@ -22,6 +22,8 @@ constexpr int kFirstNameLabelId = 5000;
 // The designs' interface font, in hundredths of a point, and the size its pictures keep.
 constexpr int kBasePoints100 = 825;
 constexpr int kBoldPoints100 = 975;
+constexpr int kSans12Points100 = 1200;
+constexpr int kSansBold18Points100 = 1800;
 constexpr int kLargestIcon = 28;
 constexpr int kPictureMargin = 4;
 constexpr wchar_t kRevealText[] = L"Показать пароль";
@@ -141,7 +143,7 @@ FormWindow::~FormWindow() {
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     ::DestroyWindow(window_);
     for (const auto& [name, icon] : icons_) ::DestroyIcon(icon);
-    for (HFONT font : {baseFont_, boldFont_})
+    for (HFONT font : {baseFont_, boldFont_, sans12Font_, sansBold18Font_})
         if (font != nullptr) ::DeleteObject(font);
     ::DeleteObject(greyBrush_);
 }
@@ -193,6 +195,17 @@ void FormWindow::createControls() {
         built_.push_back(built);
         previous = control;
     }
+    // A frame described as disabled holds its controls disabled, as a container would.
+    for (const forms::Control* control : form_.controls)
+        if (control->kind == forms::ControlKind::Frame && !control->enabled) setFrameEnabled(*control, false);
+}
+
+void FormWindow::setFrameEnabled(const forms::Control& frame, bool on) {
+    for (const Built& built : built_) {
+        if (built.control != &frame && built.control->frame != frame.designName) continue;
+        ::EnableWindow(built.handle, on ? TRUE : FALSE);
+        if (built.reveal != nullptr) ::EnableWindow(built.reveal, on ? TRUE : FALSE);
+    }
 }
 
 HWND FormWindow::createControl(const forms::Control& control, int id) {
@@ -233,7 +246,7 @@ HWND FormWindow::createControl(const forms::Control& control, int id) {
             break;
         case ControlKind::CheckBox:
             windowClass = L"BUTTON";
-            style |= BS_AUTOCHECKBOX;
+            style |= BS_AUTOCHECKBOX | (control.captionLeft ? BS_LEFTTEXT | BS_RIGHT : 0);
             break;
         case ControlKind::OptionButton: {
             windowClass = L"BUTTON";
@@ -262,6 +275,9 @@ HWND FormWindow::createControl(const forms::Control& control, int id) {
         case ControlKind::Line:
             style |= SS_ETCHEDHORZ;
             break;
+        case ControlKind::Shape:
+            style |= SS_BLACKFRAME;
+            break;
         case ControlKind::ProgressBar:
             windowClass = PROGRESS_CLASSW;
             text = {};
@@ -280,11 +296,17 @@ HWND FormWindow::createControl(const forms::Control& control, int id) {
     const HWND handle = ::CreateWindowExW(extended, windowClass, toUtf16(text).c_str(), style, 0, 0, 0, 0, window_,
                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), programInstance(), nullptr);
     if (control.maxLength > 0) ::SendMessageW(handle, EM_LIMITTEXT, static_cast<WPARAM>(control.maxLength), 0);
+    // A list of fixed entries starts on its first; the window selects another where it must.
+    if (control.kind == ControlKind::DropDownList && !control.items.empty()) {
+        for (const std::string_view item : control.items)
+            ::SendMessageW(handle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toUtf16(item).c_str()));
+        ::SendMessageW(handle, CB_SETCURSEL, 0, 0);
+    }
     return handle;
 }
 
 void FormWindow::makeFonts() {
-    for (HFONT font : {baseFont_, boldFont_})
+    for (HFONT font : {baseFont_, boldFont_, sans12Font_, sansBold18Font_})
         if (font != nullptr) ::DeleteObject(font);
     // The narrow face the designs were measured with; the system stands in for it where absent.
     const auto make = [&](int points100, int weight) {
@@ -294,10 +316,24 @@ void FormWindow::makeFonts() {
     };
     baseFont_ = make(kBasePoints100, FW_NORMAL);
     boldFont_ = make(kBoldPoints100, FW_BOLD);
+    // The progress window's large lettering: its design face, which carries Cyrillic.
+    const auto sans = [&](int points100, int weight) {
+        return ::CreateFontW(-::MulDiv(points100, dpi_, 7200), 0, 0, 0, weight, FALSE, FALSE, FALSE, RUSSIAN_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                             L"MS Sans Serif");
+    };
+    sans12Font_ = sans(kSans12Points100, FW_NORMAL);
+    sansBold18Font_ = sans(kSansBold18Points100, FW_BOLD);
 }
 
 HFONT FormWindow::fontOf(const forms::Control& control) const {
-    return control.font == forms::FontStyle::Bold975 ? boldFont_ : baseFont_;
+    switch (control.font) {
+        case forms::FontStyle::Bold975: return boldFont_;
+        case forms::FontStyle::Sans12: return sans12Font_;
+        case forms::FontStyle::SansBold18: return sansBold18Font_;
+        case forms::FontStyle::Base: break;
+    }
+    return baseFont_;
 }
 
 // A control in a frame stands where the frame's corner is; the edges are rounded from twips of
@@ -353,7 +389,13 @@ void FormWindow::placeControls() {
             ::SelectObject(dc, old);
             ::ReleaseDC(built.handle, dc);
             const int width = measured.right - measured.left;
-            if (control.alignment != forms::Alignment::Left) rect.left -= width / 2;
+            if (control.centreX != 0) {
+                forms::Control line = control;
+                line.rect.left = control.centreX;
+                rect.left = pixelRect(line).left - width / 2;
+            } else if (control.alignment != forms::Alignment::Left) {
+                rect.left -= width / 2;
+            }
             rect.right = rect.left + width;
             rect.bottom = rect.top + (measured.bottom - measured.top);
         }
@@ -653,10 +695,22 @@ void FormWindow::drawPictureButton(const DRAWITEMSTRUCT& item) {
         return;
     }
     if (control.kind == forms::ControlKind::PictureKey) {
+        // A key is its picture: the artwork fills the control, in its own proportions.
         ::FillRect(dc, &rect, backgroundBrush());
-    } else {
-        ::DrawFrameControl(dc, &rect, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+        const int width = rect.right - rect.left;
+        const int height = rect.bottom - rect.top;
+        const std::string key = std::string(control.icon) + "@" + std::to_string(width) + "x" + std::to_string(height);
+        auto found = icons_.find(key);
+        if (found == icons_.end())
+            found = icons_.emplace(key, static_cast<HICON>(::LoadImageW(programInstance(), resourceName(control.icon).c_str(),
+                                                                       IMAGE_ICON, width, height, LR_DEFAULTCOLOR)))
+                        .first;
+        if (found->second != nullptr)
+            ::DrawIconEx(dc, rect.left, rect.top, found->second, width, height, 0, nullptr, DI_NORMAL);
+        if ((item.itemState & ODS_FOCUS) != 0) ::DrawFocusRect(dc, &rect);
+        return;
     }
+    ::DrawFrameControl(dc, &rect, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
     const int shift = pressed ? 1 : 0;
     const int margin = ::MulDiv(kPictureMargin, dpi_, forms::kDesignDpi);
     RECT inner{rect.left + margin + shift, rect.top + margin + shift, rect.right - margin + shift,

@@ -43,6 +43,8 @@ public:
 
     std::string text(const forms::Control& control) const;
     void setText(const forms::Control& control, const std::string& text);
+    // Enables or disables a frame with every control that stands in it.
+    void setFrameEnabled(const forms::Control& frame, bool on);
     bool checked(const forms::Control& control) const;
     void setChecked(const forms::Control& control, bool on);
 
@@ -107,6 +109,8 @@ private:
     int dpi_ = forms::kDesignDpi;
     HFONT baseFont_ = nullptr;
     HFONT boldFont_ = nullptr;
+    HFONT sans12Font_ = nullptr;
+    HFONT sansBold18Font_ = nullptr;
     HBRUSH greyBrush_ = nullptr;
     bool open_ = false;
     std::vector<Built> built_;
