@@ -11,22 +11,31 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "adapters/background/off_thread_transport.h"
 #include "fakes.h"
+#include "win32_windows.h"
+#include "forms/diagnostics_form.h"
 #include "forms/expert_settings_form.h"
 #include "forms/input_box_form.h"
 #include "forms/interface_dialog_form.h"
+#include "forms/main_window_form.h"
 #include "forms/model_selection_form.h"
+#include "forms/progress_form.h"
+#include "gui/win32/diagnostics_window.h"
 #include "gui/win32/expert_settings_dialog.h"
 #include "gui/win32/form_window.h"
 #include "gui/win32/guarded_operation.h"
 #include "gui/win32/interface_dialog.h"
+#include "gui/win32/main_window.h"
 #include "gui/win32/model_selection_window.h"
+#include "gui/win32/progress_window.h"
 #include "gui/win32/win32_toolkit.h"
 #include "gui/win32/window_thread_wait.h"
 #include "base/operation_guard.h"
+#include "modem/model_traits.h"
 #include "modem/modem_choice.h"
 #include "platform/windows_system.h"
 
@@ -38,68 +47,27 @@ using forms::ControlKind;
 
 constexpr auto kPatience = 10s;
 
-std::string windowText(HWND window) {
-    const int length = ::GetWindowTextLengthW(window);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    ::GetWindowTextW(window, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    return toUtf8(text);
-}
-
-RECT clientRectOf(HWND control) {
-    RECT rect;
-    ::GetWindowRect(control, &rect);
-    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
-
-// Runs the action from inside whatever modal loop the window thread turns next, once a window
-// of this thread's with that title shows: modal dialogs and boxes do not return to the test.
-class WhenShown {
-public:
-    WhenShown(std::string title, std::function<void(HWND)> act) : title_(std::move(title)), act_(std::move(act)) {
-        current() = this;
-        timer_ = ::SetTimer(nullptr, 0, 10, &WhenShown::tick);
-    }
-    ~WhenShown() {
-        ::KillTimer(nullptr, timer_);
-        current() = nullptr;
-    }
-    bool acted() const { return acted_; }
-
-private:
-    static WhenShown*& current() {
-        static WhenShown* pending = nullptr;
-        return pending;
-    }
-    static BOOL CALLBACK visit(HWND window, LPARAM self) {
-        auto* when = reinterpret_cast<WhenShown*>(self);
-        if (::IsWindowVisible(window) && windowText(window) == when->title_) when->found_ = window;
-        return TRUE;
-    }
-    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
-        WhenShown* when = current();
-        if (when == nullptr || when->acted_) return;
-        when->found_ = nullptr;
-        ::EnumThreadWindows(::GetCurrentThreadId(), &WhenShown::visit, reinterpret_cast<LPARAM>(when));
-        if (when->found_ == nullptr) return;
-        when->acted_ = true;
-        when->act_(when->found_);
-    }
-
-    std::string title_;
-    std::function<void(HWND)> act_;
-    UINT_PTR timer_ = 0;
-    HWND found_ = nullptr;
-    bool acted_ = false;
-};
-
 // ---- each window built from its description ------------------------------------------------
 
 struct FormCase {
     const char* name;
     const forms::Form* form;
+    // The window class that builds it; a bare window of the description when none.
+    std::function<std::unique_ptr<FormWindow>()> make = {};
+    // Controls whose text the window fills in at load, in place of the described caption.
+    std::vector<const forms::Control*> filledAtLoad = {};
 };
+
+std::unique_ptr<FormWindow> windowOf(const FormCase& c) {
+    if (c.make) return c.make();
+    return std::make_unique<FormWindow>(*c.form, nullptr, WindowFrame::Dialog);
+}
+
+// The context the window classes of the cases run in: their handlers are not driven here.
+AppContext& idleContext() {
+    static TestContext test;
+    return test.context;
+}
 
 void PrintTo(const FormCase& c, std::ostream* out) { *out << c.name; }
 
@@ -139,8 +107,15 @@ protected:
             if (control->rect.width == 0) {
                 // Sized to its text: it stands where described, or centred on that line.
                 EXPECT_EQ(actual.top, described.top);
-                if (control->alignment == forms::Alignment::Left) EXPECT_EQ(actual.left, described.left);
-                else EXPECT_LE(std::abs((actual.left + actual.right) / 2 - described.left), 1);
+                if (control->centreX != 0) {
+                    forms::Control line = *control;
+                    line.rect.left = control->centreX;
+                    EXPECT_LE(std::abs((actual.left + actual.right) / 2 - describedRect(form, line, dpi).left), 1);
+                } else if (control->alignment == forms::Alignment::Left) {
+                    EXPECT_EQ(actual.left, described.left);
+                } else {
+                    EXPECT_LE(std::abs((actual.left + actual.right) / 2 - described.left), 1);
+                }
                 EXPECT_GT(actual.right - actual.left, 0);
                 continue;
             }
@@ -153,7 +128,8 @@ protected:
 };
 
 TEST_P(BuiltForm, PlacesEveryControlAsDescribedAtTheDesignDpiAndAfterAMoveToA150PercentMonitor) {
-    FormWindow window(*GetParam().form, nullptr, WindowFrame::Dialog);
+    const auto built = windowOf(GetParam());
+    FormWindow& window = *built;
     window.placeAt(forms::kDesignDpi);
     expectPlaces(window, forms::kDesignDpi);
 
@@ -165,7 +141,9 @@ TEST_P(BuiltForm, PlacesEveryControlAsDescribedAtTheDesignDpiAndAfterAMoveToA150
 
 TEST_P(BuiltForm, CarriesTheCaptionsLimitsAndTooltipsOfTheDescription) {
     const forms::Form& form = *GetParam().form;
-    FormWindow window(form, nullptr, WindowFrame::Dialog);
+    const auto built = windowOf(GetParam());
+    FormWindow& window = *built;
+    const auto& filled = GetParam().filledAtLoad;
     if (!form.title.empty()) EXPECT_EQ(windowText(window.handle()), form.title);
     int tooltips = 0;
     for (const forms::Control* control : form.controls) {
@@ -175,7 +153,8 @@ TEST_P(BuiltForm, CarriesTheCaptionsLimitsAndTooltipsOfTheDescription) {
                              control->kind == ControlKind::PictureToggle;
         // A picture without lettering carries its accessible name, drawn nowhere.
         if (picture && control->caption.empty()) EXPECT_EQ(windowText(handle), control->accessibleName);
-        else if (!control->caption.empty()) EXPECT_EQ(windowText(handle), control->caption);
+        else if (!control->caption.empty() && std::find(filled.begin(), filled.end(), control) == filled.end())
+            EXPECT_EQ(windowText(handle), control->caption);
         if (control->maxLength > 0)
             EXPECT_EQ(::SendMessageW(handle, EM_GETLIMITTEXT, 0, 0), control->maxLength);
         if (!control->tooltip.empty()) ++tooltips;
@@ -203,15 +182,22 @@ TEST_P(BuiltForm, CarriesTheCaptionsLimitsAndTooltipsOfTheDescription) {
 
 TEST_P(BuiltForm, TabWalksTheDescribedOrderAndEachBoxIsNamedByTheLabelBeforeIt) {
     const forms::Form& form = *GetParam().form;
-    FormWindow window(form, nullptr, WindowFrame::Dialog);
+    const auto built = windowOf(GetParam());
+    FormWindow& window = *built;
     std::vector<const forms::Control*> stops;
     for (const forms::Control* control : form.controls)
         if (control->tabIndex >= 0) stops.push_back(control);
     std::sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->tabIndex < b->tabIndex; });
+    // Tab passes by what is hidden or disabled for now (a frame of a model without Wi-Fi).
+    const auto reachable = [](HWND control) {
+        const auto style = ::GetWindowLongPtrW(control, GWL_STYLE);
+        return (style & WS_VISIBLE) != 0 && (style & WS_DISABLED) == 0;
+    };
     std::vector<HWND> expected;
     for (const forms::Control* stop : stops) {
-        expected.push_back(window.control(*stop));
-        if (const HWND reveal = window.revealSwitch(*stop)) expected.push_back(reveal);
+        if (reachable(window.control(*stop))) expected.push_back(window.control(*stop));
+        if (const HWND reveal = window.revealSwitch(*stop); reveal != nullptr && reachable(reveal))
+            expected.push_back(reveal);
     }
     std::vector<HWND> walked;
     HWND stop = ::GetNextDlgTabItem(window.handle(), nullptr, FALSE);
@@ -237,7 +223,30 @@ INSTANTIATE_TEST_SUITE_P(Forms, BuiltForm,
                          ::testing::Values(FormCase{"ModelSelection", &forms::model_selection::form},
                                            FormCase{"InterfaceDialog", &forms::interface_dialog::form},
                                            FormCase{"ExpertSettings", &forms::expert_settings::form},
-                                           FormCase{"InputBox", &forms::input_box::form}),
+                                           FormCase{"InputBox", &forms::input_box::form},
+                                           FormCase{"MainWindow", &forms::main_window::form,
+                                                    [] {
+                                                        return std::make_unique<MainWindow>(idleContext(),
+                                                                                            std::string());
+                                                    },
+                                                    {&forms::main_window::modelLabel}},
+                                           FormCase{"MainWindowForAWifiModelInRouterMode", &forms::main_window::form,
+                                                    [] {
+                                                        idleContext().state.mode = ConnectionMode::Router;
+                                                        auto window = std::make_unique<MainWindow>(idleContext(),
+                                                                                                   std::string());
+                                                        idleContext().state.mode = ConnectionMode::Bridge;
+                                                        window->prepareFor(traitsOf("ZXDSL 531BII"));
+                                                        return window;
+                                                    },
+                                                    {&forms::main_window::modelLabel}},
+                                           FormCase{"Progress", &forms::progress::form,
+                                                    [] { return std::make_unique<ProgressWindow>(nullptr); }},
+                                           FormCase{"Diagnostics", &forms::diagnostics::form,
+                                                    [] {
+                                                        return std::make_unique<DiagnosticsWindow>(idleContext(),
+                                                                                                   nullptr);
+                                                    }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the model selection window -------------------------------------------------------------
