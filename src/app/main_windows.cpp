@@ -47,12 +47,15 @@ public:
     }
 };
 
-// Until the main window stands in this edition, Next keeps the model chosen in the settings
-// file and the run ends with the selection window.
+// Until the main window stands in this edition, the run ends with the selection window, and
+// the model chosen is kept as the main window keeps it when it closes: not when "exit" ends
+// the run.
 class SettingsKeeper : public MainWindowHost {
 public:
     SettingsKeeper(const AppState& state, std::string settingsPath) : state_(state), path_(std::move(settingsPath)) {}
-    void openFor(const std::string&) override {
+    void openFor(const std::string&) override { chosen_ = true; }
+    void runEnded() {
+        if (!chosen_) return;
         if (!saveSettings(path_, state_, {state_.pppLogin, state_.pppPassword, state_.mode, state_.wifiKey}))
             note("the settings file " + path_ + " could not be written");
     }
@@ -60,6 +63,7 @@ public:
 private:
     const AppState& state_;
     std::string path_;
+    bool chosen_ = false;
 };
 
 // The program has no console of its own (it is a windowed one): a silent run started from a
@@ -125,5 +129,6 @@ int main() {
     selection.show();
     executeCommandLine(commandLine, ModemLink(state, http), toolkit, selection, note);
     FormWindow::runMessages([] { return FormWindow::openWindows() == 0; });
+    mainWindow.runEnded();
     return 0;
 }
