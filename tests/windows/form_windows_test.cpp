@@ -139,15 +139,20 @@ protected:
             if (control->rect.width == 0) {
                 // Sized to its text: it stands where described, or centred on that line.
                 EXPECT_EQ(actual.top, described.top);
-                if (control->alignment == forms::Alignment::Left) EXPECT_EQ(actual.left, described.left);
-                else EXPECT_LE(std::abs((actual.left + actual.right) / 2 - described.left), 1);
+                if (control->alignment == forms::Alignment::Left) {
+                    EXPECT_EQ(actual.left, described.left);
+                } else {
+                    EXPECT_LE(std::abs((actual.left + actual.right) / 2 - described.left), 1);
+                }
                 EXPECT_GT(actual.right - actual.left, 0);
                 continue;
             }
             EXPECT_EQ(actual.left, described.left);
             EXPECT_EQ(actual.top, described.top);
             EXPECT_EQ(actual.right, described.right);
-            if (control->kind != ControlKind::DropDownList) EXPECT_EQ(actual.bottom, described.bottom);
+            if (control->kind != ControlKind::DropDownList) {
+                EXPECT_EQ(actual.bottom, described.bottom);
+            }
         }
     }
 };
@@ -166,7 +171,9 @@ TEST_P(BuiltForm, PlacesEveryControlAsDescribedAtTheDesignDpiAndAfterAMoveToA150
 TEST_P(BuiltForm, CarriesTheCaptionsLimitsAndTooltipsOfTheDescription) {
     const forms::Form& form = *GetParam().form;
     FormWindow window(form, nullptr, WindowFrame::Dialog);
-    if (!form.title.empty()) EXPECT_EQ(windowText(window.handle()), form.title);
+    if (!form.title.empty()) {
+        EXPECT_EQ(windowText(window.handle()), form.title);
+    }
     int tooltips = 0;
     for (const forms::Control* control : form.controls) {
         SCOPED_TRACE(control->designName);
@@ -174,10 +181,14 @@ TEST_P(BuiltForm, CarriesTheCaptionsLimitsAndTooltipsOfTheDescription) {
         const bool picture = control->kind == ControlKind::PictureButton || control->kind == ControlKind::PictureKey ||
                              control->kind == ControlKind::PictureToggle;
         // A picture without lettering carries its accessible name, drawn nowhere.
-        if (picture && control->caption.empty()) EXPECT_EQ(windowText(handle), control->accessibleName);
-        else if (!control->caption.empty()) EXPECT_EQ(windowText(handle), control->caption);
-        if (control->maxLength > 0)
+        if (picture && control->caption.empty()) {
+            EXPECT_EQ(windowText(handle), control->accessibleName);
+        } else if (!control->caption.empty()) {
+            EXPECT_EQ(windowText(handle), control->caption);
+        }
+        if (control->maxLength > 0) {
             EXPECT_EQ(::SendMessageW(handle, EM_GETLIMITTEXT, 0, 0), control->maxLength);
+        }
         if (!control->tooltip.empty()) ++tooltips;
         if (control->kind == ControlKind::PasswordBox) {
             ++tooltips;
@@ -310,7 +321,9 @@ TEST_F(ModelSelection, NextEnterAndADoubleClickOpenTheMainWindowForTheModelSelec
         c.act(*this);
         EXPECT_EQ(mainWindow.opened, c.opened);
         EXPECT_FALSE(window.isOpen());
-        if (!c.opened.empty()) EXPECT_EQ(test.state.model, c.opened.front());
+        if (!c.opened.empty()) {
+            EXPECT_EQ(test.state.model, c.opened.front());
+        }
     }
 }
 
