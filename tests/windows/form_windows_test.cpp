@@ -474,9 +474,19 @@ TEST(Win32ToolkitTest, QuestionsHaveYesFirstAndDefaultAndOpenOverTheWindowOfTheO
 
 // ---- input while a request waits ---------------------------------------------------------------
 
-// Keys typed while the modem is waited for stay queued and all reach the box once the request
-// has ended, while the window's timers go on ticking meanwhile.
-TEST(InputWhileWaiting, TypedCharactersWaitForTheRequestAndNoneIsLost) {
+struct WaitCase {
+    const char* name;
+    bool reading;  // a reading the program takes on its own, or the user's operation
+};
+
+void PrintTo(const WaitCase& c, std::ostream* out) { *out << c.name; }
+
+class InputWhileWaiting : public ::testing::TestWithParam<WaitCase> {};
+
+// Keys typed while the modem is waited for: the user's own operation leaves them queued until
+// its request has ended, a reading lets them through at once; none is lost either way, and the
+// window's timers go on ticking meanwhile.
+TEST_P(InputWhileWaiting, TypedCharactersAreHeldOrTakenAndNoneIsLost) {
     namespace form = forms::expert_settings;
     ExpertSettingsDialog window(ExpertSettings{}, nullptr);
     window.show();
@@ -492,7 +502,6 @@ TEST(InputWhileWaiting, TypedCharactersWaitForTheRequestAndNoneIsLost) {
     const std::wstring typed = L"Ёж 1.2";
     FakeTransport modem;
     modem.answer("/info.html", "ok");
-    std::string duringRequest;
     std::atomic<bool> keysSent{false};
     modem.onSend = [&](const HttpCall&) {
         std::vector<INPUT> keys;
@@ -507,28 +516,53 @@ TEST(InputWhileWaiting, TypedCharactersWaitForTheRequestAndNoneIsLost) {
         }
         ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
         keysSent = true;
-        // The window thread goes on with its timers while this request waits.
         const int before = ticks;
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (ticks < before + 3 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        const auto boxHoldsAll = [&] {
+            // Sent to the window thread, which answers what it is sent while it waits.
+            wchar_t text[64] = {};
+            ::GetWindowTextW(box, text, 64);
+            return typed == text;
+        };
+        while (std::chrono::steady_clock::now() < deadline &&
+               (ticks < before + 3 || (GetParam().reading && !boxHoldsAll())))
+            std::this_thread::yield();
     };
     Win32WindowThread windowThread;
     OffThreadTransport http(modem, WaitLimits{1s, 1s, 5s, 100ms}, windowThread);
     OperationGuard guard;
-    runGuarded(guard, window.handle(), {}, [&] {
+    std::string duringRequest;
+    std::vector<std::string> done;
+    const auto request = [&] {
         HttpCall call;
         call.verb = "GET";
         call.path = "/info.html";
         http.send(call);
         duringRequest = window.text(form::hostBox);
-    });
+    };
+    if (GetParam().reading) {
+        EXPECT_FALSE(deferBehindReading(guard, window.handle(), [&] { done.push_back("too early"); }));
+        EXPECT_TRUE(runReading(guard, window.handle(), [&] {
+            EXPECT_TRUE(deferBehindReading(guard, window.handle(), [&] { done.push_back("after the reading"); }));
+            EXPECT_FALSE(runGuarded(guard, window.handle(), {}, [&] { done.push_back("over the reading"); }));
+            request();
+            EXPECT_TRUE(done.empty());
+        }));
+        EXPECT_EQ(done, std::vector<std::string>{"after the reading"});
+    } else {
+        EXPECT_TRUE(runGuarded(guard, window.handle(), {}, request));
+    }
     ::KillTimer(nullptr, ticking);
     EXPECT_TRUE(keysSent);
     EXPECT_GE(ticks.load(), 3);
-    EXPECT_EQ(duringRequest, "");
+    EXPECT_EQ(duringRequest, GetParam().reading ? toUtf8(typed) : "");
     FormWindow::runPendingMessages();
     EXPECT_EQ(window.text(form::hostBox), toUtf8(typed));
 }
+
+INSTANTIATE_TEST_SUITE_P(Operations, InputWhileWaiting,
+                         ::testing::Values(WaitCase{"UsersOperation", false}, WaitCase{"Reading", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qirvel::testing

@@ -66,4 +66,24 @@ bool runGuarded(OperationGuard& guard, HWND window, const std::vector<HWND>& con
     return true;
 }
 
+bool runReading(OperationGuard& guard, HWND window, const std::function<void()>& reading) {
+    {
+        const auto hold = guard.tryHold(OperationGuard::Holder::Reading);
+        if (!hold) return false;
+        const BoxOwner owner(window);
+        const ModemOperation modemOperation(WhileWaiting::TakeInput);
+        reading();
+    }
+    for (const std::function<void()>& action : guard.takeKept()) action();
+    return true;
+}
+
+bool deferBehindReading(OperationGuard& guard, HWND window, std::function<void()> action) {
+    if (!guard.heldByReading()) return false;
+    guard.keep([window, action = std::move(action)] {
+        if (::IsWindow(window) && ::IsWindowVisible(window)) action();
+    });
+    return true;
+}
+
 }  // namespace qirvel
