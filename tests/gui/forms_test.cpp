@@ -103,6 +103,9 @@ const DescribedWindow kDescribedWindows[] = {
      }},
 };
 
+// Failures name the window, not the bytes of its case.
+void PrintTo(const DescribedWindow& window, std::ostream* out) { *out << window.name; }
+
 class WindowDescriptionTest : public ::testing::TestWithParam<DescribedWindow> {
 protected:
     ~WindowDescriptionTest() override { deleteProgramWindows(); }
