@@ -76,12 +76,38 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "QIRVEL ${QIRVEL_VERSION
 VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "2026 ${PUBLISHER}, GPL-3.0-or-later"
 
+; MultiUser refuses /AllUsers to an account that is not an administrator with a message box,
+; which a silent run would wait on for ever: a silent run ends at once instead, with
+; ERROR_ACCESS_DENIED (5) as its exit status.
+!macro QUIT_SILENT_ALLUSERS_WITHOUT_ADMINISTRATOR
+  ${If} ${Silent}
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "/AllUsers" $1
+    ${IfNot} ${Errors}
+      UserInfo::GetAccountType
+      Pop $1
+      ${If} $1 != "Admin"
+      ${AndIf} $1 != "Power"
+        SetErrorLevel 5
+        Quit
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+!macroend
+
 Function .onInit
+  !insertmacro QUIT_SILENT_ALLUSERS_WITHOUT_ADMINISTRATOR
   !insertmacro MULTIUSER_INIT
 FunctionEnd
 
 Function un.onInit
+  !insertmacro QUIT_SILENT_ALLUSERS_WITHOUT_ADMINISTRATOR
+  ; MultiUser sets INSTDIR from the registry entry of the mode it picks, in the uninstaller too;
+  ; the files to remove are the ones beside the uninstaller.
+  StrCpy $2 $INSTDIR
   !insertmacro MULTIUSER_UNINIT
+  StrCpy $INSTDIR $2
   ; Started without /AllUsers or /CurrentUser (by hand, from the program's folder), the
   ; uninstaller removes the installation whose folder it stands in, not the one MultiUser would
   ; guess: with both installed, a guess would take the registry entry and Start-menu entry of one
