@@ -16,11 +16,30 @@ yardstick=$build/minimal_window.exe
 
 source "$root/scripts/wine-session.sh"
 
+# No window manager runs on the private display, and wine waits up to 2 s for one whenever a
+# managed window goes away: that wait, not the program, would be the figure. For this run the
+# two programs' windows are unmanaged, as they are under a virtual desktop.
+app_defaults='HKCU\Software\Wine\AppDefaults'
+measured=("$(basename "$program")" "$(basename "$yardstick")")
+unmanaged() {
+  local name
+  for name in "${measured[@]}"; do
+    if [[ $1 == on ]]; then
+      "$wine" reg add "$app_defaults\\$name\\X11 Driver" /v Managed /d N /f >/dev/null 2>&1
+    else
+      "$wine" reg delete "$app_defaults\\$name\\X11 Driver" /v Managed /f >/dev/null 2>&1 || true
+    fi
+  done
+}
+trap 'unmanaged off; wine_session_stop' EXIT
+unmanaged on
+
 # Microseconds from the start of wine to its end; a start that fails ends the script.
 start_time() {
   local begin end
   begin=$(date +%s%N)
-  "$wine" "$@" </dev/null >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
+  "$wine" "$@" </dev/null >"$wine_session_scratch/output" 2>&1 ||
+    { echo "failed ($?): $*" >&2; cat "$wine_session_scratch/output" >&2; exit 1; }
   end=$(date +%s%N)
   echo $(((end - begin) / 1000))
 }
