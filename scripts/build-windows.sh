@@ -122,5 +122,5 @@ x86_64-w64-mingw32-strip -o "$stage/qirvel.exe" "$build/qirvel.exe"
   sed 's/$/\r/' >"$stage/profile.ini.example"
 icon=()
 [[ -f $root/dist/windows/qirvel.ico ]] && icon=(-DQIRVEL_ICON="$root/dist/windows/qirvel.ico")
-makensis -V2 -DQIRVEL_STAGE="$stage" -DQIRVEL_OUT="$build" "${icon[@]}" "$root/dist/windows/installer.nsi"
+makensis -V2 -INPUTCHARSET UTF8 -DQIRVEL_STAGE="$stage" -DQIRVEL_OUT="$build" "${icon[@]}" "$root/dist/windows/installer.nsi"
 echo "Installer: $build/$(sed -n 's/^!define QIRVEL_SETUP_NAME "\(.*\)"$/\1/p' "$stage/version.nsh")"
