@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The setup in the test's wine prefix: silent installation for the user and for all users, what it leaves, the installed program's start, and the silent uninstallation as the program list runs it.
+// The setup in the test's wine prefix: silent installation, start and uninstallation, for the user and for all users.
 #include <windows.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "version.h"
@@ -51,6 +53,27 @@ long run(const std::wstring& commandLine) {
         ::TerminateProcess(process.hProcess, 1);
     ::CloseHandle(process.hProcess);
     return static_cast<long>(status);
+}
+
+// The description of a shortcut, as Explorer shows it beside the entry.
+std::wstring shortcutDescription(const fs::path& shortcut) {
+    std::wstring description;
+    const bool initialised = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    IShellLinkW* link = nullptr;
+    if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                     reinterpret_cast<void**>(&link)))) {
+        IPersistFile* file = nullptr;
+        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+            wchar_t text[INFOTIPSIZE] = {};
+            if (SUCCEEDED(file->Load(shortcut.c_str(), STGM_READ)) &&
+                SUCCEEDED(link->GetDescription(text, INFOTIPSIZE)))
+                description = text;
+            file->Release();
+        }
+        link->Release();
+    }
+    if (initialised) ::CoUninitialize();
+    return description;
 }
 
 std::wstring quoted(const fs::path& path) { return L"\"" + path.wstring() + L"\""; }
@@ -122,7 +145,7 @@ void removeInstallation(const Mode& mode) {
     ::RegDeleteTreeW(mode.root, kUninstallKey);
 }
 
-class Installer : public ::testing::TestWithParam<Mode> {
+class Installation : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(setupPath())) << "scripts/build-windows.sh makes " << setupPath().string();
@@ -138,6 +161,8 @@ protected:
         return command ? run(*command) : -1;
     }
 };
+
+class Installer : public Installation, public ::testing::WithParamInterface<Mode> {};
 
 TEST_P(Installer, InstallsStartsAndUninstallsSilently) {
     const Mode& mode = GetParam();
@@ -196,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Setup, Installer, ::testing::Values(kForTheUser, kForAl
 
 // Both installations side by side: each uninstaller removes its own and leaves the other,
 // whether the program list starts it with its mode or someone starts it by hand without one.
-TEST_F(Installer, UninstallingOneOfTwoInstallationsLeavesTheOther) {
+TEST_F(Installation, UninstallingOneOfTwoInstallationsLeavesTheOther) {
     ASSERT_EQ(install(kForTheUser), 0);
     ASSERT_EQ(install(kForAllUsers), 0);
     ASSERT_NE(kForTheUser.folder(), kForAllUsers.folder());
@@ -216,7 +241,7 @@ TEST_F(Installer, UninstallingOneOfTwoInstallationsLeavesTheOther) {
 }
 
 // What the user put into the program's folder outlives the uninstallation, and so does the folder.
-TEST_F(Installer, UninstallingKeepsTheUsersOwnFiles) {
+TEST_F(Installation, UninstallingKeepsTheUsersOwnFiles) {
     ASSERT_EQ(install(kForTheUser), 0);
     const fs::path own = kForTheUser.folder() / L"profile.ini";
     std::ofstream(own) << "dns_server=198.51.100.1\n";
@@ -225,6 +250,23 @@ TEST_F(Installer, UninstallingKeepsTheUsersOwnFiles) {
     EXPECT_TRUE(waitUntil([] { return !keyExists(HKEY_CURRENT_USER); }));
     EXPECT_TRUE(waitUntil([] { return !fs::exists(kForTheUser.folder() / L"qirvel.exe"); }));
     EXPECT_TRUE(fs::is_regular_file(own));
+}
+
+// The setup speaks the user's language: Russian where the user's locale is Russian, English
+// elsewhere, and its Start-menu entry keeps the text it chose. Wine takes the language from the
+// locale it starts in, so ctest runs this case once more under the Russian locale, naming the
+// language it expects in QIRVEL_SETUP_LANGUAGE.
+TEST_F(Installation, SpeaksTheUsersLanguage) {
+    const char* const expected = std::getenv("QIRVEL_SETUP_LANGUAGE");
+    const bool russian = expected != nullptr && std::string_view(expected) == "ru";
+    ASSERT_EQ(PRIMARYLANGID(::GetUserDefaultUILanguage()), russian ? LANG_RUSSIAN : LANG_ENGLISH);
+
+    ASSERT_EQ(install(kForTheUser), 0);
+    EXPECT_EQ(shortcutDescription(kForTheUser.startMenuEntry()),
+              russian ? L"\u041d\u0430\u0441\u0442\u0440\u043e\u0439\u043a\u0430 \u0438 "
+                        L"\u043d\u0430\u0431\u043b\u044e\u0434\u0435\u043d\u0438\u0435 "
+                        L"\u0437\u0430 ADSL-\u043c\u043e\u0434\u0435\u043c\u043e\u043c ZTE ZXDSL"
+                      : L"Sets up and watches the ZTE ZXDSL ADSL modem");
 }
 
 }  // namespace
