@@ -139,10 +139,12 @@ protected:
             if (control->rect.width == 0) {
                 // Sized to its text: it stands where described, or centred on that line.
                 EXPECT_EQ(actual.top, described.top);
-                if (control->alignment == forms::Alignment::Left) {
+                if (control->centreX == 0) {
                     EXPECT_EQ(actual.left, described.left);
                 } else {
-                    EXPECT_LE(std::abs((actual.left + actual.right) / 2 - described.left), 1);
+                    forms::TwipRect line{control->centreX, 0, 0, 0};
+                    if (const forms::Control* frame = forms::findControl(form, control->frame)) line.left += frame->rect.left;
+                    EXPECT_LE(std::abs((actual.left + actual.right) / 2 - forms::twipsToPixels(line.left, dpi)), 1);
                 }
                 EXPECT_GT(actual.right - actual.left, 0);
                 continue;
@@ -185,6 +187,13 @@ TEST_P(BuiltForm, CarriesTheCaptionsLimitsAndTooltipsOfTheDescription) {
             EXPECT_EQ(windowText(handle), control->accessibleName);
         } else if (!control->caption.empty()) {
             EXPECT_EQ(windowText(handle), control->caption);
+        }
+        const LONG_PTR style = ::GetWindowLongPtrW(handle, GWL_STYLE);
+        if (control->kind == ControlKind::PushButton) {
+            EXPECT_EQ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON, control->isDefault);
+        }
+        if (control->kind == ControlKind::OptionButton || control->kind == ControlKind::CheckBox) {
+            EXPECT_EQ((style & BS_LEFTTEXT) != 0, control->captionLeft);
         }
         if (control->maxLength > 0) {
             EXPECT_EQ(::SendMessageW(handle, EM_GETLIMITTEXT, 0, 0), control->maxLength);

@@ -141,8 +141,7 @@ FormWindow::~FormWindow() {
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     ::DestroyWindow(window_);
     for (const auto& [name, icon] : icons_) ::DestroyIcon(icon);
-    for (HFONT font : {baseFont_, boldFont_})
-        if (font != nullptr) ::DeleteObject(font);
+    for (const auto& [style, font] : fonts_) ::DeleteObject(font);
     ::DeleteObject(greyBrush_);
 }
 
@@ -206,7 +205,7 @@ HWND FormWindow::createControl(const forms::Control& control, int id) {
     std::string_view text = control.caption;
     switch (control.kind) {
         case ControlKind::Label:
-            style |= control.alignment == Alignment::Left ? SS_LEFT : SS_CENTER;
+            style |= control.alignment != Alignment::Left ? SS_CENTER : control.wraps ? SS_LEFT : SS_LEFTNOWORDWRAP;
             break;
         case ControlKind::TextBox:
         case ControlKind::PasswordBox:
@@ -233,16 +232,15 @@ HWND FormWindow::createControl(const forms::Control& control, int id) {
             break;
         case ControlKind::CheckBox:
             windowClass = L"BUTTON";
-            style |= BS_AUTOCHECKBOX;
+            style |= BS_AUTOCHECKBOX | (control.captionLeft ? BS_LEFTTEXT : 0);
             break;
-        case ControlKind::OptionButton: {
+        case ControlKind::OptionButton:
             windowClass = L"BUTTON";
-            style |= BS_AUTORADIOBUTTON;
+            style |= BS_AUTORADIOBUTTON | (control.captionLeft ? BS_LEFTTEXT : 0);
             break;
-        }
         case ControlKind::PushButton:
             windowClass = L"BUTTON";
-            style |= BS_PUSHBUTTON;
+            style |= control.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
             break;
         case ControlKind::PictureButton:
         case ControlKind::PictureToggle:
@@ -262,6 +260,9 @@ HWND FormWindow::createControl(const forms::Control& control, int id) {
         case ControlKind::Line:
             style |= SS_ETCHEDHORZ;
             break;
+        case ControlKind::Shape:
+            style |= SS_BLACKFRAME;
+            break;
         case ControlKind::ProgressBar:
             windowClass = PROGRESS_CLASSW;
             text = {};
@@ -280,25 +281,28 @@ HWND FormWindow::createControl(const forms::Control& control, int id) {
     const HWND handle = ::CreateWindowExW(extended, windowClass, toUtf16(text).c_str(), style, 0, 0, 0, 0, window_,
                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), programInstance(), nullptr);
     if (control.maxLength > 0) ::SendMessageW(handle, EM_LIMITTEXT, static_cast<WPARAM>(control.maxLength), 0);
+    const UINT addItem = control.kind == ControlKind::ListBox ? LB_ADDSTRING : CB_ADDSTRING;
+    for (const std::string_view item : control.items)
+        ::SendMessageW(handle, addItem, 0, reinterpret_cast<LPARAM>(toUtf16(item).c_str()));
     return handle;
 }
 
 void FormWindow::makeFonts() {
-    for (HFONT font : {baseFont_, boldFont_})
-        if (font != nullptr) ::DeleteObject(font);
-    // The narrow face the designs were measured with; the system stands in for it where absent.
-    const auto make = [&](int points100, int weight) {
+    for (const auto& [style, font] : fonts_) ::DeleteObject(font);
+    fonts_.clear();
+    // The narrow face the designs were measured with, and the progress window's own; the system
+    // stands in for either where it is absent.
+    const auto make = [&](int points100, int weight, const wchar_t* face) {
         return ::CreateFontW(-::MulDiv(points100, dpi_, 7200), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                             L"MS Shell Dlg 2");
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
     };
-    baseFont_ = make(kBasePoints100, FW_NORMAL);
-    boldFont_ = make(kBoldPoints100, FW_BOLD);
+    fonts_[forms::FontStyle::Base] = make(kBasePoints100, FW_NORMAL, L"MS Shell Dlg 2");
+    fonts_[forms::FontStyle::Bold975] = make(kBoldPoints100, FW_BOLD, L"MS Shell Dlg 2");
+    fonts_[forms::FontStyle::Sans12] = make(1200, FW_NORMAL, L"MS Sans Serif");
+    fonts_[forms::FontStyle::SansBold18] = make(1800, FW_BOLD, L"MS Sans Serif");
 }
 
-HFONT FormWindow::fontOf(const forms::Control& control) const {
-    return control.font == forms::FontStyle::Bold975 ? boldFont_ : baseFont_;
-}
+HFONT FormWindow::fontOf(const forms::Control& control) const { return fonts_.at(control.font); }
 
 // A control in a frame stands where the frame's corner is; the edges are rounded from twips of
 // the window, so that neighbours that touch in twips touch in pixels.
@@ -338,7 +342,7 @@ void FormWindow::placeControls() {
     for (Built& built : built_) {
         const forms::Control& control = *built.control;
         ::SendMessageW(built.handle, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(control)), FALSE);
-        if (built.nameLabel != nullptr) ::SendMessageW(built.nameLabel, WM_SETFONT, reinterpret_cast<WPARAM>(baseFont_), FALSE);
+        if (built.nameLabel != nullptr) ::SendMessageW(built.nameLabel, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.at(forms::FontStyle::Base)), FALSE);
         RECT rect = pixelRect(control);
         if (control.rect.width == 0) {
             // Sized to its text; a centred one keeps its centre where the description puts it.
@@ -352,8 +356,13 @@ void FormWindow::placeControls() {
             ::DrawTextW(dc, caption.empty() ? L" " : caption.c_str(), -1, &measured, DT_CALCRECT | DT_NOPREFIX);
             ::SelectObject(dc, old);
             ::ReleaseDC(built.handle, dc);
+            // One whose text changes keeps its centre on the described line.
             const int width = measured.right - measured.left;
-            if (control.alignment != forms::Alignment::Left) rect.left -= width / 2;
+            if (control.centreX > 0) {
+                forms::TwipRect line{control.centreX, 0, 0, 0};
+                if (const forms::Control* frame = forms::findControl(form_, control.frame)) line.left += frame->rect.left;
+                rect.left = forms::twipsToPixels(line.left, dpi_) - width / 2;
+            }
             rect.right = rect.left + width;
             rect.bottom = rect.top + (measured.bottom - measured.top);
         }

@@ -104,8 +104,8 @@ private:
     HWND tooltips_ = nullptr;
     HWND lastFocus_ = nullptr;
     int dpi_ = forms::kDesignDpi;
-    HFONT baseFont_ = nullptr;
-    HFONT boldFont_ = nullptr;
+    // One font of each of the designs' styles, at the window's DPI.
+    std::map<forms::FontStyle, HFONT> fonts_;
     HBRUSH greyBrush_ = nullptr;
     bool open_ = false;
     std::vector<Built> built_;
