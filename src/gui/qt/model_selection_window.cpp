@@ -80,10 +80,8 @@ ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string sett
     makeLine(this, form::separator);
 
     QLabel* version = makeLabel(this, form::versionLabel);
-    version->setText(titleAndVersion());
+    version->setText(shownTitleAndVersion());
     placeDescribed(version, form::versionLabel);
-    version->setToolTip(licenceText());
-    version->setAccessibleDescription(licenceText());
 
     const std::string& device = context_.state.model;
     if (device.empty()) modelList_->setCurrentRow(0);
