@@ -10,6 +10,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QWidget;
 
 namespace qirvel {
@@ -51,6 +52,16 @@ void fitToBox(QLabel* label);
 
 // Fits the fixed labels and the drop-down lists of a window, once its fonts are set.
 void fitToBoxes(QWidget* window);
+
+// A focus mark that stands out on the grey, on white and on the selection colour alike: a dark
+// line with a light one inside it, drawn just inside the rectangle.
+void drawFocusMark(QPainter& painter, const QRect& rect);
+
+// A control that keeps the focus while an operation runs cannot be disabled (the toolkit would
+// push the focus on), so it is shown as disabled and refuses clicks and keys instead. The
+// picture controls draw themselves greyed; any other control takes the disabled colours.
+void showUnavailable(QWidget* control, bool unavailable);
+bool shownUnavailable(const QWidget* control);
 
 void setTextColour(QWidget* widget, QColor colour);
 void setBold975(QWidget* widget);
