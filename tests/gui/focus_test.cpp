@@ -277,8 +277,8 @@ const MarkCase kMarks[] = {
 
 class FocusMark : public FocusScene, public ::testing::WithParamInterface<MarkCase> {};
 
-// The focused control shows a dark mark of at least a line around itself on the grey; the same
-// control unfocused shows none of it.
+// The focused control shows a dark mark around itself on the grey; the same control unfocused
+// shows none of it.
 TEST_P(FocusMark, IsDrawnPlainlyOnTheFocusedControl) {
     const MarkCase& c = GetParam();
     QWidget* window = nullptr;
@@ -302,9 +302,9 @@ TEST_P(FocusMark, IsDrawnPlainlyOnTheFocusedControl) {
     ASSERT_TRUE(shown->hasFocus());
     const QImage focused = grabbed(shown, (std::string(c.name) + "-focused").c_str());
 
-    // Two sides of the mark, two pixels thick, at the least.
-    const int markPixels = 2 * 2 * std::min(focused.width(), focused.height()) / 2;
-    EXPECT_GE(darkPixels(focused) - darkPixels(unfocused), markPixels);
+    // A mark runs around the control, or around a list's entry: it is longer than the control's
+    // short side, which a caret or the styles' tint never is.
+    EXPECT_GE(darkPixels(focused) - darkPixels(unfocused), std::min(focused.width(), focused.height()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, FocusMark, ::testing::ValuesIn(kMarks),

@@ -41,6 +41,7 @@ constexpr char kUnavailable[] = "qirvelUnavailable";
 // Its own palette to go back to; without one it goes back to the inherited one.
 constexpr char kOwnPalette[] = "qirvelOwnPalette";
 constexpr int kFocusLine = 2;
+constexpr int kRoomyFocusHeight = 20;
 // Inside a push button's bevel, clear of its lettering.
 constexpr int kButtonFocusInset = 2;
 // What the styles draw around the text of a drop-down list's entry beyond its edit field.
@@ -231,11 +232,22 @@ void drawFocusMark(QPainter& painter, const QRect& rect) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
-    const QRect outer = rect.adjusted(kFocusLine / 2, kFocusLine / 2, -kFocusLine / 2, -kFocusLine / 2);
-    painter.setPen(QPen(QColor(0, 0, 0), kFocusLine, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    painter.drawRect(outer);
-    painter.setPen(QPen(QColor(255, 255, 255), 1));
-    painter.drawRect(rect.adjusted(kFocusLine, kFocusLine, -kFocusLine - 1, -kFocusLine - 1));
+    if (rect.height() < kRoomyFocusHeight) {
+        // One line of text, a list entry: a thicker mark would cover the letters. Dots of black
+        // between dots of white read on any colour.
+        const QRect line = rect.adjusted(0, 0, -1, -1);
+        painter.setPen(QPen(Qt::white, 0));
+        painter.drawRect(line);
+        painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+        painter.drawRect(line);
+    } else {
+        for (int edge = 0; edge < kFocusLine; ++edge) {
+            painter.setPen(QPen(Qt::black, 0));
+            painter.drawRect(rect.adjusted(edge, edge, -edge - 1, -edge - 1));
+        }
+        painter.setPen(QPen(Qt::white, 0));
+        painter.drawRect(rect.adjusted(kFocusLine, kFocusLine, -kFocusLine - 1, -kFocusLine - 1));
+    }
     painter.restore();
 }
 

@@ -54,7 +54,8 @@ void fitToBox(QLabel* label);
 void fitToBoxes(QWidget* window);
 
 // A focus mark that stands out on the grey, on white and on the selection colour alike: a dark
-// line with a light one inside it, drawn just inside the rectangle.
+// line with a light one inside it, drawn just inside the rectangle; around one line of text,
+// a dotted black and white line.
 void drawFocusMark(QPainter& painter, const QRect& rect);
 
 // A control that keeps the focus while an operation runs cannot be disabled (the toolkit would
