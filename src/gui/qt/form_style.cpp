@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
 #include <QPointer>
@@ -41,7 +42,6 @@ constexpr char kUnavailable[] = "qirvelUnavailable";
 // Its own palette to go back to; without one it goes back to the inherited one.
 constexpr char kOwnPalette[] = "qirvelOwnPalette";
 constexpr int kFocusLine = 2;
-constexpr int kRoomyFocusHeight = 20;
 // Inside a push button's bevel, clear of its lettering.
 constexpr int kButtonFocusInset = 2;
 // What the styles draw around the text of a drop-down list's entry beyond its edit field.
@@ -83,7 +83,9 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
         if (element == PE_FrameFocusRect) {
-            drawFocusMark(*painter, option->rect);
+            // In a list the mark goes around the entry's text itself.
+            drawFocusMark(*painter, option->rect,
+                          qobject_cast<const QAbstractItemView*>(widget) ? FocusMark::AroundText : FocusMark::Frame);
             return;
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -228,13 +230,12 @@ void fitToBoxes(QWidget* window) {
     for (QComboBox* box : window->findChildren<QComboBox*>()) fitComboBox(box);
 }
 
-void drawFocusMark(QPainter& painter, const QRect& rect) {
+void drawFocusMark(QPainter& painter, const QRect& rect, FocusMark mark) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
-    if (rect.height() < kRoomyFocusHeight) {
-        // One line of text, a list entry: a thicker mark would cover the letters. Dots of black
-        // between dots of white read on any colour.
+    if (mark == FocusMark::AroundText) {
+        // Dots of black between dots of white read on any colour.
         const QRect line = rect.adjusted(0, 0, -1, -1);
         painter.setPen(QPen(Qt::white, 0));
         painter.drawRect(line);

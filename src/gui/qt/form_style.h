@@ -53,10 +53,14 @@ void fitToBox(QLabel* label);
 // Fits the fixed labels and the drop-down lists of a window, once its fonts are set.
 void fitToBoxes(QWidget* window);
 
-// A focus mark that stands out on the grey, on white and on the selection colour alike: a dark
-// line with a light one inside it, drawn just inside the rectangle; around one line of text,
-// a dotted black and white line.
-void drawFocusMark(QPainter& painter, const QRect& rect);
+enum class FocusMark {
+    Frame,       // a dark line with a light one inside it, just inside a control's edge
+    AroundText,  // a dotted black and white line close around one line of text, which a
+                 // thicker one would cover
+};
+
+// A focus mark that stands out on the grey, on white and on the selection colour alike.
+void drawFocusMark(QPainter& painter, const QRect& rect, FocusMark mark = FocusMark::Frame);
 
 // A control that keeps the focus while an operation runs cannot be disabled (the toolkit would
 // push the focus on), so it is shown as disabled and refuses clicks and keys instead. The
