@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the keyboard focus is during and after each action of the main window, with the real
 // boxes answered as a user would, and that every control shows it has the focus.
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -163,7 +164,8 @@ const ActionCase kActions[] = {
 class FocusThroughBoxes : public FocusScene, public ::testing::WithParamInterface<ActionCase> {};
 
 // Started from the keyboard, as a screen reader user does: the focus never leaves the control
-// for another of the window, which shows meanwhile that it is unavailable, and is there at the end.
+// for another of the window; the control shows, and tells a screen reader, that it is
+// unavailable meanwhile; and the focus is there at the end.
 TEST_P(FocusThroughBoxes, StaysOnTheControlThatStartedIt) {
     const ActionCase& c = GetParam();
     networkManager.answers = false;
@@ -173,9 +175,14 @@ TEST_P(FocusThroughBoxes, StaysOnTheControlThatStartedIt) {
     ASSERT_EQ(QApplication::focusWidget(), starter);
 
     bool starterUnavailable = false;
+    bool toldUnavailable = false;
+    bool pressableMeanwhile = true;
     std::vector<QString> enabledMeanwhile;
     BoxAnswers boxes(c.answers, [&] {
         starterUnavailable = shownUnavailable(starter);
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(starter);
+        toldUnavailable = spoken->state().disabled;
+        pressableMeanwhile = spoken->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction());
         for (const forms::Control* other : {&mw::lineParametersButton, &mw::connectionsButton, &mw::reloginButton,
                                             &mw::rebootButton, &mw::configureButton, &mw::wifiSaveButton})
             if (other != c.starter && control<QWidget>(&form, *other)->isEnabled())
@@ -188,6 +195,8 @@ TEST_P(FocusThroughBoxes, StaysOnTheControlThatStartedIt) {
     if (c.boxes) {
         EXPECT_GT(boxes.count, 0);
         EXPECT_TRUE(starterUnavailable);
+        EXPECT_TRUE(toldUnavailable) << "a screen reader hears the button as available";
+        EXPECT_FALSE(pressableMeanwhile);
         EXPECT_TRUE(enabledMeanwhile.empty()) << enabledMeanwhile.front().toStdString();
     }
     for (const QString& arrived : watch.arrivals) EXPECT_EQ(arrived, starter->objectName());
@@ -198,6 +207,7 @@ TEST_P(FocusThroughBoxes, StaysOnTheControlThatStartedIt) {
     EXPECT_EQ(QApplication::focusWidget(), starter);
     EXPECT_TRUE(starter->isEnabled());
     EXPECT_FALSE(shownUnavailable(starter));
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(starter)->state().disabled);
     EXPECT_FALSE(control<QLineEdit>(&form, mw::wifiKeyBox)->hasSelectedText());
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QPainter>
 #include <QPointer>
@@ -271,6 +272,10 @@ void showUnavailable(QWidget* control, bool unavailable) {
         control->setProperty(kOwnPalette, QVariant());
     }
     control->update();
+    QAccessible::State changed;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent event(control, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 bool shownUnavailable(const QWidget* control) { return control->property(kUnavailable).toBool(); }

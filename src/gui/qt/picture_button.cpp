@@ -10,6 +10,7 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
+#include "gui/qt/accessibility.h"
 #include "gui/qt/form_style.h"
 
 // The pictures are compiled into a static library; nothing else would pull them into the
@@ -21,7 +22,7 @@ namespace qirvel {
 namespace {
 
 void ensurePictures() {
-    static const bool registered = (registerPictures(), true);
+    static const bool registered = (registerPictures(), presentToScreenReaders(), true);
     (void)registered;
 }
 
