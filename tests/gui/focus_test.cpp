@@ -44,6 +44,13 @@ namespace mw = forms::main_window;
 using testing::SimProcess;
 using testing::TempDir;
 
+// With QIRVEL_FOCUS_SCREENSHOTS naming a folder, the pictures the cases look at go there too.
+const char* shotFolder() { return std::getenv("QIRVEL_FOCUS_SCREENSHOTS"); }
+
+void keepShot(const QImage& image, const std::string& name) {
+    if (shotFolder()) image.save(QDir(QString::fromLocal8Bit(shotFolder())).filePath(QString::fromStdString(name) + ".png"));
+}
+
 // Answers each box that opens over the windows from inside its own loop, the next scripted
 // answer first and the box's own default (Enter) once the script has run out, and notes what
 // the main window looked like meanwhile.
@@ -180,6 +187,7 @@ TEST_P(FocusThroughBoxes, StaysOnTheControlThatStartedIt) {
     std::vector<QString> enabledMeanwhile;
     BoxAnswers boxes(c.answers, [&] {
         starterUnavailable = shownUnavailable(starter);
+        if (shotFolder()) keepShot(form.grab().toImage(), std::string(c.name) + "-while-a-box-shows");
         QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(starter);
         toldUnavailable = spoken->state().disabled;
         pressableMeanwhile = spoken->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction());
@@ -260,11 +268,10 @@ int darkPixels(const QImage& image) {
     return dark;
 }
 
-QImage grabbed(QWidget* widget, const char* shotName) {
+QImage grabbed(QWidget* widget, const std::string& shotName) {
     QApplication::processEvents();
     const QImage image = widget->grab().toImage();
-    if (const char* folder = std::getenv("QIRVEL_FOCUS_SCREENSHOTS"))
-        image.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(shotName) + ".png"));
+    keepShot(image, shotName);
     return image;
 }
 
@@ -307,10 +314,10 @@ TEST_P(FocusMark, IsDrawnPlainlyOnTheFocusedControl) {
     if (!elsewhere) elsewhere = control<QWidget>(window, mw::wifiKeyBox);
 
     elsewhere->setFocus(Qt::OtherFocusReason);
-    const QImage unfocused = grabbed(shown, (std::string(c.name) + "-unfocused").c_str());
+    const QImage unfocused = grabbed(shown, std::string(c.name) + "-unfocused");
     shown->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(shown->hasFocus());
-    const QImage focused = grabbed(shown, (std::string(c.name) + "-focused").c_str());
+    const QImage focused = grabbed(shown, std::string(c.name) + "-focused");
 
     // A mark runs around the control, or around a list's entry: it is longer than the control's
     // short side, which a caret or the styles' tint never is.
