@@ -3,15 +3,12 @@
 // boxes answered as a user would, and that every control shows it has the focus.
 #include <QAccessible>
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
-#include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QMouseEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +18,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,7 +46,8 @@ using testing::TempDir;
 const char* shotFolder() { return std::getenv("QIRVEL_FOCUS_SCREENSHOTS"); }
 
 void keepShot(const QImage& image, const std::string& name) {
-    if (shotFolder()) image.save(QDir(QString::fromLocal8Bit(shotFolder())).filePath(QString::fromStdString(name) + ".png"));
+    if (shotFolder())
+        image.save(QDir(QString::fromLocal8Bit(shotFolder())).filePath(QString::fromStdString(name) + ".png"));
 }
 
 // Answers each box that opens over the windows from inside its own loop, the next scripted
@@ -190,7 +189,8 @@ TEST_P(FocusThroughBoxes, StaysOnTheControlThatStartedIt) {
         if (shotFolder()) keepShot(form.grab().toImage(), std::string(c.name) + "-while-a-box-shows");
         QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(starter);
         toldUnavailable = spoken->state().disabled;
-        pressableMeanwhile = spoken->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction());
+        pressableMeanwhile =
+            spoken->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction());
         for (const forms::Control* other : {&mw::lineParametersButton, &mw::connectionsButton, &mw::reloginButton,
                                             &mw::rebootButton, &mw::configureButton, &mw::wifiSaveButton})
             if (other != c.starter && control<QWidget>(&form, *other)->isEnabled())

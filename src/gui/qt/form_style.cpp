@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The look the windows share: fixed size, background, base font, frames and labels.
+// The look the windows share: fixed size, background, base font, frames, labels and focus marks.
 #include "gui/qt/form_style.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractItemView>
-#include <QAccessible>
-#include <QApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>

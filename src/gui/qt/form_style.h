@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The look the windows share: fixed size, background, base font, frames and labels.
+// The look the windows share: fixed size, background, base font, frames, labels and focus marks.
 #pragma once
 
 #include <QColor>

@@ -53,16 +53,14 @@ protected:
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick:
-            case QEvent::Shortcut:
-                return true;
+            case QEvent::Shortcut: return true;
             case QEvent::KeyPress:
             case QEvent::KeyRelease: {
                 // Tab and the arrows still move on; only what would press the control is refused.
                 const int key = static_cast<QKeyEvent*>(event)->key();
                 return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
             }
-            default:
-                return false;
+            default: return false;
         }
     }
 
@@ -102,11 +100,8 @@ protected:
             case Qt::MouseFocusReason:
             case Qt::TabFocusReason:
             case Qt::BacktabFocusReason:
-            case Qt::ShortcutFocusReason:
-                rule_.arrived(QPointer<QWidget>(control), FocusCause::User);
-                break;
-            default:
-                rule_.arrived(QPointer<QWidget>(control), FocusCause::System);
+            case Qt::ShortcutFocusReason: rule_.arrived(QPointer<QWidget>(control), FocusCause::User); break;
+            default: rule_.arrived(QPointer<QWidget>(control), FocusCause::System);
         }
         return false;
     }
