@@ -288,6 +288,9 @@ const MarkCase kMarks[] = {
     {"PictureToggle", false, &mw::speedToggle},
     {"PictureKey", false, &mw::logo},
     {"TextBox", false, &mw::wifiKeyBox},
+    {"CheckBox", false, &mw::iptvCheck},
+    {"DropDownList", false, &mw::modeList},
+    {"InformationArea", false, &mw::infoArea},
     {"ModelList", true, &forms::model_selection::modelList},
     {"Button", true, &forms::model_selection::nextButton},
 };

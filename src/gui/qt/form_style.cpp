@@ -3,6 +3,7 @@
 #include "gui/qt/form_style.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -90,8 +91,11 @@ public:
             return;
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
-        // A text box shows a caret that blinks, and between blinks nothing else but a tint.
-        if (element == PE_FrameLineEdit && (option->state & State_HasFocus)) drawFocusMark(*painter, option->rect);
+        // A text box or area shows a caret that blinks, and between blinks nothing else but a tint;
+        // a list is marked as a whole too, not only by its entry.
+        const bool boxFrame = element == PE_FrameLineEdit ||
+                              (element == PE_Frame && qobject_cast<const QAbstractScrollArea*>(widget));
+        if (boxFrame && (option->state & State_HasFocus)) drawFocusMark(*painter, option->rect);
     }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -100,6 +104,12 @@ public:
         if (element == CE_PushButtonBevel && (option->state & State_HasFocus))
             drawFocusMark(*painter, option->rect.adjusted(kButtonFocusInset, kButtonFocusInset, -kButtonFocusInset,
                                                           -kButtonFocusInset));
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control == CC_ComboBox && (option->state & State_HasFocus)) drawFocusMark(*painter, option->rect);
     }
 };
 
