@@ -11,6 +11,7 @@
 
 #include "adapters/sqlite/sqlite_history_store.h"
 #include "history/graph_lines.h"
+#include "recorded_week.h"
 #include "temp_dir.h"
 
 namespace qirvel {
@@ -18,52 +19,21 @@ namespace {
 
 using testing::TempDir;
 
-constexpr std::int64_t kMinute = 60;
-constexpr std::int64_t kHour = 3600;
-constexpr std::int64_t kDay = 86400;
-constexpr int kMoscow = 3 * 3600;
-constexpr std::int64_t kMonday = 1709499600;  // 2024-03-04T00:00:00+03:00
-constexpr std::int64_t kInterval = 15 * kMinute;
+using namespace testing::week;
 
 UtcOffsetAt moscow() {
     return [](std::int64_t) { return kMoscow; };
 }
 
-// A moment of the recorded week in Moscow time: day 0 is the Monday.
-constexpr std::int64_t at(int day, int hour, int minute = 0) {
-    return kMonday + day * kDay + hour * kHour + minute * kMinute;
-}
-
 const GraphFigure kRate{&LineRanges::rateDownKbps, 1.0, &LineValues::rateDownKbps};
 
-// A week read every 15 minutes, with the computer off from Wednesday 22:00 to Thursday 07:00
-// except for one reading at 02:00, and the modem silent on Friday from 10:00 to 12:00.
 class RecordedWeek : public ::testing::Test {
 protected:
-    static constexpr std::int64_t kNightFrom = at(2, 22);
-    static constexpr std::int64_t kNightTo = at(3, 7);
-    static constexpr std::int64_t kLoneReading = at(3, 2);
-    static constexpr std::int64_t kSilentFrom = at(4, 10);
-    static constexpr std::int64_t kSilentTo = at(4, 12);
-    static constexpr std::int64_t kWeekEnd = at(7, 0);
-
     void SetUp() override {
         std::string error;
         store_ = SqliteHistoryStore::open(dir_.file("history.sqlite"), &error);
         ASSERT_TRUE(store_) << error;
-        std::vector<LineSample> samples;
-        for (std::int64_t time = kMonday; time < kWeekEnd; time += kInterval) {
-            if (time > kNightFrom && time < kNightTo && time != kLoneReading) continue;
-            LineSample sample{time, ModemAnswer::Answered, {}};
-            if (time >= kSilentFrom && time < kSilentTo) {
-                sample.answer = ModemAnswer::NoAnswer;
-            } else {
-                sample.line.rateDownKbps = 8000 + static_cast<std::int32_t>(time / kInterval % 7);
-                sample.line.marginDownTenths = 90;
-            }
-            samples.push_back(sample);
-        }
-        ASSERT_TRUE(store_->recordMany(samples, {}));
+        ASSERT_TRUE(store_->recordMany(samples(), {}));
     }
 
     struct Drawn {
