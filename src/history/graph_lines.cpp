@@ -174,8 +174,9 @@ std::vector<GraphGap> graphGaps(const std::vector<SampleBucket>& buckets, TimeRa
             add(previous->lastTime, bucket.firstTime, GapKind::NotRecording);
         }
         // A bucket wider than the silence holds answers too: at its resolution it reads silent
-        // when most of its readings got none.
-        if (bucket.answered * 2 >= bucket.samples) {
+        // when at least half of its readings got none (a silence cut in two by a bucket's edge
+        // still shows).
+        if (bucket.answered * 2 > bucket.samples) {
             endSilence(bucket.firstTime);
         } else if (!silent) {
             silent = true;

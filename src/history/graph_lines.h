@@ -67,8 +67,8 @@ struct GraphGap {
 
 // The stretches of range without figures, in time order. Nothing recorded: before the first
 // reading, between two readings more than joinSeconds apart, after the last. Modem silent: from
-// the first of a run of buckets where most readings got no answer to the next reading joined to
-// it (one spacing past the last when none is). No gaps at all when the buckets are empty: that is
+// the first of a run of buckets where at least half the readings got no answer to the next
+// reading joined to it (one spacing past the last when none is). No gaps at all when the buckets are empty: that is
 // "no data", not a gap.
 std::vector<GraphGap> graphGaps(const std::vector<SampleBucket>& buckets, TimeRange range, std::int64_t joinSeconds,
                                 std::int64_t spacing);

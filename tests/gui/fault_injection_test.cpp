@@ -28,6 +28,7 @@
 #include "modem/model_detection.h"
 #include "modem/model_traits.h"
 #include "modem/modem_failure.h"
+#include "modem/wifi.h"
 #include "adapters/curl/curl_transport.h"
 #include "processes.h"
 #include "gui/qt/diagnostics_window.h"
@@ -91,6 +92,8 @@ const Fault kFaults[] = {
     {"refuse", 0, Reach::Silent, false},
     {"hang", 0, Reach::Silent, false},
     {"drip", 5000, Reach::Silent, false},  // a byte per 5 s never beats the stall limit
+    // The status comes at once, the body too slowly to be whole within the time limit.
+    {"drip-body", 200, Reach::Silent, false},
     {"truncate", 0, Reach::Answered, false},
     // Whether 10 MB beat the short limits above depends on the machine's load.
     {"huge", 0, Reach::Answered, false},
@@ -304,7 +307,10 @@ void ActionScene::runUnder(const Fault& fault, const Action& action) {
 
     const std::string silentBox = fault.reach == Reach::Refused ? kWrongAdminPasswordText : kModemNotFoundText;
     // Said in the same words whichever action met the failure.
-    const std::string silentInfo = fault.reach == Reach::Refused ? wrongPasswordReport(state) : kModemSilentInfo;
+    std::string silentInfo = fault.reach == Reach::Refused ? wrongPasswordReport(state) : kModemSilentInfo;
+    // A key that got no answer is said not to be saved.
+    if (std::string(action.name) == "WifiKey" && fault.reach == Reach::Silent)
+        silentInfo += "\r\n"s + kWifiKeyNotSavedInfo;
     if (fault.reach != Reach::Answered) {
         EXPECT_FALSE(boxShown("done"));
         if (main) {
@@ -336,6 +342,10 @@ void ActionScene::runUnder(const Fault& fault, const Action& action) {
         }
     } else if (fault.harmless) {
         action.worked(*this);
+    } else if (std::string(fault.kind) == "garbage" && action.notice == Notice::Report &&
+               std::string(action.name) == "LineParameters") {
+        // Garbage is not a line without values: the report says what came instead.
+        EXPECT_EQ(main->infoText(), kLinePageUnreadableInfo);
     }
     if (std::string(action.name) == "PortForward") {
         EXPECT_EQ(portForwardHost, "192.168.1.2");

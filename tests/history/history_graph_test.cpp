@@ -116,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                       View{"week", {at(7, 0) + 1 - 7 * kDay, at(7, 0) + 1}, 900, View::Whole},
                       View{"week_narrow", {at(7, 0) + 1 - 7 * kDay, at(7, 0) + 1}, 300, View::Middle},
                       View{"month", {at(7, 0) + 1 - 30 * kDay, at(7, 0) + 1}, 900, View::Middle},
+                      View{"month730", {at(7, 0) + 1 - 30 * kDay, at(7, 0) + 1}, 730, View::Middle},
+                      View{"month640", {at(7, 0) + 1 - 30 * kDay, at(7, 0) + 1}, 640, View::Middle},
                       View{"month_hourly", {at(7, 0) + 1 - 30 * kDay, at(7, 0) + 1}, 300, View::Whole},
                       View{"all", wholeHistoryRange(TimeRange{kMonday, at(7, 0) - kInterval + 1}, at(7, 0)), 900,
                            View::Whole}),

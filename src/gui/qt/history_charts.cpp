@@ -2,13 +2,14 @@
 // One graph of the history window.
 #include "gui/qt/history_charts.h"
 
-#include <QDateTime>
-#include <QDateTimeAxis>
+#include <QAreaSeries>
+#include <QCategoryAxis>
 #include <QGraphicsLayout>
+#include <QGraphicsSimpleTextItem>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
-#include <QValueAxis>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -19,23 +20,42 @@ namespace {
 
 constexpr qreal kMsPerSecond = 1000.0;
 constexpr qreal kMarkerSize = 10.0;
+constexpr qreal kPointSize = 7.0;
 // What the value axis and the margins take of the view's width (the legend is under the plot).
 constexpr int kChartFrameWidth = 70;
 constexpr int kFewestColumns = 100;
+// Room a label of each axis needs, so that ticks never crowd into one another.
+constexpr int kTimeLabelWidth = 64;
+constexpr int kValueLabelHeight = 22;
 
-QString timeFormat(std::int64_t span) {
-    if (span <= 2 * 86400) return QStringLiteral("HH:mm");
-    if (span <= 8 * 86400) return QStringLiteral("dd.MM HH:mm");
-    if (span <= 400 * 86400) return QStringLiteral("dd.MM");
-    return QStringLiteral("MM.yyyy");
+qreal ms(std::int64_t seconds) { return static_cast<qreal>(seconds) * kMsPerSecond; }
+
+// A category axis needs labels that differ: a label that comes again ("06:00" of two days)
+// gets an invisible mark.
+QString distinct(QString label, QSet<QString>& seen) {
+    while (seen.contains(label)) label += QChar(0x200B);
+    seen.insert(label);
+    return label;
+}
+
+QBrush gapBrush(GapKind kind) {
+    // Told apart by their hatching as well as by colour.
+    return kind == GapKind::NotRecording ? QBrush(QColor(0x80, 0x80, 0x80), Qt::BDiagPattern)
+                                         : QBrush(QColor(0xC0, 0x50, 0x00), Qt::DiagCrossPattern);
 }
 
 }  // namespace
 
+QString gapName(GapKind kind) {
+    return kind == GapKind::NotRecording ? QStringLiteral("Запись не велась") : QStringLiteral("Модем не отвечает");
+}
+
 LineChart::LineChart(const char* name, const QString& title, const QString& unit, QWidget* parent)
     : QChartView(parent), unit_(unit) {
     setObjectName(QString::fromLatin1(name));
+    setAccessibleName(title);
     setRenderHint(QPainter::Antialiasing, false);
+    setMinimumHeight(170);
     auto* chart = new QChart;
     chart->setTitle(title);
     QFont titleFont = chart->titleFont();
@@ -43,10 +63,20 @@ LineChart::LineChart(const char* name, const QString& title, const QString& unit
     chart->setTitleFont(titleFont);
     // Under the plot, so the three plots keep one width whatever their legends say.
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // A line is shown as a line and a marker as its shape: the threshold and the events below
+    // it then differ by more than their colour.
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     chart->setMargins(QMargins(4, 2, 4, 2));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setBackgroundRoundness(0);
     setChart(chart);
+    noData_ = new QGraphicsSimpleTextItem(QStringLiteral("Нет данных"), chart);
+    QFont noDataFont = noData_->font();
+    noDataFont.setPointSizeF(noDataFont.pointSizeF() * 1.4);
+    noData_->setFont(noDataFont);
+    noData_->setBrush(QColor(0x50, 0x50, 0x50));
+    noData_->setZValue(10);
+    noData_->hide();
 }
 
 int LineChart::plotColumns() const { return std::max(kFewestColumns, width() - kChartFrameWidth); }
@@ -58,79 +88,148 @@ int LineChart::pointCount() const {
     return points;
 }
 
-void LineChart::display(std::int64_t from, std::int64_t to, const std::vector<ChartCurve>& curves,
-                        const std::vector<ChartMarks>& marks, std::optional<std::pair<QString, double>> level) {
+bool LineChart::showsNoData() const { return noData_->isVisible(); }
+
+void LineChart::resizeEvent(QResizeEvent* event) {
+    QChartView::resizeEvent(event);
+    placeNoDataText();
+}
+
+void LineChart::placeNoDataText() {
+    const QRectF plot = chart()->plotArea();
+    const QRectF text = noData_->boundingRect();
+    noData_->setPos(plot.center() - QPointF(text.width() / 2, text.height() / 2));
+}
+
+void LineChart::display(const ChartContent& content, const UtcOffsetAt& utcOffsetAt) {
     QChart* chart = this->chart();
     chart->removeAllSeries();
     for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
         delete axis;
     }
-    auto* timeAxis = new QDateTimeAxis;
-    timeAxis->setFormat(timeFormat(to - from));
-    timeAxis->setTickCount(7);
-    timeAxis->setRange(QDateTime::fromSecsSinceEpoch(from), QDateTime::fromSecsSinceEpoch(to));
-    auto* valueAxis = new QValueAxis;
-    valueAxis->setTitleText(unit_);
-    valueAxis->setLabelFormat(QStringLiteral("%g"));
-    chart->addAxis(timeAxis, Qt::AlignBottom);
-    chart->addAxis(valueAxis, Qt::AlignLeft);
+    const TimeRange range = content.range;
 
     double low = INFINITY;
     double high = -INFINITY;
-    const auto attach = [&](QXYSeries* series) {
+    for (const ChartCurve& curve : content.curves)
+        for (const GraphLine& line : curve.lines)
+            for (const GraphPoint& point : line) {
+                low = std::min(low, point.value);
+                high = std::max(high, point.value);
+            }
+    const bool noData = !std::isfinite(low);
+    if (content.level && !noData) {
+        low = std::min(low, content.level->second);
+        high = std::max(high, content.level->second);
+    }
+
+    const QRectF plot = chart->plotArea();
+    auto* timeAxis = new QCategoryAxis;
+    timeAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    timeAxis->setStartValue(ms(range.from) - 1);
+    QSet<QString> seen;
+    const int timeTickCount = std::max(2, static_cast<int>(plot.width()) / kTimeLabelWidth);
+    for (const TimeTick& tick : timeTicks(range, utcOffsetAt, timeTickCount))
+        timeAxis->append(distinct(QString::fromStdString(tick.label), seen), ms(tick.time));
+    timeAxis->setRange(ms(range.from), ms(range.to));
+
+    auto* valueAxis = new QCategoryAxis;
+    valueAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    valueAxis->setTitleText(unit_);
+    const ValueScale scale =
+        noData ? ValueScale{} : valueScale(low, high, std::max(3, static_cast<int>(plot.height()) / kValueLabelHeight));
+    decimals_ = scale.decimals;
+    valueAxis->setStartValue(scale.low - scale.step / 1000);
+    if (!noData) {
+        seen.clear();
+        for (const double tick : scaleTicks(scale))
+            valueAxis->append(distinct(QString::fromStdString(axisNumber(tick, scale.decimals)), seen), tick);
+    }
+    valueAxis->setRange(scale.low, scale.high);
+    chart->addAxis(timeAxis, Qt::AlignBottom);
+    chart->addAxis(valueAxis, Qt::AlignLeft);
+
+    const auto attach = [&](QAbstractSeries* series) {
         chart->addSeries(series);
         series->attachAxis(timeAxis);
         series->attachAxis(valueAxis);
     };
-    for (const ChartCurve& curve : curves) {
+    const auto hideFromLegend = [&](QAbstractSeries* series) {
+        for (QLegendMarker* marker : chart->legend()->markers(series)) marker->setVisible(false);
+    };
+
+    // The stretches without readings lie under everything, the full height of the plot.
+    for (const GapKind kind : {GapKind::NotRecording, GapKind::ModemSilent}) {
+        auto* upper = new QLineSeries;
+        auto* lower = new QLineSeries;
+        for (const GraphGap& gap : content.gaps) {
+            if (gap.kind != kind) continue;
+            upper->append(ms(gap.from), scale.low);
+            upper->append(ms(gap.from), scale.high);
+            upper->append(ms(gap.to), scale.high);
+            upper->append(ms(gap.to), scale.low);
+        }
+        if (upper->count() == 0) {
+            delete upper;
+            delete lower;
+            continue;
+        }
+        lower->append(ms(range.from), scale.low);
+        lower->append(ms(range.to), scale.low);
+        auto* area = new QAreaSeries(upper, lower);
+        area->setName(gapName(kind));
+        area->setBrush(gapBrush(kind));
+        area->setPen(Qt::NoPen);
+        attach(area);
+    }
+
+    for (const ChartCurve& curve : content.curves) {
         bool first = true;
+        QScatterSeries* lonePoints = nullptr;
         for (const GraphLine& line : curve.lines) {
+            if (standsAlone(line)) {
+                if (lonePoints == nullptr) {
+                    lonePoints = new QScatterSeries;
+                    lonePoints->setName(curve.name);
+                    lonePoints->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+                    lonePoints->setMarkerSize(kPointSize);
+                    lonePoints->setColor(curve.colour);
+                    lonePoints->setBorderColor(curve.colour);
+                }
+                for (const GraphPoint& point : line) lonePoints->append(ms(point.time), point.value);
+                continue;
+            }
             QList<QPointF> points;
             points.reserve(static_cast<qsizetype>(line.size()));
-            for (const GraphPoint& point : line) {
-                points.append(QPointF(static_cast<qreal>(point.time) * kMsPerSecond, point.value));
-                low = std::min(low, point.value);
-                high = std::max(high, point.value);
-            }
+            for (const GraphPoint& point : line) points.append(QPointF(ms(point.time), point.value));
             auto* series = new QLineSeries;
             series->setName(curve.name);
             series->setPen(QPen(curve.colour, 1.5));
             series->replace(points);
             attach(series);
             // One legend entry a curve, however many pieces its gaps cut it into.
-            if (!first) chart->legend()->markers(series).front()->setVisible(false);
+            if (!first) hideFromLegend(series);
             first = false;
         }
+        if (lonePoints != nullptr) {
+            attach(lonePoints);
+            if (!first) hideFromLegend(lonePoints);
+        }
     }
-    if (level) {
-        low = std::min(low, level->second);
-        high = std::max(high, level->second);
-    }
-    if (!std::isfinite(low)) {
-        low = 0;
-        high = 1;
-    }
-    const double pad = std::max((high - low) * 0.08, std::abs(high) * 0.01 + 0.5);
-    const double floor = low - pad;
-    valueAxis->setRange(floor, high + pad);
-    valueAxis->applyNiceNumbers();
-    // An event without a value of this graph stands on its floor, raised by half a marker so
-    // that the whole marker shows inside the plot.
-    const double plotHeight = chart->plotArea().height();
-    const double raise = plotHeight > 4 * kMarkerSize ? (kMarkerSize / 2 + 1) / plotHeight : 0.1;
-    const double markFloor = valueAxis->min() + (valueAxis->max() - valueAxis->min()) * raise;
-
-    if (level) {
+    if (content.level && !noData) {
         auto* series = new QLineSeries;
-        series->setName(level->first);
-        QPen pen(QColor(0xC0, 0x30, 0x30), 1.0, Qt::DashLine);
-        series->setPen(pen);
-        series->append(static_cast<qreal>(from) * kMsPerSecond, level->second);
-        series->append(static_cast<qreal>(to) * kMsPerSecond, level->second);
+        series->setName(content.level->first);
+        series->setPen(QPen(QColor(0x30, 0x30, 0x30), 1.0, Qt::DashLine));
+        series->append(ms(range.from), content.level->second);
+        series->append(ms(range.to), content.level->second);
         attach(series);
     }
-    for (const ChartMarks& kind : marks) {
+    // An event without a value of this graph stands on its floor, raised by half a marker so
+    // that the whole marker shows inside the plot.
+    const double raise = plot.height() > 4 * kMarkerSize ? (kMarkerSize / 2 + 1) / plot.height() : 0.1;
+    const double markFloor = scale.low + (scale.high - scale.low) * raise;
+    for (const ChartMarks& kind : content.marks) {
         if (kind.marks.empty()) continue;
         auto* series = new QScatterSeries;
         series->setName(kind.name);
@@ -138,10 +237,11 @@ void LineChart::display(std::int64_t from, std::int64_t to, const std::vector<Ch
         series->setMarkerSize(kMarkerSize);
         series->setColor(kind.colour);
         series->setBorderColor(kind.colour.darker(150));
-        for (const auto& [time, value] : kind.marks)
-            series->append(static_cast<qreal>(time) * kMsPerSecond, value.value_or(markFloor));
+        for (const auto& [time, value] : kind.marks) series->append(ms(time), value.value_or(markFloor));
         attach(series);
     }
+    noData_->setVisible(noData);
+    placeNoDataText();
 }
 
 }  // namespace qirvel

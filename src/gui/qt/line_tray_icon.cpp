@@ -14,7 +14,11 @@ namespace qirvel {
 
 namespace {
 
-bool worthANotice(EventKind kind) { return kind == EventKind::Resync || kind == EventKind::MarginLow; }
+// What the subscriber would want to hear of at once: the line retrained, its margin dropped, or
+// the modem stopped answering (the line may be down with it).
+bool worthANotice(EventKind kind) {
+    return kind == EventKind::Resync || kind == EventKind::MarginLow || kind == EventKind::ModemSilent;
+}
 
 }  // namespace
 
