@@ -189,6 +189,19 @@ std::vector<GraphGap> graphGaps(const std::vector<SampleBucket>& buckets, TimeRa
     return gaps;
 }
 
+std::vector<GraphGap> visibleGaps(const std::vector<GraphGap>& gaps, TimeRange range, int columns, int minColumns) {
+    if (columns <= 0 || range.to <= range.from) return gaps;
+    const std::int64_t least = (range.to - range.from) / columns * minColumns;
+    std::vector<GraphGap> widened = gaps;
+    for (GraphGap& gap : widened) {
+        const std::int64_t missing = least - (gap.to - gap.from);
+        if (missing <= 0) continue;
+        gap.from = std::max(range.from, gap.from - missing / 2);
+        gap.to = std::min(range.to, gap.from + least);
+    }
+    return widened;
+}
+
 std::vector<TimeTick> timeTicks(TimeRange range, const UtcOffsetAt& utcOffsetAt, int maxTicks) {
     maxTicks = std::max(1, maxTicks);
     if (range.to <= range.from) return {};

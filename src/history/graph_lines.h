@@ -73,6 +73,11 @@ struct GraphGap {
 std::vector<GraphGap> graphGaps(const std::vector<SampleBucket>& buckets, TimeRange range, std::int64_t joinSeconds,
                                 std::int64_t spacing);
 
+// The gaps as a graph of `columns` pixels over range draws them: each at least minColumns wide
+// about its middle (a two-hour silence in a month is a pixel or two, too thin to see its
+// hatching), within the range.
+std::vector<GraphGap> visibleGaps(const std::vector<GraphGap>& gaps, TimeRange range, int columns, int minColumns);
+
 // A mark on the time axis: a whole minute, hour, midnight, day or month of local time.
 struct TimeTick {
     std::int64_t time = 0;

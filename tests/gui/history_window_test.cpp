@@ -410,10 +410,7 @@ TEST_F(RecordingInTheWindow, AWeekShowsTheNightTheSilenceAndTheLoneReadingInEver
         if (screenshots != nullptr && QGuiApplication::platformName() == QLatin1String("xcb")) {
             history.raise();
             QTest::qWait(300);
-            QGuiApplication::primaryScreen()
-                ->grabWindow(0)
-                .copy(history.frameGeometry())
-                .save(QString::fromUtf8(screenshots) + QStringLiteral("/history-window-") +
+            history.grab().save(QString::fromUtf8(screenshots) + QStringLiteral("/history-window-") +
                       QString::fromLatin1(view.name) + QStringLiteral(".png"));
         }
     }

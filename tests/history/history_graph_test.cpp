@@ -146,6 +146,17 @@ TEST(GraphGaps, ASilenceThatRunsIntoTheNightEndsOneSpacingAfterItsLastReading) {
     EXPECT_EQ(gaps, (std::vector<GraphGap>{{1000, 1100, GapKind::ModemSilent}, {1100, 5000, GapKind::NotRecording}}));
 }
 
+TEST(VisibleGaps, ANarrowGapGrowsAboutItsMiddleWithinTheRange) {
+    const TimeRange month{0, 30 * kDay};
+    const std::vector<GraphGap> gaps{{10 * kDay, 10 * kDay + 2 * kHour, GapKind::ModemSilent},
+                                     {0, kHour, GapKind::NotRecording},
+                                     {kDay, 5 * kDay, GapKind::NotRecording}};
+    const auto shown = visibleGaps(gaps, month, 720, 4);  // an hour a column
+    EXPECT_EQ(shown, (std::vector<GraphGap>{{10 * kDay - kHour, 10 * kDay + 3 * kHour, GapKind::ModemSilent},
+                                            {0, 4 * kHour, GapKind::NotRecording},
+                                            {kDay, 5 * kDay, GapKind::NotRecording}}));
+}
+
 struct TickCase {
     const char* name;
     TimeRange range;

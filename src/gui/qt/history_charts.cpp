@@ -2,17 +2,21 @@
 // One graph of the history window.
 #include "gui/qt/history_charts.h"
 
+#include <QApplication>
 #include <QAreaSeries>
+#include <QBoxLayout>
 #include <QCategoryAxis>
 #include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
-#include <QLegendMarker>
+#include <QLabel>
 #include <QLineSeries>
+#include <QPainter>
 #include <QScatterSeries>
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace qirvel {
 
@@ -21,9 +25,9 @@ namespace {
 constexpr qreal kMsPerSecond = 1000.0;
 constexpr qreal kMarkerSize = 10.0;
 constexpr qreal kPointSize = 7.0;
-// What the value axis and the margins take of the view's width (the legend is under the plot).
-constexpr int kChartFrameWidth = 70;
 constexpr int kFewestColumns = 100;
+// A stretch without readings is drawn at least this wide, so that its hatching shows.
+constexpr int kFewestGapPixels = 5;
 // Room a label of each axis needs, so that ticks never crowd into one another.
 constexpr int kTimeLabelWidth = 64;
 constexpr int kValueLabelHeight = 22;
@@ -44,10 +48,88 @@ QBrush gapBrush(GapKind kind) {
                                          : QBrush(QColor(0xC0, 0x50, 0x00), Qt::DiagCrossPattern);
 }
 
+// A marker's shape as the graph draws it, for the legend.
+void paintMarker(QPainter& painter, const QRectF& box, int shape) {
+    const QPointF c = box.center();
+    const qreal r = box.width() / 2;
+    switch (static_cast<QScatterSeries::MarkerShape>(shape)) {
+        case QScatterSeries::MarkerShapeCircle: painter.drawEllipse(c, r, r); return;
+        case QScatterSeries::MarkerShapeRectangle: painter.drawRect(box); return;
+        case QScatterSeries::MarkerShapeRotatedRectangle:
+            painter.drawPolygon(QPolygonF{{c.x(), c.y() - r}, {c.x() + r, c.y()}, {c.x(), c.y() + r}, {c.x() - r, c.y()}});
+            return;
+        case QScatterSeries::MarkerShapeTriangle:
+            painter.drawPolygon(QPolygonF{{c.x(), c.y() - r}, {c.x() + r, c.y() + r}, {c.x() - r, c.y() + r}});
+            return;
+        default: {
+            QPolygonF star;
+            for (int point = 0; point < 10; ++point) {
+                const qreal angle = -std::numbers::pi / 2 + point * std::numbers::pi / 5;
+                const qreal radius = point % 2 == 0 ? r : r * 0.45;
+                star.append(QPointF(c.x() + radius * std::cos(angle), c.y() + radius * std::sin(angle)));
+            }
+            painter.drawPolygon(star);
+        }
+    }
+}
+
+QPixmap legendSymbol(const LegendEntry& entry, int size) {
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pixmap(QSize(2 * size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF all(0, 0, 2 * size, size);
+    switch (entry.kind) {
+        case LegendEntry::Line:
+        case LegendEntry::DashedLine:
+            painter.setPen(QPen(entry.colour, entry.kind == LegendEntry::Line ? 2.0 : 1.2,
+                                entry.kind == LegendEntry::Line ? Qt::SolidLine : Qt::DashLine));
+            painter.drawLine(QPointF(1, all.center().y()), QPointF(all.right() - 1, all.center().y()));
+            break;
+        case LegendEntry::Area:
+            painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
+            painter.setBrush(gapBrush(entry.gap));
+            painter.drawRect(all.adjusted(1, 1, -1, -1));
+            break;
+        case LegendEntry::Marker: {
+            painter.setPen(QPen(entry.colour.darker(150), 1));
+            painter.setBrush(entry.colour);
+            const qreal side = size * 0.8;
+            paintMarker(painter, QRectF(all.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), entry.shape);
+            break;
+        }
+    }
+    return pixmap;
+}
+
 }  // namespace
 
 QString gapName(GapKind kind) {
     return kind == GapKind::NotRecording ? QStringLiteral("Запись не велась") : QStringLiteral("Модем не отвечает");
+}
+
+ChartLegend::ChartLegend(const std::vector<std::vector<LegendEntry>>& rows, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("chartLegend"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->setSpacing(2);
+    const int size = fontMetrics().height();
+    for (const auto& entries : rows) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(4);
+        for (const LegendEntry& entry : entries) {
+            auto* symbol = new QLabel(this);
+            symbol->setPixmap(legendSymbol(entry, size));
+            auto* text = new QLabel(entry.text, this);
+            row->addWidget(symbol);
+            row->addWidget(text);
+            row->addSpacing(size);
+        }
+        row->addStretch();
+        layout->addLayout(row);
+    }
 }
 
 LineChart::LineChart(const char* name, const QString& title, const QString& unit, QWidget* parent)
@@ -55,17 +137,15 @@ LineChart::LineChart(const char* name, const QString& title, const QString& unit
     setObjectName(QString::fromLatin1(name));
     setAccessibleName(title);
     setRenderHint(QPainter::Antialiasing, false);
-    setMinimumHeight(170);
+    setMinimumHeight(140);
     auto* chart = new QChart;
     chart->setTitle(title);
     QFont titleFont = chart->titleFont();
     titleFont.setBold(true);
     chart->setTitleFont(titleFont);
-    // Under the plot, so the three plots keep one width whatever their legends say.
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    // A line is shown as a line and a marker as its shape: the threshold and the events below
-    // it then differ by more than their colour.
-    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    // One legend serves the three graphs (see ChartLegend): a curve cut by gaps is many series
+    // here, and Qt's legend would share its width among all of them.
+    chart->legend()->hide();
     chart->setMargins(QMargins(4, 2, 4, 2));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setBackgroundRoundness(0);
@@ -79,7 +159,20 @@ LineChart::LineChart(const char* name, const QString& title, const QString& unit
     noData_->hide();
 }
 
-int LineChart::plotColumns() const { return std::max(kFewestColumns, width() - kChartFrameWidth); }
+// The same plot area in each graph, whatever its numbers, so that one moment stands at one
+// column in all three; measured in the fonts of the session, so larger text gets room.
+QRectF LineChart::plotRect() const {
+    const QFontMetrics labels(font());
+    QFont titleFont = chart()->titleFont();
+    const QFontMetrics title(titleFont);
+    const qreal left = labels.horizontalAdvance(QStringLiteral("-00000")) + labels.height() + 16;
+    const qreal right = labels.horizontalAdvance(QStringLiteral("00.00")) / 2.0 + 6;
+    const qreal top = title.height() + 6;
+    const qreal bottom = labels.height() + 10;
+    return QRectF(left, top, std::max<qreal>(10, width() - left - right), std::max<qreal>(10, height() - top - bottom));
+}
+
+int LineChart::plotColumns() const { return std::max(kFewestColumns, static_cast<int>(plotRect().width())); }
 
 int LineChart::pointCount() const {
     int points = 0;
@@ -92,6 +185,7 @@ bool LineChart::showsNoData() const { return noData_->isVisible(); }
 
 void LineChart::resizeEvent(QResizeEvent* event) {
     QChartView::resizeEvent(event);
+    chart()->setPlotArea(plotRect());
     placeNoDataText();
 }
 
@@ -124,6 +218,7 @@ void LineChart::display(const ChartContent& content, const UtcOffsetAt& utcOffse
         high = std::max(high, content.level->second);
     }
 
+    chart->setPlotArea(plotRect());
     const QRectF plot = chart->plotArea();
     auto* timeAxis = new QCategoryAxis;
     timeAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -155,15 +250,12 @@ void LineChart::display(const ChartContent& content, const UtcOffsetAt& utcOffse
         series->attachAxis(timeAxis);
         series->attachAxis(valueAxis);
     };
-    const auto hideFromLegend = [&](QAbstractSeries* series) {
-        for (QLegendMarker* marker : chart->legend()->markers(series)) marker->setVisible(false);
-    };
 
     // The stretches without readings lie under everything, the full height of the plot.
     for (const GapKind kind : {GapKind::NotRecording, GapKind::ModemSilent}) {
         auto* upper = new QLineSeries;
         auto* lower = new QLineSeries;
-        for (const GraphGap& gap : content.gaps) {
+        for (const GraphGap& gap : visibleGaps(content.gaps, range, static_cast<int>(plot.width()), kFewestGapPixels)) {
             if (gap.kind != kind) continue;
             upper->append(ms(gap.from), scale.low);
             upper->append(ms(gap.from), scale.high);
@@ -185,7 +277,6 @@ void LineChart::display(const ChartContent& content, const UtcOffsetAt& utcOffse
     }
 
     for (const ChartCurve& curve : content.curves) {
-        bool first = true;
         QScatterSeries* lonePoints = nullptr;
         for (const GraphLine& line : curve.lines) {
             if (standsAlone(line)) {
@@ -208,19 +299,13 @@ void LineChart::display(const ChartContent& content, const UtcOffsetAt& utcOffse
             series->setPen(QPen(curve.colour, 1.5));
             series->replace(points);
             attach(series);
-            // One legend entry a curve, however many pieces its gaps cut it into.
-            if (!first) hideFromLegend(series);
-            first = false;
         }
-        if (lonePoints != nullptr) {
-            attach(lonePoints);
-            if (!first) hideFromLegend(lonePoints);
-        }
+        if (lonePoints != nullptr) attach(lonePoints);
     }
     if (content.level && !noData) {
         auto* series = new QLineSeries;
         series->setName(content.level->first);
-        series->setPen(QPen(QColor(0x30, 0x30, 0x30), 1.0, Qt::DashLine));
+        series->setPen(QPen(kLevelColour, 1.0, Qt::DashLine));
         series->append(ms(range.from), content.level->second);
         series->append(ms(range.to), content.level->second);
         attach(series);

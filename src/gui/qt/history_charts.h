@@ -42,8 +42,28 @@ struct ChartContent {
     std::optional<std::pair<QString, double>> level;
 };
 
+// The colour of the dashed level line (the margin threshold).
+inline const QColor kLevelColour{0x30, 0x30, 0x30};
+
 // The names the legend gives the two kinds of stretch without readings.
 QString gapName(GapKind kind);
+
+// What the legend shows for one kind of thing on the graphs: a curve, the dashed threshold, a
+// hatched stretch, or an event's marker.
+struct LegendEntry {
+    enum Kind { Line, DashedLine, Area, Marker } kind = Line;
+    QString text;
+    QColor colour;
+    GapKind gap = GapKind::NotRecording;
+    int shape = 0;  // QScatterSeries::MarkerShape
+};
+
+// The legend of the three graphs, in rows, each symbol drawn as the graphs draw it.
+class ChartLegend : public QWidget {
+    Q_OBJECT
+public:
+    ChartLegend(const std::vector<std::vector<LegendEntry>>& rows, QWidget* parent);
+};
 
 class LineChart : public QChartView {
     Q_OBJECT
@@ -66,6 +86,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QRectF plotRect() const;
     void placeNoDataText();
 
     QString unit_;

@@ -221,6 +221,21 @@ HistoryWindow::HistoryWindow(LineHistory& history, QWidget* parent) : QWidget(pa
                new LineChart("chartMargin", QStringLiteral("Сигнал/Шум"), QStringLiteral("дБ"), chartArea_),
                new LineChart("chartAttenuation", QStringLiteral("Затухание"), QStringLiteral("дБ"), chartArea_)};
     for (LineChart* chart : charts_) chartLayout->addWidget(chart, 1);
+    std::vector<LegendEntry> marksLegend;
+    for (const EventKind kind :
+         {EventKind::Resync, EventKind::MarginLow, EventKind::MarginRecovered, EventKind::PasswordRefused}) {
+        const MarkStyle style = *markStyle(kind);
+        marksLegend.push_back(
+            {LegendEntry::Marker, QString::fromUtf8(style.name), style.colour, {}, static_cast<int>(style.shape)});
+    }
+    chartLayout->addWidget(new ChartLegend(
+        {{{LegendEntry::Line, QStringLiteral("Приём"), kDownColour},
+          {LegendEntry::Line, QStringLiteral("Передача"), kUpColour},
+          {LegendEntry::DashedLine, QStringLiteral("Порог"), kLevelColour},
+          {LegendEntry::Area, gapName(GapKind::NotRecording), {}, GapKind::NotRecording},
+          {LegendEntry::Area, gapName(GapKind::ModemSilent), {}, GapKind::ModemSilent}},
+         marksLegend},
+        chartArea_));
     layout->addWidget(chartArea_, 1);
 
     auto* eventsTitle = new QLabel(QStringLiteral("События"), content);
@@ -232,8 +247,8 @@ HistoryWindow::HistoryWindow(LineHistory& history, QWidget* parent) : QWidget(pa
     eventList_->setObjectName(QStringLiteral("lstEvents"));
     eventList_->setAccessibleName(QStringLiteral("События"));
     eventsTitle->setBuddy(eventList_);
-    eventList_->setMinimumHeight(80);
-    eventList_->setMaximumHeight(130);
+    eventList_->setMinimumHeight(60);
+    eventList_->setMaximumHeight(110);
     layout->addWidget(eventList_);
 
     auto* bottom = new QHBoxLayout;
