@@ -206,9 +206,9 @@ std::vector<TimeTick> timeTicks(TimeRange range, const UtcOffsetAt& utcOffsetAt,
     maxTicks = std::max(1, maxTicks);
     if (range.to <= range.from) return {};
     const std::int64_t span = range.to - range.from;
-    static constexpr std::int64_t kClockSteps[] = {
-        kMinute,   5 * kMinute, 10 * kMinute, 15 * kMinute, 30 * kMinute, kHour, 2 * kHour,
-        3 * kHour, 6 * kHour,   12 * kHour,   kDay,         2 * kDay,     7 * kDay};
+    static constexpr std::int64_t kClockSteps[] = {kMinute, 5 * kMinute, 10 * kMinute, 15 * kMinute, 30 * kMinute,
+                                                   kHour,   2 * kHour,   3 * kHour,    6 * kHour,    12 * kHour,
+                                                   kDay,    2 * kDay,    7 * kDay};
     for (const std::int64_t step : kClockSteps) {
         if (span / step > maxTicks) continue;
         auto ticks = clockTicks(range, utcOffsetAt, step, step == 7 * kDay ? kFirstMonday : 0, maxTicks);
@@ -276,8 +276,8 @@ std::string axisNumber(double value, int decimals) {
     for (int i = 0; i < decimals; ++i) unit *= 10;
     if (!std::isfinite(value) || std::abs(value) * static_cast<double>(unit) > 9e17) return "?";
     const long long scaled = std::llround(value * static_cast<double>(unit));
-    const unsigned long long magnitude = scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled)
-                                                    : static_cast<unsigned long long>(scaled);
+    const unsigned long long magnitude =
+        scaled < 0 ? 0ULL - static_cast<unsigned long long>(scaled) : static_cast<unsigned long long>(scaled);
     std::string text = scaled < 0 ? "-" : "";
     text += std::to_string(magnitude / static_cast<unsigned long long>(unit));
     if (decimals > 0) {
@@ -292,7 +292,8 @@ FigureSummary summarizeFigure(const std::vector<SampleBucket>& buckets, GraphFig
     FigureSummary summary;
     for (const SampleBucket& bucket : buckets) {
         const ValueRange& range = bucket.line.*figure.range;
-        if (range.min) summary.low = std::min(summary.low.value_or(*range.min * figure.scale), *range.min * figure.scale);
+        if (range.min)
+            summary.low = std::min(summary.low.value_or(*range.min * figure.scale), *range.min * figure.scale);
         if (range.max)
             summary.high = std::max(summary.high.value_or(*range.max * figure.scale), *range.max * figure.scale);
     }
@@ -308,9 +309,8 @@ std::string graphSummary(const std::string& title, const std::string& unit, cons
         return value ? axisNumber(*value, decimals) : std::string("—");
     };
     std::string text = title + ", " + unit + ":";
-    const bool anyData = std::any_of(curves.begin(), curves.end(), [](const CurveSummary& curve) {
-        return curve.figure.low || curve.figure.last;
-    });
+    const bool anyData = std::any_of(curves.begin(), curves.end(),
+                                     [](const CurveSummary& curve) { return curve.figure.low || curve.figure.last; });
     if (!anyData) {
         text += " нет данных за период";
     } else {
@@ -323,8 +323,8 @@ std::string graphSummary(const std::string& title, const std::string& unit, cons
                 text += "нет данных";
                 continue;
             }
-            text += "последнее " + number(curve.figure.last) + ", минимум " + number(curve.figure.low) +
-                    ", максимум " + number(curve.figure.high);
+            text += "последнее " + number(curve.figure.last) + ", минимум " + number(curve.figure.low) + ", максимум " +
+                    number(curve.figure.high);
         }
     }
     return text + "; событий: " + std::to_string(events);

@@ -43,7 +43,8 @@ LineCells readLineCells(const ModelTraits& traits, const PageTable& lineTable) {
 }
 
 bool holdsLineValues(const LineCells& cells) {
-    for (const std::string* text : {&cells.uptime, &cells.modulation, &cells.speed, &cells.signalNoise, &cells.attenuation})
+    for (const std::string* text :
+         {&cells.uptime, &cells.modulation, &cells.speed, &cells.signalNoise, &cells.attenuation})
         if (text->find_first_not_of(" /") != std::string::npos) return true;
     return false;
 }
@@ -88,12 +89,15 @@ void showLineParameters(const ModemLink& link, Toolkit& toolkit, MainView& view,
     const ModelTraits& traits = traitsOf(model);
     // A model without a statistics page asks nothing and gets its report of empty values.
     if (traits.hasLinePage()) {
-        const std::string failure = unreadPageInfo(readLinePage(link, traits, lineTable).reply, link.state());
+        const PageReply reply = readLinePage(link, traits, lineTable).reply;
+        const std::string failure = unreadPageInfo(reply, link.state());
         if (!failure.empty()) {
             view.setInfoText(failure);
             return;
         }
-        if (!holdsLineValues(readLineCells(traits, lineTable))) {
+        // An empty page stands as the report of empty values; a page with something in it but
+        // nothing of the line is not the line page at all.
+        if (reply == PageReply::Answered && !holdsLineValues(readLineCells(traits, lineTable))) {
             view.setInfoText(kLinePageUnreadableInfo);
             return;
         }

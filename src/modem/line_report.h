@@ -24,7 +24,7 @@ std::string formatUptime(std::string_view text);
 LineCells readLineCells(const ModelTraits& traits, const PageTable& lineTable);
 
 // Whether any of the cells holds something beyond the blanks and the " / " of a pair: a page of
-// garbage or an empty page leaves them all blank.
+// garbage leaves them all blank.
 bool holdsLineValues(const LineCells& cells);
 
 // Reads the model's statistics page, or its fallback page in its place when the first one

@@ -8,8 +8,8 @@
 #include "history/history_text.h"
 #include "modem/connections_report.h"
 #include "modem/line_report.h"
-#include "modem/modem_failure.h"
 #include "modem/model_traits.h"
+#include "modem/modem_failure.h"
 #include "modem/modem_link.h"
 #include "modem/page_reader.h"
 #include "modem/wireless_report.h"
@@ -69,7 +69,7 @@ std::string gatherSupportReport(const ModemLink& link, HistoryStore& store, std:
         const PageReply reply = readLinePage(link, traits, tables.lineTable).reply;
         makeFitForReport(tables.lineTable, secrets);
         input.lineReport = missingSection("Параметры линии", reply);
-        if (input.lineReport.empty() && !holdsLineValues(readLineCells(traits, tables.lineTable)))
+        if (reply == PageReply::Answered && !holdsLineValues(readLineCells(traits, tables.lineTable)))
             // The information area's words, without the marks that make them stand out there.
             input.lineReport = "Параметры линии\n" + std::string(std::string_view(kLinePageUnreadableInfo).substr(4));
     }

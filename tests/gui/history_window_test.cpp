@@ -13,10 +13,10 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QScatterSeries>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
@@ -27,22 +27,22 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/text.h"
-#include "fakes.h"
-#include "gui/gui_support.h"
-#include "modem/model_traits.h"
 #include "adapters/curl/curl_transport.h"
 #include "adapters/qt/background_transport.h"
 #include "adapters/sqlite/sqlite_history_store.h"
-#include "processes.h"
-#include "recorded_week.h"
-#include "recorder/recording_settings.h"
-#include "scoped_env.h"
+#include "base/text.h"
+#include "fakes.h"
+#include "gui/gui_support.h"
 #include "gui/qt/history_charts.h"
 #include "gui/qt/history_window.h"
 #include "gui/qt/line_history.h"
 #include "gui/qt/line_tray_icon.h"
 #include "gui/qt/main_window.h"
+#include "modem/model_traits.h"
+#include "processes.h"
+#include "recorded_week.h"
+#include "recorder/recording_settings.h"
+#include "scoped_env.h"
 
 namespace qirvel {
 namespace {
@@ -277,6 +277,17 @@ TEST_F(RecordingInTheWindow, TheSupportReportSaysWhichPagesTheModemDidNotGive) {
     ASSERT_TRUE(silent);
     for (const char* section : {"Параметры линии\nМодем не ответил.", "Подключения\nМодем не ответил."})
         EXPECT_NE(silent->find(section), std::string::npos) << section << "\n" << *silent;
+
+    // While the modem is asked, the window says it is at work; once saved, where the file went.
+    QStringList saidMeanwhile;
+    fake.http.onSend = [&](const HttpCall&) { saidMeanwhile.append(history.statusText()); };
+    fake.toolkit.setNextSavePath(sandbox->dir.file("report.txt"));
+    control<QPushButton>(&history, "btnReport")->click();
+    ASSERT_FALSE(saidMeanwhile.isEmpty());
+    EXPECT_TRUE(saidMeanwhile.front().startsWith(QStringLiteral("Собирается отчёт")))
+        << saidMeanwhile.front().toStdString();
+    EXPECT_EQ(history.statusText(),
+              QStringLiteral("Файл сохранён: ") + QString::fromStdString(sandbox->dir.file("report.txt")));
 }
 
 // What a screen reader meets: a window, the periods as one group of radio buttons, the events
@@ -411,7 +422,7 @@ TEST_F(RecordingInTheWindow, AWeekShowsTheNightTheSilenceAndTheLoneReadingInEver
             history.raise();
             QTest::qWait(300);
             history.grab().save(QString::fromUtf8(screenshots) + QStringLiteral("/history-window-") +
-                      QString::fromLatin1(view.name) + QStringLiteral(".png"));
+                                QString::fromLatin1(view.name) + QStringLiteral(".png"));
         }
     }
 }

@@ -178,18 +178,27 @@ TEST_P(TimeTicks, FallOnWholeHoursMidnightsAndDays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, TimeTicks,
-    ::testing::Values(
-        TickCase{"an_hour_from_an_odd_minute", {at(0, 9, 7), at(0, 10, 7)}, 6,
-                 {"09:10", "09:20", "09:30", "09:40", "09:50", "10:00"}, at(0, 9, 10)},
-        TickCase{"a_day_from_an_odd_time", {at(0, 13, 41), at(1, 13, 41)}, 8,
-                 {"15:00", "18:00", "21:00", "05.03", "03:00", "06:00", "09:00", "12:00"}, at(0, 15)},
-        TickCase{"a_week", {at(0, 10), at(7, 10)}, 8,
-                 {"05.03", "06.03", "07.03", "08.03", "09.03", "10.03", "11.03"}, at(1, 0)},
-        TickCase{"a_month", {at(0, 10), at(30, 10)}, 8,
-                 {"11.03", "18.03", "25.03", "01.04"}, at(7, 0)},
-        TickCase{"two_years", {at(0, 0), at(730, 0)}, 9,
-                 {"04.2024", "07.2024", "10.2024", "01.2025", "04.2025", "07.2025", "10.2025", "01.2026"},
-                 1711918800}),
+    ::testing::Values(TickCase{"an_hour_from_an_odd_minute",
+                               {at(0, 9, 7), at(0, 10, 7)},
+                               6,
+                               {"09:10", "09:20", "09:30", "09:40", "09:50", "10:00"},
+                               at(0, 9, 10)},
+                      TickCase{"a_day_from_an_odd_time",
+                               {at(0, 13, 41), at(1, 13, 41)},
+                               8,
+                               {"15:00", "18:00", "21:00", "05.03", "03:00", "06:00", "09:00", "12:00"},
+                               at(0, 15)},
+                      TickCase{"a_week",
+                               {at(0, 10), at(7, 10)},
+                               8,
+                               {"05.03", "06.03", "07.03", "08.03", "09.03", "10.03", "11.03"},
+                               at(1, 0)},
+                      TickCase{"a_month", {at(0, 10), at(30, 10)}, 8, {"11.03", "18.03", "25.03", "01.04"}, at(7, 0)},
+                      TickCase{"two_years",
+                               {at(0, 0), at(730, 0)},
+                               9,
+                               {"04.2024", "07.2024", "10.2024", "01.2025", "04.2025", "07.2025", "10.2025", "01.2026"},
+                               1711918800}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TimeTicks, StayWithinTheirNumberOverTheWholeTimeLimit) {
@@ -242,12 +251,12 @@ TEST(GraphSummary, SaysLastLowestHighestAndEvents) {
     last.rateDownKbps = 7000;
     const FigureSummary down = summarizeFigure(buckets, kRate, last);
     EXPECT_EQ(down, (FigureSummary{7000, 6144, 8128}));
-    const FigureSummary up =
-        summarizeFigure(buckets, {&LineRanges::rateUpKbps, 1.0, &LineValues::rateUpKbps}, last);
+    const FigureSummary up = summarizeFigure(buckets, {&LineRanges::rateUpKbps, 1.0, &LineValues::rateUpKbps}, last);
     EXPECT_EQ(graphSummary("Скорость", "кбит/с", {{"приём", down}, {"передача", up}}, 0, 2),
               "Скорость, кбит/с: приём — последнее 7000, минимум 6144, максимум 8128; передача — нет данных; "
               "событий: 2");
-    EXPECT_EQ(graphSummary("Затухание", "дБ", {{"приём", {}}}, 1, 0), "Затухание, дБ: нет данных за период; событий: 0");
+    EXPECT_EQ(graphSummary("Затухание", "дБ", {{"приём", {}}}, 1, 0),
+              "Затухание, дБ: нет данных за период; событий: 0");
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ void paintMarker(QPainter& painter, const QRectF& box, int shape) {
         case QScatterSeries::MarkerShapeCircle: painter.drawEllipse(c, r, r); return;
         case QScatterSeries::MarkerShapeRectangle: painter.drawRect(box); return;
         case QScatterSeries::MarkerShapeRotatedRectangle:
-            painter.drawPolygon(QPolygonF{{c.x(), c.y() - r}, {c.x() + r, c.y()}, {c.x(), c.y() + r}, {c.x() - r, c.y()}});
+            painter.drawPolygon(
+                QPolygonF{{c.x(), c.y() - r}, {c.x() + r, c.y()}, {c.x(), c.y() + r}, {c.x() - r, c.y()}});
             return;
         case QScatterSeries::MarkerShapeTriangle:
             painter.drawPolygon(QPolygonF{{c.x(), c.y() - r}, {c.x() + r, c.y() + r}, {c.x() - r, c.y() + r}});

@@ -28,17 +28,17 @@
 
 #include <algorithm>
 
+#include "adapters/qt/qt_toolkit.h"
 #include "base/app_context.h"
+#include "gui/qt/guarded_operation.h"
+#include "gui/qt/history_charts.h"
+#include "gui/qt/line_history.h"
 #include "history/history_export.h"
 #include "history/history_text.h"
 #include "modem/modem_link.h"
 #include "platform/clock.h"
-#include "adapters/qt/qt_toolkit.h"
 #include "platform/trusted_files.h"
 #include "recorder/support_report_source.h"
-#include "gui/qt/guarded_operation.h"
-#include "gui/qt/history_charts.h"
-#include "gui/qt/line_history.h"
 
 namespace qirvel {
 
@@ -228,14 +228,14 @@ HistoryWindow::HistoryWindow(LineHistory& history, QWidget* parent) : QWidget(pa
         marksLegend.push_back(
             {LegendEntry::Marker, QString::fromUtf8(style.name), style.colour, {}, static_cast<int>(style.shape)});
     }
-    chartLayout->addWidget(new ChartLegend(
-        {{{LegendEntry::Line, QStringLiteral("Приём"), kDownColour},
-          {LegendEntry::Line, QStringLiteral("Передача"), kUpColour},
-          {LegendEntry::DashedLine, QStringLiteral("Порог"), kLevelColour},
-          {LegendEntry::Area, gapName(GapKind::NotRecording), {}, GapKind::NotRecording},
-          {LegendEntry::Area, gapName(GapKind::ModemSilent), {}, GapKind::ModemSilent}},
-         marksLegend},
-        chartArea_));
+    chartLayout->addWidget(
+        new ChartLegend({{{LegendEntry::Line, QStringLiteral("Приём"), kDownColour},
+                          {LegendEntry::Line, QStringLiteral("Передача"), kUpColour},
+                          {LegendEntry::DashedLine, QStringLiteral("Порог"), kLevelColour},
+                          {LegendEntry::Area, gapName(GapKind::NotRecording), {}, GapKind::NotRecording},
+                          {LegendEntry::Area, gapName(GapKind::ModemSilent), {}, GapKind::ModemSilent}},
+                         marksLegend},
+                        chartArea_));
     layout->addWidget(chartArea_, 1);
 
     auto* eventsTitle = new QLabel(QStringLiteral("События"), content);
@@ -369,8 +369,8 @@ void HistoryWindow::reload() {
     }
     // The newest reading the modem answered, for the summaries' "last".
     std::optional<LineValues> lastReading;
-    const auto answered = std::find_if(buckets.rbegin(), buckets.rend(),
-                                       [](const SampleBucket& bucket) { return bucket.answered > 0; });
+    const auto answered =
+        std::find_if(buckets.rbegin(), buckets.rend(), [](const SampleBucket& bucket) { return bucket.answered > 0; });
     if (answered != buckets.rend() && store != nullptr) {
         const auto samples = store->samples({answered->firstTime, answered->lastTime + 1});
         if (samples)
@@ -386,13 +386,21 @@ void HistoryWindow::reload() {
     };
     const double threshold = EventRules{}.marginThresholdTenths / 10.0;
     const Graph graphs[] = {
-        {"Скорость", "кбит/с", {&LineRanges::rateDownKbps, 1.0, &LineValues::rateDownKbps},
-         {&LineRanges::rateUpKbps, 1.0, &LineValues::rateUpKbps}, std::nullopt},
-        {"Сигнал/Шум", "дБ", {&LineRanges::marginDownTenths, 0.1, &LineValues::marginDownTenths},
+        {"Скорость",
+         "кбит/с",
+         {&LineRanges::rateDownKbps, 1.0, &LineValues::rateDownKbps},
+         {&LineRanges::rateUpKbps, 1.0, &LineValues::rateUpKbps},
+         std::nullopt},
+        {"Сигнал/Шум",
+         "дБ",
+         {&LineRanges::marginDownTenths, 0.1, &LineValues::marginDownTenths},
          {&LineRanges::marginUpTenths, 0.1, &LineValues::marginUpTenths},
          std::make_pair(QStringLiteral("Порог"), threshold)},
-        {"Затухание", "дБ", {&LineRanges::attenuationDownTenths, 0.1, &LineValues::attenuationDownTenths},
-         {&LineRanges::attenuationUpTenths, 0.1, &LineValues::attenuationUpTenths}, std::nullopt},
+        {"Затухание",
+         "дБ",
+         {&LineRanges::attenuationDownTenths, 0.1, &LineValues::attenuationDownTenths},
+         {&LineRanges::attenuationUpTenths, 0.1, &LineValues::attenuationUpTenths},
+         std::nullopt},
     };
     for (std::size_t index = 0; index < charts_.size(); ++index) {
         const Graph& graph = graphs[index];
@@ -530,7 +538,8 @@ std::optional<std::string> HistoryWindow::supportReportText() {
     if (store == nullptr) return std::nullopt;
     AppContext& context = history_.context();
     const AppState& state = context.state;
-    std::vector<Secrets> secrets{{state.adminUser, state.adminPassword, state.pppLogin, state.pppPassword, state.wifiKey}};
+    std::vector<Secrets> secrets{
+        {state.adminUser, state.adminPassword, state.pppLogin, state.pppPassword, state.wifiKey}};
     // The main window's boxes hold what the user typed since the start.
     secrets.push_back(history_.typedSecrets());
     std::optional<std::string> report;

@@ -7,8 +7,8 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
-#include "history/history_text.h"
 #include "gui/qt/line_history.h"
+#include "history/history_text.h"
 
 namespace qirvel {
 
