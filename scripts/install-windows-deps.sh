@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that the Windows build and its tests need, when any is missing:
 # the MinGW-w64 compiler with POSIX threads, wine to run the tests, the sources of GoogleTest,
-# tclsh for the SQLite amalgamation, and a virtual X server.
+# tclsh for the SQLite amalgamation, a virtual X server, and NSIS for the installer.
 set -euo pipefail
 
 packages=(
@@ -11,6 +11,7 @@ packages=(
   wine wine64
   googletest tcl
   xvfb xauth locales
+  nsis
 )
 
 "$(dirname "$0")/install-packages.sh" "${packages[@]}"
