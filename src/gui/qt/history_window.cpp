@@ -161,8 +161,8 @@ QString spanName(HistorySpan span) {
 }  // namespace
 
 HistoryWindow::HistoryWindow(LineHistory& history, QWidget* parent) : QWidget(parent, Qt::Window), history_(history) {
-    static const bool accessibleAsWindow = (QAccessible::installFactory(historyWindowAccessible), true);
-    (void)accessibleAsWindow;
+    [[maybe_unused]] static const bool accessibleAsWindow =
+        (QAccessible::installFactory(historyWindowAccessible), true);
     setObjectName(QStringLiteral("frmHistory"));
     setAttribute(Qt::WA_DeleteOnClose);
     // A window beside the main one: the program still ends when the main window closes.
@@ -257,7 +257,6 @@ HistoryWindow::HistoryWindow(LineHistory& history, QWidget* parent) : QWidget(pa
         button->setObjectName(QString::fromLatin1(name));
         connect(button, &QPushButton::clicked, this, slot);
         bottom->addWidget(button);
-        return button;
     };
     addButton("btnCsv", "Сохранить CSV", &HistoryWindow::onSaveCsv);
     addButton("btnPng", "Сохранить PNG", &HistoryWindow::onSavePng);
