@@ -22,8 +22,7 @@ HttpAnswer ModemLink::exchange(const std::string& path, int readLimit) const {
 }
 
 ModemReply classifyReply(const HttpAnswer& answer) {
-    // An answer cut off at a time limit says nothing of what the modem did.
-    if (!answer.answered || answer.timedOut) return ModemReply::NoAnswer;
+    if (!answer.answered) return ModemReply::NoAnswer;
     if (answer.status == 401) return ModemReply::Refused;
     // A page the modem does not know (404) or an error it reports did not do what was asked.
     if (answer.status < 200 || answer.status >= 400) return ModemReply::Rejected;

@@ -92,8 +92,6 @@ const Fault kFaults[] = {
     {"refuse", 0, Reach::Silent, false},
     {"hang", 0, Reach::Silent, false},
     {"drip", 5000, Reach::Silent, false},  // a byte per 5 s never beats the stall limit
-    // The status comes at once, the body too slowly to be whole within the time limit.
-    {"drip-body", 200, Reach::Silent, false},
     {"truncate", 0, Reach::Answered, false},
     // Whether 10 MB beat the short limits above depends on the machine's load.
     {"huge", 0, Reach::Answered, false},
@@ -409,6 +407,15 @@ TEST_F(WindowsTest, WifiKeyRefusedByTheModemIsNotReportedAsSaved) {
     EXPECT_EQ(form.infoText(), wrongPasswordReport(state));
     EXPECT_TRUE(contains(simState(), "\"wifi_key_set\":false")) << simState();
     EXPECT_EQ(control<QLineEdit>(&form, "wifipass")->text().toStdString(), kWifiKey);
+}
+
+// The status line comes at once and the page too slowly to be whole within the time limit: what
+// came of it is no answer, not a report of blank values.
+TEST_F(WindowsTest, ALinePageCutAtTheTimeLimitIsNoAnswer) {
+    MainWindow& form = mainWindow("ZXDSL 531BII");
+    sim.fetch("/sim/fault?kind=drip-body&path=&ms=200");
+    control<QPushButton>(&form, "Command1")->click();
+    EXPECT_EQ(form.infoText(), kModemSilentInfo);
 }
 
 // The user closes the window while a configure waits on a silent page: the window closes once
