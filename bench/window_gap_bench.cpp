@@ -21,7 +21,7 @@
 #include "modem/http_request.h"
 #include "adapters/curl/curl_transport.h"
 #include "adapters/qt/background_transport.h"
-#include "gui/qt/wait_limits.h"
+#include "adapters/background/wait_limits.h"
 
 using namespace qirvel;
 using namespace qirvel::bench;

@@ -18,10 +18,78 @@ qirvel_layer(qirvel_win32
   SEES platform adapters/win32
   LINKS qirvel_platform rasapi32 user32)
 
+# ---- the resources: icons from the SVG artwork, version, manifest ------------------------------
+
+enable_language(RC)
+find_program(QIRVEL_RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(QIRVEL_ICOTOOL icotool REQUIRED)
+set(qirvel_resource_dir "${CMAKE_BINARY_DIR}/resources")
+file(MAKE_DIRECTORY "${qirvel_resource_dir}")
+# Sizes enough for the pictures' 28 pixels at twice the design's DPI; the system scales between.
+set(qirvel_icon_sizes 16 20 24 28 32 40 48 56 64)
+set(qirvel_pictures arrow_down clock door double_arrow eye gear globe_cable history house power relogin save
+                    signal tools wireless)
+set(qirvel_icons)
+foreach(picture IN LISTS qirvel_pictures)
+  set(svg "${PROJECT_SOURCE_DIR}/src/gui/qt/resources/${picture}.svg")
+  set(pngs)
+  set(commands)
+  foreach(size IN LISTS qirvel_icon_sizes)
+    set(png "${qirvel_resource_dir}/${picture}/${size}.png")
+    # The larger pictures stay PNG inside the icon, a fraction of a bitmap's size.
+    if(size GREATER 32)
+      list(APPEND pngs -r)
+    endif()
+    list(APPEND pngs "${png}")
+    list(APPEND commands COMMAND "${QIRVEL_RSVG_CONVERT}" --keep-aspect-ratio -w ${size} -h ${size} -o "${png}" "${svg}")
+  endforeach()
+  add_custom_command(OUTPUT "${qirvel_resource_dir}/${picture}.ico"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${qirvel_resource_dir}/${picture}"
+    ${commands}
+    COMMAND "${QIRVEL_ICOTOOL}" -c -o "${qirvel_resource_dir}/${picture}.ico" ${pngs}
+    DEPENDS "${svg}" VERBATIM)
+  list(APPEND qirvel_icons "${qirvel_resource_dir}/${picture}.ico")
+endforeach()
+# The program's icon from the sizes the desktop icons were rendered in; the largest stays PNG.
+set(program_pngs)
+foreach(size 16 32 48 64 128)
+  list(APPEND program_pngs "${PROJECT_SOURCE_DIR}/dist/icons/${size}x${size}/qirvel.png")
+endforeach()
+add_custom_command(OUTPUT "${qirvel_resource_dir}/qirvel.ico"
+  COMMAND "${QIRVEL_ICOTOOL}" -c -o "${qirvel_resource_dir}/qirvel.ico" ${program_pngs}
+          -r "${PROJECT_SOURCE_DIR}/dist/icons/256x256/qirvel.png"
+  DEPENDS ${program_pngs} "${PROJECT_SOURCE_DIR}/dist/icons/256x256/qirvel.png" VERBATIM)
+list(APPEND qirvel_icons "${qirvel_resource_dir}/qirvel.ico")
+set(QIRVEL_FILE_VERSION "${PROJECT_VERSION}.0")
+configure_file(dist/windows/qirvel.manifest "${qirvel_resource_dir}/qirvel.manifest" @ONLY)
+add_custom_target(qirvel_icons DEPENDS ${qirvel_icons})
+
+# The resource file as an object library: the program and the window tests link the same.
+add_library(qirvel_resources OBJECT dist/windows/qirvel.rc)
+add_dependencies(qirvel_resources qirvel_icons)
+target_include_directories(qirvel_resources PRIVATE "${qirvel_resource_dir}")
+target_compile_definitions(qirvel_resources PRIVATE QIRVEL_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+                           QIRVEL_VERSION_MINOR=${PROJECT_VERSION_MINOR} QIRVEL_VERSION_PATCH=${PROJECT_VERSION_PATCH})
+set_source_files_properties(dist/windows/qirvel.rc PROPERTIES
+  OBJECT_DEPENDS "${qirvel_icons};${qirvel_resource_dir}/qirvel.manifest")
+
+# ---- the windows -----------------------------------------------------------------------------
+
+qirvel_layer(qirvel_gui_win32
+  SOURCES src/gui/win32/expert_settings_dialog.cpp src/gui/win32/form_window.cpp
+          src/gui/win32/guarded_operation.cpp src/gui/win32/interface_dialog.cpp
+          src/gui/win32/model_selection_window.cpp src/gui/win32/win32_toolkit.cpp
+          src/gui/win32/window_thread_wait.cpp
+  SEES gui/win32 forms app recorder history modem dialup base platform adapters/background
+  LINKS qirvel_app qirvel_forms qirvel_background comctl32 user32 gdi32)
+# The wide forms of the system's names (IDC_ARROW and the like) for the wide functions.
+target_compile_definitions(qirvel_gui_win32 PRIVATE UNICODE _UNICODE)
+
 # The composition root sees every layer and adapter.
-add_executable(qirvel src/app/main_windows.cpp)
-target_link_libraries(qirvel PRIVATE qirvel_app qirvel_curl qirvel_win32 qirvel_compiler_settings)
-qirvel_layer_view(qirvel app recorder history modem dialup base platform adapters/curl adapters/win32)
+add_executable(qirvel WIN32 src/app/main_windows.cpp $<TARGET_OBJECTS:qirvel_resources>)
+target_link_libraries(qirvel PRIVATE qirvel_gui_win32 qirvel_curl qirvel_win32 qirvel_compiler_settings)
+qirvel_layer_view(qirvel gui/win32 forms app recorder history modem dialup base platform adapters/background
+                  adapters/curl adapters/win32)
 
 # The installer's version and file name, for makensis in scripts/build-windows.sh.
 set(QIRVEL_SETUP_NAME "qirvel-${PROJECT_VERSION}-setup.exe")

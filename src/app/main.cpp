@@ -31,7 +31,7 @@
 #include "gui/qt/line_history.h"
 #include "gui/qt/model_selection_window.h"
 #include "gui/qt/picture_button.h"
-#include "gui/qt/wait_limits.h"
+#include "adapters/background/wait_limits.h"
 
 using namespace qirvel;
 

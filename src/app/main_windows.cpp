@@ -1,20 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Windows program's entry point: for now the command line's silent actions, which need no
-// window; a run that would open one says that the windows are not there yet.
+// The Windows program's entry point: the command line's silent actions without a window, and
+// otherwise the windows over the same core.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
+#include "adapters/background/wait_limits.h"
+#include "adapters/curl/curl_transport.h"
 #include "adapters/win32/console_toolkit.h"
 #include "adapters/win32/windows_start.h"
 #include "app/command_line.h"
+#include "base/app_context.h"
 #include "base/provider_profile.h"
 #include "base/run_start.h"
 #include "base/settings_file.h"
 #include "base/views.h"
+#include "gui/win32/form_window.h"
+#include "gui/win32/model_selection_window.h"
+#include "gui/win32/win32_toolkit.h"
+#include "gui/win32/window_thread_wait.h"
 #include "modem/modem_link.h"
-#include "adapters/curl/curl_transport.h"
 
 using namespace qirvel;
 
@@ -23,48 +29,106 @@ namespace {
 // Exit status of a run that cannot go on, as on Linux.
 constexpr int kRefused = 2;
 
-// No "dev" token reaches this window: the run is refused before any token runs.
+void note(const std::string& text) { std::fprintf(stderr, "qirvel: %s\n", text.c_str()); }
+
+// A silent run reaches no window: "dev" is refused before any token runs.
 class NoSelectionWindow : public SelectionView {
 public:
     bool selectByText(const std::string&) override { return false; }
     void next() override {}
 };
 
-// Why the run needs the windows; empty when every token read before "exit" runs without one.
-std::string windowsNeeded(std::string_view argumentText) {
-    if (findMonitorToken(argumentText)) return "recording the line history";
-    for (const auto& token : splitCommandLine(argumentText)) {
-        if (token.key == "exit") return {};
-        if (token.key == "dev" && token.hasValue) return "the token dev";
+// Windows keeps its dial-up entries in the phone book; there is no connection manager to ask.
+class NoNetworkManager : public NetworkManager {
+public:
+    bool available() override { return false; }
+    PutConnectionResult putPppoeConnection(const PppoeConnection&) override {
+        return {PutConnectionResult::Outcome::Absent, {}};
     }
-    return "a start without the token exit";
+};
+
+// Until the main window stands in this edition, the run ends with the selection window, and
+// the model chosen is kept as the main window keeps it when it closes: not when "exit" ends
+// the run.
+class SettingsKeeper : public MainWindowHost {
+public:
+    SettingsKeeper(const AppState& state, std::string settingsPath) : state_(state), path_(std::move(settingsPath)) {}
+    void openFor(const std::string&) override { chosen_ = true; }
+    void runEnded() {
+        if (!chosen_) return;
+        if (!saveSettings(path_, state_, {state_.pppLogin, state_.pppPassword, state_.mode, state_.wifiKey}))
+            note("the settings file " + path_ + " could not be written");
+    }
+
+private:
+    const AppState& state_;
+    std::string path_;
+    bool chosen_ = false;
+};
+
+// The program has no console of its own (it is a windowed one): a silent run started from a
+// console writes its notes there, unless its output already goes somewhere.
+void attachStartingConsole() {
+    const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+    if (error != nullptr && error != INVALID_HANDLE_VALUE) return;
+    if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    std::freopen("CONOUT$", "w", stderr);
+}
+
+// True when every token read before "exit" runs without a window.
+bool silentRun(std::string_view argumentText) {
+    for (const auto& token : splitCommandLine(argumentText)) {
+        if (token.key == "exit") return true;
+        if (token.key == "dev" && token.hasValue) return false;
+    }
+    return false;
 }
 
 }  // namespace
 
 int main() {
+    attachStartingConsole();
     const std::string commandLine = argumentTextOf(::GetCommandLineW());
-    if (const std::string need = windowsNeeded(commandLine); !need.empty()) {
-        std::fprintf(stderr,
-                     "qirvel: the windows are not there yet in this Windows edition, and %s needs them; "
-                     "it runs the command line's relogin, reboot and resetdsl ending in exit\n",
-                     need.c_str());
+    if (findMonitorToken(commandLine)) {
+        note("recording the line history is not there yet in this Windows edition");
         return kRefused;
     }
 
     ProviderProfile profile;
     AppState state;
-    const RunStart start = startRun(profile, state, settingsFilePath(), systemProfilePath());
-    for (const std::string& note : start.notes) std::fprintf(stderr, "qirvel: %s\n", note.c_str());
+    const std::string settingsPath = settingsFilePath();
+    const RunStart start = startRun(profile, state, settingsPath, systemProfilePath());
+    for (const std::string& text : start.notes) note(text);
     if (!start.usable) {
-        std::fprintf(stderr, "qirvel: %s\n", start.refusal.c_str());
+        note(start.refusal);
         return kRefused;
     }
 
-    CurlTransport http(profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs);
-    ConsoleToolkit toolkit;
-    NoSelectionWindow selection;
-    executeCommandLine(commandLine, ModemLink(state, http), toolkit, selection,
-                       [](const std::string& note) { std::fprintf(stderr, "qirvel: %s\n", note.c_str()); });
+    CurlTransport curl(profile.httpConnectTimeoutMs, profile.httpStallTimeoutMs);
+    if (silentRun(commandLine)) {
+        ConsoleToolkit toolkit;
+        NoSelectionWindow selection;
+        executeCommandLine(commandLine, ModemLink(state, curl), toolkit, selection, note);
+        return 0;
+    }
+
+    // The windows' requests run off the window thread; the command line's stay on it.
+    Win32WindowThread windowThread;
+    OffThreadTransport http(curl, waitLimitsOf(profile), windowThread);
+    PageTables tables;
+    Win32Toolkit toolkit;
+    SteadyClock clock;
+    WindowsSystem system;
+    NoNetworkManager networkManager;
+    AppContext context{state, profile, tables, http, toolkit, clock, system.processes, system.folder, system.phonebook,
+                       networkManager};
+
+    SettingsKeeper mainWindow(state, settingsPath);
+    // Lives for the whole run: the command line drives it after Next has closed it.
+    ModelSelectionWindow selection(context, mainWindow);
+    selection.show();
+    executeCommandLine(commandLine, ModemLink(state, http), toolkit, selection, note);
+    FormWindow::runMessages([] { return FormWindow::openWindows() == 0; });
+    mainWindow.runEnded();
     return 0;
 }

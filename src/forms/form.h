@@ -52,12 +52,16 @@ enum class ControlKind {
     PictureKey,     // a borderless picture that is a button
     Frame,          // a captioned group box
     Line,           // a sunken separator
+    Shape,          // a plain rectangle outline
     ProgressBar,
 };
 
 enum class FontStyle {
     Base,      // the designs' 8.25 pt interface font
     Bold975,   // bold 9.75 pt
+    // The progress window's: "MS Sans Serif" (Cyrillic) first, the window's faces behind it.
+    Sans12,      // 12 pt
+    SansBold18,  // bold 18 pt
 };
 
 enum class Alignment { Left, Centre, CentreTop };
@@ -75,6 +79,12 @@ enum class Background {
 
 inline constexpr Rgb kWindowGrey{0xF1, 0xF1, 0xF1};
 
+// A timer of the window: it has a design name and an interval, and starts stopped.
+struct Timer {
+    std::string_view designName;
+    int intervalMs = 0;
+};
+
 struct Control {
     // The designer's name, kept as the control's object name: tests and tools outside the code
     // find the control by it. Unique within its window.
@@ -84,13 +94,26 @@ struct Control {
     // control of a name of its own.
     int element = -1;
     TwipRect rect;
+    // The lettering of a button, label, frame or check box; the text a text box starts with.
     std::string_view caption = {};
+    // The entries of a list, in their order.
+    std::span<const std::string_view> items = {};
     // The design name of the frame the control stands in; empty for the window itself.
     std::string_view frame = {};
     // The artwork's name (an SVG of the resources, an icon of the Windows resource file).
     std::string_view icon = {};
     FontStyle font = FontStyle::Base;
+    // Also the text's place inside a text box (Left or Centre).
     Alignment alignment = Alignment::Left;
+    // A label sized to its text whose text changes keeps its centre on this line (twips from the
+    // left of its parent) and grows to both sides; 0 for one that keeps its left edge.
+    int centreX = 0;
+    // A label of fixed size wraps its text; one that does not shows its first lines only.
+    bool wraps = true;
+    // An option button or check box whose caption stands left of its box.
+    bool captionLeft = false;
+    // The button that Enter presses wherever the focus is in the window.
+    bool isDefault = false;
     std::optional<Rgb> colour = {};
     // Characters a text box takes; 0 for no limit.
     int maxLength = 0;
@@ -111,11 +134,14 @@ struct Control {
 struct Form {
     std::string_view designName;
     std::string_view title;
+    // What a screen reader calls a window that has no title to say it.
+    std::string_view accessibleName = {};
     // The client area in twips.
     int width = 0;
     int height = 0;
     Background background = Background::Grey;
     std::span<const Control* const> controls;
+    std::span<const Timer* const> timers = {};
 };
 
 // The control of that design name (and element, in a control array), or none.

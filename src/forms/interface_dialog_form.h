@@ -11,13 +11,13 @@ inline constexpr Control question{.designName = "Label1",
                                   .rect = {120, 120, 3855, 495},
                                   .caption = "Как производится подключение компьютера к модему?",
                                   .alignment = Alignment::CentreTop};
-// Both options share the design name; the element number tells them apart. The USB caption
-// stands left of its button.
+// Both options share the design name; the element number tells them apart.
 inline constexpr Control usbOption{.designName = "ifcfg",
                                    .kind = ControlKind::OptionButton,
                                    .element = 0,
                                    .rect = {1080, 840, 735, 255},
                                    .caption = "USB",
+                                   .captionLeft = true,
                                    .tabIndex = 0};
 inline constexpr Control ethernetOption{.designName = "ifcfg",
                                         .kind = ControlKind::OptionButton,
@@ -29,6 +29,7 @@ inline constexpr Control proceedButton{.designName = "Command1",
                                        .kind = ControlKind::PushButton,
                                        .rect = {1440, 1440, 1215, 375},
                                        .caption = "Продолжить",
+                                       .isDefault = true,
                                        .tabIndex = 2};
 
 inline constexpr const Control* kControls[] = {&question, &usbOption, &ethernetOption, &proceedButton};

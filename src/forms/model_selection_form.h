@@ -41,6 +41,7 @@ inline constexpr Control nextButton{.designName = "Command2",
                                     .rect = {3240, 2760, 1455, 615},
                                     .caption = "Далее",
                                     .icon = "double_arrow",
+                                    .isDefault = true,
                                     .tabIndex = 4};
 inline constexpr Control separator{.designName = "Line1", .kind = ControlKind::Line, .rect = {240, 3480, 4440, 30}};
 // Its caption is the program's title and version, and its tooltip the licence: both are the

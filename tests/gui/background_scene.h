@@ -20,7 +20,7 @@
 #include "adapters/qt/background_transport.h"
 #include "processes.h"
 #include "gui/qt/main_window.h"
-#include "gui/qt/wait_limits.h"
+#include "adapters/background/wait_limits.h"
 
 namespace qirvel::testing {
 

@@ -130,7 +130,7 @@ TEST_F(RecordingInTheWindow, OffByDefaultItSendsNothingAndWritesNothing) {
 TEST_F(RecordingInTheWindow, OnItSamplesAtOnceWithoutBoxesOrDisabledControls) {
     sandbox.emplace(RecordingSettings{true, 60});
     MainWindow& form = open();
-    auto* lineButton = control<QPushButton>(&form, "Command1");
+    auto* lineButton = control<QPushButton>(&form, forms::main_window::lineParametersButton);
     bool disabledDuringSample = false;
     fake.http.onSend = [&](const HttpCall&) { disabledDuringSample = !lineButton->isEnabled(); };
     QTRY_COMPARE(fake.http.paths().size(), std::size_t{1});
@@ -172,7 +172,7 @@ TEST_F(RecordingInTheWindow, ASampleDueDuringAnotherOperationComesAfterIt) {
             form.lineHistory()->sampleNow();  // the timer fires while the report waits
         }
     };
-    control<QPushButton>(&form, "Command1")->click();
+    control<QPushButton>(&form, forms::main_window::lineParametersButton)->click();
     ASSERT_GE(fake.http.paths().size(), 2u);
     EXPECT_EQ(fake.http.paths()[0], "/infodsl.htm");
     EXPECT_EQ(fake.http.paths()[1], "/infodsl.html");
@@ -184,7 +184,7 @@ TEST_F(RecordingInTheWindow, ASampleDueDuringAnotherOperationComesAfterIt) {
 TEST_F(RecordingInTheWindow, TheSwitchInTheHistoryWindowKeepsItsFileAndStartsRecording) {
     sandbox.emplace(std::nullopt);
     MainWindow& form = open();
-    control<QPushButton>(&form, "cmdHistory")->click();
+    control<QPushButton>(&form, forms::main_window::historyButton)->click();
     HistoryWindow* history = form.lineHistory()->window();
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(history->windowTitle(), QStringLiteral("История линии"));
@@ -252,7 +252,7 @@ TEST_F(RecordingInTheWindow, NoHomeForTheHistoryFileIsSaidOnceInEachLanguage) {
 TEST_F(RecordingInTheWindow, TheSupportReportLeavesOutAWifiKeyTypedIntoTheMainWindow) {
     sandbox.emplace(std::nullopt);
     MainWindow& form = open();
-    control<QLineEdit>(&form, "wifipass")->setText(QStringLiteral("typed wifi key 7"));
+    control<QLineEdit>(&form, forms::main_window::wifiKeyBox)->setText(QStringLiteral("typed wifi key 7"));
     fake.http.answer("/info.html", testing::tablePage({{"Firmware Version:", "typed wifi key 7"}}));
     form.lineHistory()->openWindow();
     const auto report = form.lineHistory()->window()->supportReportText();

@@ -87,6 +87,16 @@ void waitOffWindowThread(const std::function<void()>& work, WhileWaiting input) 
     worker.join();
 }
 
+WindowThread& qtWindowThread() {
+    class QtWindowThread : public WindowThread {
+    public:
+        bool current() const override { return onWindowThread(); }
+        void waitFor(const std::function<void()>& work, WhileWaiting input) override { waitOffWindowThread(work, input); }
+    };
+    static QtWindowThread thread;
+    return thread;
+}
+
 void letCloseWhileWaiting(QWidget* window) { window->setProperty(kClosesAfterOperation, true); }
 
 }  // namespace qirvel

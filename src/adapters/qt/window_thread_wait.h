@@ -5,19 +5,11 @@
 
 #include <functional>
 
+#include "adapters/background/off_thread_transport.h"
+
 class QWidget;
 
 namespace qirvel {
-
-// What the windows do with the user's input while the window thread waits.
-enum class WhileWaiting {
-    // The user's own operation waits: the user's input stays in the window system's queue and
-    // is handled, in the order it came, once the wait is over, as in a program whose thread
-    // the operation held. The cursor shows that the program is busy.
-    HoldInput,
-    // A reading the program takes on its own waits: the windows take the user's input as usual.
-    TakeInput,
-};
 
 // True on the thread that runs the windows' event loop.
 bool onWindowThread();
@@ -27,6 +19,9 @@ bool onWindowThread();
 // held or taken as `input` says. Only the application quitting ends the loop early; then the
 // rest of the work is waited for without events.
 void waitOffWindowThread(const std::function<void()>& work, WhileWaiting input = WhileWaiting::HoldInput);
+
+// Qt's window thread, as the off-thread transport waits on it.
+WindowThread& qtWindowThread();
 
 // While input is held, a request to close a window that the window system sends is dropped,
 // except for the windows named here: their close handler waits for the operation to end.

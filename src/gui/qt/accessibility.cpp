@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The focus order and the window role of our windows.
+// The window role of our windows.
 #include "gui/qt/accessibility.h"
 
 #include <QAccessible>
@@ -23,17 +23,6 @@ QAccessibleInterface* windowInterface(const QString& key, QObject* object) {
 }
 
 }  // namespace
-
-void setFocusOrder(QWidget* window, std::initializer_list<const char*> names) {
-    QWidget* previous = nullptr;
-    for (const char* name : names) {
-        QWidget* next = window->findChild<QWidget*>(QLatin1StringView(name));
-        Q_ASSERT_X(next, "setFocusOrder", name);
-        if (!next) continue;
-        if (previous) QWidget::setTabOrder(previous, next);
-        previous = next;
-    }
-}
 
 void presentAsWindow(QWidget* window) {
     static const bool installed = (QAccessible::installFactory(windowInterface), true);

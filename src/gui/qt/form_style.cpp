@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "adapters/qt/widget_text.h"
+#include "forms/form.h"
 #include "gui/qt/twips.h"
 
 namespace qirvel {
@@ -26,7 +27,7 @@ namespace {
 constexpr double kBaseFontPoints = 8.25;
 constexpr double kCaptionPoints = 9.75;
 constexpr double kSmallestPoints = 6.0;
-const QColor kWindowGrey(0xF1, 0xF1, 0xF1);
+const QColor kWindowGrey(forms::kWindowGrey.red, forms::kWindowGrey.green, forms::kWindowGrey.blue);
 // Marks the labels that have a box of the design's size rather than the size of their text.
 constexpr char kFixedBox[] = "fixedBox";
 constexpr char kDesignFont[] = "designFont";

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "base/provider_profile.h"
-#include "adapters/qt/background_transport.h"
+#include "adapters/background/off_thread_transport.h"
 
 namespace qirvel {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The windows' HTTP: each request runs on a worker thread while the window thread keeps painting.
-#include "adapters/qt/background_transport.h"
+// The windows' HTTP: each request of an operation runs off the window thread, within one budget.
+#include "adapters/background/off_thread_transport.h"
 
 #include <algorithm>
 
@@ -28,12 +28,13 @@ ModemOperation::~ModemOperation() {
 
 ModemOperation* ModemOperation::current() { return outermostOperation; }
 
-BackgroundTransport::BackgroundTransport(HttpTransport& inner, WaitLimits limits) : inner_(inner), limits_(limits) {}
+OffThreadTransport::OffThreadTransport(HttpTransport& inner, WaitLimits limits, WindowThread& windowThread)
+    : inner_(inner), limits_(limits), windowThread_(windowThread) {}
 
 // An operation that has met no silence waits as long as one request may; once the modem fell
 // silent, each request is held to what is left of the operation's time, and never to less than
 // the floor, so every request still goes out.
-HttpCall BackgroundTransport::limitedFor(const HttpCall& call, const ModemOperation& operation) const {
+HttpCall OffThreadTransport::limitedFor(const HttpCall& call, const ModemOperation& operation) const {
     HttpCall limited = call;
     if (operation.silence <= milliseconds::zero()) return limited;
     const milliseconds allowed = std::max(limits_.floor, limits_.operation - operation.silence);
@@ -43,22 +44,22 @@ HttpCall BackgroundTransport::limitedFor(const HttpCall& call, const ModemOperat
     return limited;
 }
 
-HttpAnswer BackgroundTransport::send(const HttpCall& call) {
+HttpAnswer OffThreadTransport::send(const HttpCall& call) {
     ModemOperation* operation = ModemOperation::current();
     // Requests never overlap: one that some event started during the wait goes the old way.
-    if (operation == nullptr || waiting_ || !onWindowThread()) return inner_.send(call);
+    if (operation == nullptr || waiting_ || !windowThread_.current()) return inner_.send(call);
     const auto started = WaitClock::now();
     HttpAnswer answer = sendAndWait(limitedFor(call, *operation), operation->input);
     if (wasSilent(answer)) operation->silence += std::chrono::duration_cast<milliseconds>(WaitClock::now() - started);
     return answer;
 }
 
-// The application quitting ends the wait's loop before the answer; the rest of the request is
-// then waited for without events, within its own limits.
-HttpAnswer BackgroundTransport::sendAndWait(const HttpCall& call, WhileWaiting input) {
+// The program quitting may end the window thread's wait before the answer; the rest of the
+// request is then waited for without events, within its own limits.
+HttpAnswer OffThreadTransport::sendAndWait(const HttpCall& call, WhileWaiting input) {
     HttpAnswer answer;
     waiting_ = true;
-    waitOffWindowThread([&] { answer = inner_.send(call); }, input);
+    windowThread_.waitFor([&] { answer = inner_.send(call); }, input);
     waiting_ = false;
     return answer;
 }

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One modem operation at a time, started from a Win32 window.
+#include "gui/win32/guarded_operation.h"
+
+#include "adapters/background/off_thread_transport.h"
+#include "base/operation_guard.h"
+#include "gui/win32/win32_toolkit.h"
+
+namespace qirvel {
+
+namespace {
+
+// A control disabled on its own before stays disabled.
+class ControlsDisabled {
+public:
+    explicit ControlsDisabled(const std::vector<HWND>& controls) {
+        for (HWND control : controls) {
+            if (!::IsWindowEnabled(control)) continue;
+            ::EnableWindow(control, FALSE);
+            disabled_.push_back(control);
+        }
+    }
+    ~ControlsDisabled() {
+        for (HWND control : disabled_)
+            if (::IsWindow(control)) ::EnableWindow(control, TRUE);
+    }
+    ControlsDisabled(const ControlsDisabled&) = delete;
+    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
+
+private:
+    std::vector<HWND> disabled_;
+};
+
+// Disabling the control that started the operation pushed the focus away from it; a keyboard
+// user gets their place back unless they moved the focus meanwhile.
+class FocusReturn {
+public:
+    FocusReturn() : starter_(::GetFocus()) {}
+    void noteDisplaced() { displaced_ = ::GetFocus(); }
+    ~FocusReturn() {
+        if (starter_ == nullptr || !::IsWindow(starter_) || ::GetFocus() != displaced_) return;
+        if (::IsWindowEnabled(starter_) && ::IsWindowVisible(starter_)) ::SetFocus(starter_);
+    }
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    HWND starter_;
+    HWND displaced_ = nullptr;
+};
+
+}  // namespace
+
+bool runGuarded(OperationGuard& guard, HWND window, const std::vector<HWND>& controls,
+                const std::function<void()>& operation) {
+    const auto hold = guard.tryHold();
+    if (!hold) return false;
+    const BoxOwner owner(window);
+    const ModemOperation modemOperation;
+    FocusReturn focus;
+    {
+        const ControlsDisabled disabled(controls);
+        focus.noteDisplaced();
+        operation();
+    }
+    return true;
+}
+
+bool runReading(OperationGuard& guard, HWND window, const std::function<void()>& reading) {
+    {
+        const auto hold = guard.tryHold(OperationGuard::Holder::Reading);
+        if (!hold) return false;
+        const BoxOwner owner(window);
+        const ModemOperation modemOperation(WhileWaiting::TakeInput);
+        reading();
+    }
+    for (const std::function<void()>& action : guard.takeKept()) action();
+    return true;
+}
+
+bool deferBehindReading(OperationGuard& guard, HWND window, std::function<void()> action) {
+    if (!guard.heldByReading()) return false;
+    guard.keep([window, action = std::move(action)] {
+        if (::IsWindow(window) && ::IsWindowVisible(window)) action();
+    });
+    return true;
+}
+
+}  // namespace qirvel

@@ -1,0 +1,577 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Win32 windows on wine's desktop: each built from its description (places at two DPIs,
+// captions, limits, Tab order, the labels that name boxes), and their handlers driven by the
+// messages a user's clicks and keys send, against a fake modem.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <utility>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "adapters/background/off_thread_transport.h"
+#include "fakes.h"
+#include "forms/expert_settings_form.h"
+#include "forms/input_box_form.h"
+#include "forms/interface_dialog_form.h"
+#include "forms/model_selection_form.h"
+#include "gui/win32/expert_settings_dialog.h"
+#include "gui/win32/form_window.h"
+#include "gui/win32/guarded_operation.h"
+#include "gui/win32/interface_dialog.h"
+#include "gui/win32/model_selection_window.h"
+#include "gui/win32/win32_toolkit.h"
+#include "gui/win32/window_thread_wait.h"
+#include "base/operation_guard.h"
+#include "modem/modem_choice.h"
+#include "platform/windows_system.h"
+
+namespace qirvel::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using forms::ControlKind;
+
+constexpr auto kPatience = 10s;
+
+std::string windowText(HWND window) {
+    const int length = ::GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    ::GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return toUtf8(text);
+}
+
+RECT clientRectOf(HWND control) {
+    RECT rect;
+    ::GetWindowRect(control, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// Runs the action from inside whatever modal loop the window thread turns next, once a window
+// of this thread's with that title shows: modal dialogs and boxes do not return to the test.
+class WhenShown {
+public:
+    WhenShown(std::string title, std::function<void(HWND)> act) : title_(std::move(title)), act_(std::move(act)) {
+        current() = this;
+        timer_ = ::SetTimer(nullptr, 0, 10, &WhenShown::tick);
+    }
+    ~WhenShown() {
+        ::KillTimer(nullptr, timer_);
+        current() = nullptr;
+    }
+    bool acted() const { return acted_; }
+
+private:
+    static WhenShown*& current() {
+        static WhenShown* pending = nullptr;
+        return pending;
+    }
+    static BOOL CALLBACK visit(HWND window, LPARAM self) {
+        auto* when = reinterpret_cast<WhenShown*>(self);
+        if (::IsWindowVisible(window) && windowText(window) == when->title_) when->found_ = window;
+        return TRUE;
+    }
+    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
+        WhenShown* when = current();
+        if (when == nullptr || when->acted_) return;
+        when->found_ = nullptr;
+        ::EnumThreadWindows(::GetCurrentThreadId(), &WhenShown::visit, reinterpret_cast<LPARAM>(when));
+        if (when->found_ == nullptr) return;
+        when->acted_ = true;
+        when->act_(when->found_);
+    }
+
+    std::string title_;
+    std::function<void(HWND)> act_;
+    UINT_PTR timer_ = 0;
+    HWND found_ = nullptr;
+    bool acted_ = false;
+};
+
+// ---- each window built from its description ------------------------------------------------
+
+struct FormCase {
+    const char* name;
+    const forms::Form* form;
+};
+
+void PrintTo(const FormCase& c, std::ostream* out) { *out << c.name; }
+
+class BuiltForm : public ::testing::TestWithParam<FormCase> {
+protected:
+    // Where the description puts the control at that DPI, in the window's client area.
+    static RECT describedRect(const forms::Form& form, const forms::Control& control, int dpi) {
+        forms::TwipRect twips = control.rect;
+        if (const forms::Control* frame = forms::findControl(form, control.frame)) {
+            twips.left += frame->rect.left;
+            twips.top += frame->rect.top;
+        }
+        const forms::PixelRect pixels = forms::toPixels(twips, dpi);
+        return {pixels.x, pixels.y, pixels.x + pixels.width, pixels.y + pixels.height};
+    }
+
+    static void expectPlaces(const FormWindow& window, int dpi) {
+        const forms::Form& form = window.form();
+        RECT client;
+        ::GetClientRect(window.handle(), &client);
+        EXPECT_EQ(client.right, forms::twipsToPixels(form.width, dpi));
+        EXPECT_EQ(client.bottom, forms::twipsToPixels(form.height, dpi));
+        for (const forms::Control* control : form.controls) {
+            SCOPED_TRACE(std::string(control->designName) + "(" + std::to_string(control->element) + ") at " +
+                         std::to_string(dpi));
+            const HWND handle = window.control(*control);
+            ASSERT_NE(handle, nullptr);
+            RECT actual = clientRectOf(handle);
+            // A password box shares its place with the switch that reveals it.
+            if (const HWND reveal = window.revealSwitch(*control)) {
+                const RECT switchRect = clientRectOf(reveal);
+                EXPECT_EQ(switchRect.top, actual.top);
+                EXPECT_EQ(switchRect.left, actual.right);
+                actual.right = switchRect.right;
+            }
+            const RECT described = describedRect(form, *control, dpi);
+            if (control->rect.width == 0) {
+                // Sized to its text: it stands where described, or centred on that line.
+                EXPECT_EQ(actual.top, described.top);
+                if (control->centreX == 0) {
+                    EXPECT_EQ(actual.left, described.left);
+                } else {
+                    forms::TwipRect line{control->centreX, 0, 0, 0};
+                    if (const forms::Control* frame = forms::findControl(form, control->frame)) line.left += frame->rect.left;
+                    EXPECT_LE(std::abs((actual.left + actual.right) / 2 - forms::twipsToPixels(line.left, dpi)), 1);
+                }
+                EXPECT_GT(actual.right - actual.left, 0);
+                continue;
+            }
+            EXPECT_EQ(actual.left, described.left);
+            EXPECT_EQ(actual.top, described.top);
+            EXPECT_EQ(actual.right, described.right);
+            if (control->kind != ControlKind::DropDownList) {
+                EXPECT_EQ(actual.bottom, described.bottom);
+            }
+        }
+    }
+};
+
+TEST_P(BuiltForm, PlacesEveryControlAsDescribedAtTheDesignDpiAndAfterAMoveToA150PercentMonitor) {
+    FormWindow window(*GetParam().form, nullptr, WindowFrame::Dialog);
+    window.placeAt(forms::kDesignDpi);
+    expectPlaces(window, forms::kDesignDpi);
+
+    RECT suggested{10, 10, 600, 400};
+    ::SendMessageW(window.handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(window.dpi(), 144);
+    expectPlaces(window, 144);
+}
+
+TEST_P(BuiltForm, CarriesTheCaptionsLimitsAndTooltipsOfTheDescription) {
+    const forms::Form& form = *GetParam().form;
+    FormWindow window(form, nullptr, WindowFrame::Dialog);
+    if (!form.title.empty()) {
+        EXPECT_EQ(windowText(window.handle()), form.title);
+    }
+    int tooltips = 0;
+    for (const forms::Control* control : form.controls) {
+        SCOPED_TRACE(control->designName);
+        const HWND handle = window.control(*control);
+        const bool picture = control->kind == ControlKind::PictureButton || control->kind == ControlKind::PictureKey ||
+                             control->kind == ControlKind::PictureToggle;
+        // A picture without lettering carries its accessible name, drawn nowhere.
+        if (picture && control->caption.empty()) {
+            EXPECT_EQ(windowText(handle), control->accessibleName);
+        } else if (!control->caption.empty()) {
+            EXPECT_EQ(windowText(handle), control->caption);
+        }
+        const LONG_PTR style = ::GetWindowLongPtrW(handle, GWL_STYLE);
+        if (control->kind == ControlKind::PushButton) {
+            EXPECT_EQ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON, control->isDefault);
+        }
+        if (control->kind == ControlKind::OptionButton || control->kind == ControlKind::CheckBox) {
+            EXPECT_EQ((style & BS_LEFTTEXT) != 0, control->captionLeft);
+        }
+        if (control->maxLength > 0) {
+            EXPECT_EQ(::SendMessageW(handle, EM_GETLIMITTEXT, 0, 0), control->maxLength);
+        }
+        if (!control->tooltip.empty()) ++tooltips;
+        if (control->kind == ControlKind::PasswordBox) {
+            ++tooltips;
+            EXPECT_TRUE(::GetWindowLongPtrW(handle, GWL_STYLE) & ES_PASSWORD);
+        }
+    }
+    // The window's tooltip control is a popup it owns.
+    std::pair<HWND, int> search{window.handle(), 0};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND candidate, LPARAM data) -> BOOL {
+            auto* found = reinterpret_cast<std::pair<HWND, int>*>(data);
+            wchar_t name[64] = {};
+            ::GetClassNameW(candidate, name, 64);
+            if (std::wstring(name) == TOOLTIPS_CLASSW && ::GetWindow(candidate, GW_OWNER) == found->first)
+                found->second += static_cast<int>(::SendMessageW(candidate, TTM_GETTOOLCOUNT, 0, 0));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    const int found = search.second;
+    EXPECT_EQ(found, tooltips);
+}
+
+TEST_P(BuiltForm, TabWalksTheDescribedOrderAndEachBoxIsNamedByTheLabelBeforeIt) {
+    const forms::Form& form = *GetParam().form;
+    FormWindow window(form, nullptr, WindowFrame::Dialog);
+    std::vector<const forms::Control*> stops;
+    for (const forms::Control* control : form.controls)
+        if (control->tabIndex >= 0) stops.push_back(control);
+    std::sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->tabIndex < b->tabIndex; });
+    std::vector<HWND> expected;
+    for (const forms::Control* stop : stops) {
+        expected.push_back(window.control(*stop));
+        if (const HWND reveal = window.revealSwitch(*stop)) expected.push_back(reveal);
+    }
+    std::vector<HWND> walked;
+    HWND stop = ::GetNextDlgTabItem(window.handle(), nullptr, FALSE);
+    while (stop != nullptr && std::find(walked.begin(), walked.end(), stop) == walked.end()) {
+        walked.push_back(stop);
+        stop = ::GetNextDlgTabItem(window.handle(), stop, FALSE);
+    }
+    EXPECT_EQ(walked, expected);
+
+    for (const forms::Control* control : form.controls) {
+        SCOPED_TRACE(control->designName);
+        const HWND before = ::GetWindow(window.control(*control), GW_HWNDPREV);
+        if (!control->label.empty()) {
+            EXPECT_EQ(before, window.control(*forms::findControl(form, control->label)));
+        } else if ((control->kind == ControlKind::ListBox || control->kind == ControlKind::TextBox) &&
+                   !control->accessibleName.empty()) {
+            EXPECT_EQ(windowText(before), control->accessibleName);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, BuiltForm,
+                         ::testing::Values(FormCase{"ModelSelection", &forms::model_selection::form},
+                                           FormCase{"InterfaceDialog", &forms::interface_dialog::form},
+                                           FormCase{"ExpertSettings", &forms::expert_settings::form},
+                                           FormCase{"InputBox", &forms::input_box::form}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the model selection window -------------------------------------------------------------
+
+class RecordingMainWindow : public MainWindowHost {
+public:
+    void openFor(const std::string& model) override { opened.push_back(model); }
+    std::vector<std::string> opened;
+};
+
+std::string infoPage(const std::string& firmware) {
+    return "<html><body><table>\n<tr><td>Firmware Version:</td><td>" + firmware +
+           "</td></tr>\n</table></body></html>\n";
+}
+
+class ModelSelection : public ::testing::Test {
+public:
+    ModelSelection() : window(test.context, mainWindow) { window.show(); }
+    ~ModelSelection() override { window.close(); }
+
+    HWND control(const forms::Control& control) const { return window.control(control); }
+    void post(const forms::Control& target, UINT message, WPARAM wParam, LPARAM lParam = 0) {
+        ::PostMessageW(control(target), message, wParam, lParam);
+        FormWindow::runPendingMessages();
+    }
+
+    TestContext test;
+    RecordingMainWindow mainWindow;
+    ModelSelectionWindow window;
+};
+
+TEST_F(ModelSelection, NextEnterAndADoubleClickOpenTheMainWindowForTheModelSelectedAndEscapeIsExit) {
+    namespace form = forms::model_selection;
+    struct Case {
+        const char* name;
+        std::function<void(ModelSelection&)> act;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {
+        {"Next", [](ModelSelection& t) { ::SendMessageW(t.control(form::nextButton), BM_CLICK, 0, 0); },
+         {"ZXDSL 831CII"}},
+        {"Enter in the list", [](ModelSelection& t) { t.post(form::modelList, WM_KEYDOWN, VK_RETURN); },
+         {"ZXDSL 831CII"}},
+        {"Enter on Exit presses Exit", [](ModelSelection& t) {
+             ::SetFocus(t.control(form::exitButton));
+             t.post(form::exitButton, WM_KEYDOWN, VK_RETURN);
+         }, {}},
+        // What the mouse sends for a double click on the first entry.
+        // The list follows the pointer while a button is down: it stands over the entry too.
+        {"Double click", [](ModelSelection& t) {
+             const HWND list = t.control(form::modelList);
+             RECT item;
+             ::SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+             POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+             const LPARAM at = MAKELPARAM(centre.x, centre.y);
+             ::ClientToScreen(list, &centre);
+             ::SetCursorPos(centre.x, centre.y);
+             for (const UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+                 t.post(form::modelList, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+         }, {"ZXDSL 531BII"}},
+        {"Escape", [](ModelSelection& t) { t.post(form::modelList, WM_KEYDOWN, VK_ESCAPE); }, {}},
+        {"Exit", [](ModelSelection& t) { ::SendMessageW(t.control(form::exitButton), BM_CLICK, 0, 0); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mainWindow.opened.clear();
+        window.show();
+        ::SetFocus(control(form::modelList));
+        ASSERT_TRUE(window.selectByText("ZXDSL 831CII"));
+        c.act(*this);
+        EXPECT_EQ(mainWindow.opened, c.opened);
+        EXPECT_FALSE(window.isOpen());
+        if (!c.opened.empty()) {
+            EXPECT_EQ(test.state.model, c.opened.front());
+        }
+    }
+}
+
+TEST_F(ModelSelection, NextWithNoModelSelectedSaysSoAndStays) {
+    ::SendMessageW(control(forms::model_selection::modelList), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    ::SendMessageW(control(forms::model_selection::nextButton), BM_CLICK, 0, 0);
+    ASSERT_EQ(test.toolkit.boxes.size(), 1u);
+    EXPECT_EQ(test.toolkit.boxes.front().text, kNoModelChosenText);
+    EXPECT_TRUE(mainWindow.opened.empty());
+    EXPECT_TRUE(window.isOpen());
+}
+
+TEST_F(ModelSelection, DetectSelectsTheModelTheModemNamesAndGoesOn) {
+    test.http.answer("/info.html", infoPage("ZXDSL 831AIIV1.0"));
+    ::SendMessageW(control(forms::model_selection::detectButton), BM_CLICK, 0, 0);
+    EXPECT_EQ(mainWindow.opened, std::vector<std::string>{"ZXDSL 831AII"});
+    EXPECT_EQ(window.selectedModel(), "ZXDSL 831AII");
+    EXPECT_TRUE(test.toolkit.boxes.empty());
+}
+
+TEST_F(ModelSelection, DetectOfAModelNotListedSaysSoAndStays) {
+    test.http.answer("/info.html", infoPage("ZXDSL 999"));
+    ::SendMessageW(control(forms::model_selection::detectButton), BM_CLICK, 0, 0);
+    EXPECT_TRUE(mainWindow.opened.empty());
+    EXPECT_EQ(test.toolkit.boxes.size(), 1u);
+    EXPECT_TRUE(window.isOpen());
+}
+
+TEST_F(ModelSelection, ExpertSettingsKeepWhatCloseTakesAndNothingFromTheCloseBox) {
+    namespace form = forms::expert_settings;
+    test.state.modemAddress = "127.0.0.1:9";
+    for (const bool byCloseButton : {false, true}) {
+        SCOPED_TRACE(byCloseButton ? "Close" : "close box");
+        const WhenShown dialog(std::string(form::form.title), [&](HWND shown) {
+            // The host box is the one that shows the address.
+            for (HWND child = ::GetWindow(shown, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+                if (windowText(child) == "127.0.0.1:9") ::SetWindowTextW(child, L"127.0.0.1:8080");
+            }
+            if (byCloseButton) {
+                for (HWND child = ::GetWindow(shown, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+                    if (windowText(child) == form::closeButton.caption) ::SendMessageW(child, BM_CLICK, 0, 0);
+            } else {
+                ::PostMessageW(shown, WM_CLOSE, 0, 0);
+            }
+        });
+        ::SendMessageW(control(forms::model_selection::expertButton), BM_CLICK, 0, 0);
+        EXPECT_TRUE(dialog.acted());
+        EXPECT_EQ(test.state.modemAddress, byCloseButton ? "127.0.0.1:8080" : "127.0.0.1:9");
+    }
+}
+
+// ---- the interface dialog and the toolkit's boxes -------------------------------------------
+
+TEST(InterfaceDialogTest, TheOptionPickedLastStandsHoweverTheDialogCloses) {
+    namespace form = forms::interface_dialog;
+    struct Case {
+        const char* name;
+        ModemPort current;
+        bool pickUsb;
+        UINT closing;  // a button click, or the close box
+        ModemPort chosen;
+    };
+    const Case cases[] = {
+        {"USB then Proceed", ModemPort::Ethernet, true, BM_CLICK, ModemPort::Usb},
+        {"nothing then the close box", ModemPort::Ethernet, false, WM_CLOSE, ModemPort::Ethernet},
+        {"USB then the close box", ModemPort::Ethernet, true, WM_CLOSE, ModemPort::Usb},
+        {"nothing then Proceed", ModemPort::Usb, false, BM_CLICK, ModemPort::Usb},
+    };
+    Win32InterfaceChooser chooser;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WhenShown shown(std::string(form::form.title), [&](HWND dialog) {
+            for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+                if (c.pickUsb && windowText(child) == form::usbOption.caption) ::SendMessageW(child, BM_CLICK, 0, 0);
+            }
+            if (c.closing == WM_CLOSE) {
+                ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+                return;
+            }
+            for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+                if (windowText(child) == form::proceedButton.caption) ::SendMessageW(child, BM_CLICK, 0, 0);
+        });
+        EXPECT_EQ(chooser.chooseInterface(c.current), c.chosen);
+        EXPECT_TRUE(shown.acted());
+    }
+}
+
+TEST(Win32ToolkitTest, InputBoxGivesWhatWasTypedOnEnterAndNothingOnEscape) {
+    Win32Toolkit toolkit;
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter" : "Escape");
+        const WhenShown shown("Имя", [&](HWND box) {
+            HWND answer = nullptr;
+            for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+                if (windowText(child) == "было") answer = child;
+            ASSERT_NE(answer, nullptr);
+            ::SetWindowTextW(answer, L"Пётр");
+            ::PostMessageW(answer, WM_KEYDOWN, enter ? VK_RETURN : VK_ESCAPE, 0);
+        });
+        EXPECT_EQ(toolkit.inputBox("Введите имя", "Имя", "было"), enter ? "Пётр" : "");
+        EXPECT_TRUE(shown.acted());
+    }
+}
+
+TEST(Win32ToolkitTest, QuestionsHaveYesFirstAndDefaultAndOpenOverTheWindowOfTheOperation) {
+    Win32Toolkit toolkit;
+    FormWindow owner(forms::interface_dialog::form, nullptr, WindowFrame::Dialog);
+    owner.show();
+    const BoxOwner scope(owner.handle());
+    struct Case {
+        const char* name;
+        MsgButtons buttons;
+        const char* title;
+        WPARAM key;
+        MsgAnswer answer;
+    };
+    const Case cases[] = {
+        {"Enter on a question", MsgButtons::YesNo, "Вопрос", VK_RETURN, MsgAnswer::Yes},
+        {"Escape on a question", MsgButtons::YesNo, "Вопрос", VK_ESCAPE, MsgAnswer::No},
+        {"Enter on a notice with the program's title", MsgButtons::Ok, "", VK_RETURN, MsgAnswer::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND boxOwner = nullptr;
+        int defaultId = 0;
+        bool yesFirst = true;
+        const WhenShown shown(*c.title ? c.title : "QIRVEL", [&](HWND box) {
+            boxOwner = ::GetWindow(box, GW_OWNER);
+            for (const int id : {IDOK, IDYES, IDNO}) {
+                const HWND button = ::GetDlgItem(box, id);
+                if (button != nullptr && (::GetWindowLongPtrW(button, GWL_STYLE) & BS_DEFPUSHBUTTON)) defaultId = id;
+            }
+            if (::GetDlgItem(box, IDYES) != nullptr) {
+                RECT yes, no;
+                ::GetWindowRect(::GetDlgItem(box, IDYES), &yes);
+                ::GetWindowRect(::GetDlgItem(box, IDNO), &no);
+                yesFirst = yes.left < no.left;
+            }
+            ::PostMessageW(::GetFocus() != nullptr ? ::GetFocus() : box, WM_KEYDOWN, c.key, 0);
+        });
+        EXPECT_EQ(toolkit.messageBox("Текст «вопроса»", c.title, MsgIcon::Exclamation, c.buttons), c.answer);
+        EXPECT_TRUE(shown.acted());
+        EXPECT_EQ(boxOwner, owner.handle());
+        EXPECT_EQ(defaultId, c.buttons == MsgButtons::YesNo ? IDYES : IDOK);
+        EXPECT_TRUE(yesFirst);
+    }
+}
+
+// ---- input while a request waits ---------------------------------------------------------------
+
+struct WaitCase {
+    const char* name;
+    bool reading;  // a reading the program takes on its own, or the user's operation
+};
+
+void PrintTo(const WaitCase& c, std::ostream* out) { *out << c.name; }
+
+class InputWhileWaiting : public ::testing::TestWithParam<WaitCase> {};
+
+// Keys typed while the modem is waited for: the user's own operation leaves them queued until
+// its request has ended, a reading lets them through at once; none is lost either way, and the
+// window's timers go on ticking meanwhile.
+TEST_P(InputWhileWaiting, TypedCharactersAreHeldOrTakenAndNoneIsLost) {
+    namespace form = forms::expert_settings;
+    ExpertSettingsDialog window(ExpertSettings{}, nullptr);
+    window.show();
+    const HWND box = window.control(form::hostBox);
+    ::SetForegroundWindow(window.handle());
+    ::SetFocus(box);
+    ASSERT_EQ(::GetFocus(), box);
+
+    // Counted where the window thread dispatches a thread timer's messages.
+    static std::atomic<int> ticks{0};
+    ticks = 0;
+    const UINT_PTR ticking = ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { ++ticks; });
+    const std::wstring typed = L"Ёж 1.2";
+    FakeTransport modem;
+    modem.answer("/info.html", "ok");
+    std::atomic<bool> keysSent{false};
+    modem.onSend = [&](const HttpCall&) {
+        std::vector<INPUT> keys;
+        for (const wchar_t ch : typed) {
+            for (const DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+                INPUT key{};
+                key.type = INPUT_KEYBOARD;
+                key.ki.wScan = ch;
+                key.ki.dwFlags = KEYEVENTF_UNICODE | up;
+                keys.push_back(key);
+            }
+        }
+        ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+        keysSent = true;
+        const int before = ticks;
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        const auto boxHoldsAll = [&] {
+            // Sent to the window thread, which answers what it is sent while it waits.
+            wchar_t text[64] = {};
+            ::GetWindowTextW(box, text, 64);
+            return typed == text;
+        };
+        while (std::chrono::steady_clock::now() < deadline &&
+               (ticks < before + 3 || (GetParam().reading && !boxHoldsAll())))
+            std::this_thread::yield();
+    };
+    Win32WindowThread windowThread;
+    OffThreadTransport http(modem, WaitLimits{1s, 1s, 5s, 100ms}, windowThread);
+    OperationGuard guard;
+    std::string duringRequest;
+    std::vector<std::string> done;
+    const auto request = [&] {
+        HttpCall call;
+        call.verb = "GET";
+        call.path = "/info.html";
+        http.send(call);
+        duringRequest = window.text(form::hostBox);
+    };
+    if (GetParam().reading) {
+        EXPECT_FALSE(deferBehindReading(guard, window.handle(), [&] { done.push_back("too early"); }));
+        EXPECT_TRUE(runReading(guard, window.handle(), [&] {
+            EXPECT_TRUE(deferBehindReading(guard, window.handle(), [&] { done.push_back("after the reading"); }));
+            EXPECT_FALSE(runGuarded(guard, window.handle(), {}, [&] { done.push_back("over the reading"); }));
+            request();
+            EXPECT_TRUE(done.empty());
+        }));
+        EXPECT_EQ(done, std::vector<std::string>{"after the reading"});
+    } else {
+        EXPECT_TRUE(runGuarded(guard, window.handle(), {}, request));
+    }
+    ::KillTimer(nullptr, ticking);
+    EXPECT_TRUE(keysSent);
+    EXPECT_GE(ticks.load(), 3);
+    EXPECT_EQ(duringRequest, GetParam().reading ? toUtf8(typed) : "");
+    FormWindow::runPendingMessages();
+    EXPECT_EQ(window.text(form::hostBox), toUtf8(typed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, InputWhileWaiting,
+                         ::testing::Values(WaitCase{"UsersOperation", false}, WaitCase{"Reading", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qirvel::testing
