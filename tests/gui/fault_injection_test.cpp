@@ -28,6 +28,7 @@
 #include "modem/model_detection.h"
 #include "modem/model_traits.h"
 #include "modem/modem_failure.h"
+#include "modem/wifi.h"
 #include "adapters/curl/curl_transport.h"
 #include "processes.h"
 #include "gui/qt/diagnostics_window.h"
@@ -308,7 +309,10 @@ void ActionScene::runUnder(const Fault& fault, const Action& action) {
 
     const std::string silentBox = fault.reach == Reach::Refused ? kWrongAdminPasswordText : kModemNotFoundText;
     // Said in the same words whichever action met the failure.
-    const std::string silentInfo = fault.reach == Reach::Refused ? wrongPasswordReport(state) : kModemSilentInfo;
+    std::string silentInfo = fault.reach == Reach::Refused ? wrongPasswordReport(state) : kModemSilentInfo;
+    // A key that got no answer is said not to be saved.
+    if (std::string(action.name) == "WifiKey" && fault.reach == Reach::Silent)
+        silentInfo += "\r\n"s + kWifiKeyNotSavedInfo;
     if (fault.reach != Reach::Answered) {
         EXPECT_FALSE(boxShown("done"));
         if (main) {
@@ -341,6 +345,10 @@ void ActionScene::runUnder(const Fault& fault, const Action& action) {
         }
     } else if (fault.harmless) {
         action.worked(*this);
+    } else if (std::string(fault.kind) == "garbage" && action.notice == Notice::Report &&
+               std::string(action.name) == "LineParameters") {
+        // Garbage is not a line without values: the report says what came instead.
+        EXPECT_EQ(main->infoText(), kLinePageUnreadableInfo);
     }
     if (std::string(action.name) == "PortForward") {
         EXPECT_EQ(portForwardHost, "192.168.1.2");
@@ -405,6 +413,15 @@ TEST_F(WindowsTest, WifiKeyRefusedByTheModemIsNotReportedAsSaved) {
     EXPECT_EQ(form.infoText(), wrongPasswordReport(state));
     EXPECT_TRUE(contains(simState(), "\"wifi_key_set\":false")) << simState();
     EXPECT_EQ(control<QLineEdit>(&form, forms::main_window::wifiKeyBox)->text().toStdString(), kWifiKey);
+}
+
+// The status line comes at once and the page too slowly to be whole within the time limit: what
+// came of it is no answer, not a report of blank values.
+TEST_F(WindowsTest, ALinePageCutAtTheTimeLimitIsNoAnswer) {
+    MainWindow& form = mainWindow("ZXDSL 531BII");
+    sim.fetch("/sim/fault?kind=drip-body&path=&ms=200");
+    control<QPushButton>(&form, "Command1")->click();
+    EXPECT_EQ(form.infoText(), kModemSilentInfo);
 }
 
 // The user closes the window while a configure waits on a silent page: the window closes once
