@@ -111,6 +111,14 @@ target_link_libraries(qirvel PRIVATE qirvel_gui_win32 qirvel_curl qirvel_win32 q
 qirvel_layer_view(qirvel gui/win32 forms app recorder history modem dialup base platform adapters/background
                   adapters/curl adapters/win32)
 
+# The installer's version and file name, for makensis in scripts/build-windows.sh.
+set(QIRVEL_SETUP_NAME "qirvel-${PROJECT_VERSION}-setup.exe")
+configure_file(dist/windows/version.nsh.in "${CMAKE_BINARY_DIR}/installer/version.nsh" @ONLY)
+
+# The yardstick of the start-up figure (scripts/bench-windows.sh): one window shown, then the end.
+add_executable(minimal_window WIN32 bench/minimal_window_win32.cpp)
+target_link_libraries(minimal_window PRIVATE user32)
+
 if(BUILD_TESTING)
   enable_testing()
   add_subdirectory(tests/windows)

@@ -32,6 +32,8 @@
 #include "base/app_state.h"
 #include "base/page_table.h"
 #include "base/provider_profile.h"
+#include "forms/interface_dialog_form.h"
+#include "forms/model_selection_form.h"
 #include "modem/modem_link.h"
 #include "platform/clock.h"
 #include "platform/connections_folder.h"
@@ -39,6 +41,7 @@
 #include "platform/network_manager.h"
 #include "platform/ras_api.h"
 #include "platform/shell.h"
+#include "gui/qt/form_controls.h"
 #include "gui/qt/interface_dialog.h"
 #include "gui/qt/main_window.h"
 #include "gui/qt/model_selection_window.h"
@@ -155,9 +158,9 @@ public:
 
 private:
     void answer(InterfaceDialog& dialog) const {
-        for (QRadioButton* option : dialog.findChildren<QRadioButton*>(QStringLiteral("ifcfg")))
-            if (option->property("element").toInt() == (picksEthernet_ ? 1 : 0)) option->click();
-        dialog.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        namespace form = forms::interface_dialog;
+        controlOf<QRadioButton>(&dialog, picksEthernet_ ? form::ethernetOption : form::usbOption)->click();
+        controlOf<QPushButton>(&dialog, form::proceedButton)->click();
     }
 
     bool picksEthernet_;
@@ -192,7 +195,7 @@ private:
                 break;
             case UserAction::ClickNext:
                 if (selection_ && selection_->isVisible() && !blocked)
-                    selection_->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+                    controlOf<QPushButton>(selection_.data(), forms::model_selection::nextButton)->click();
                 break;
             case UserAction::None: break;
         }

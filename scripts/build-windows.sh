@@ -4,7 +4,8 @@
 # MinGW-w64: a 64-bit program that needs no DLL beside it but Windows' own. Installs the Debian
 # packages it misses, and builds libcurl (HTTP only), the SQLite amalgamation and GoogleTest for
 # Windows once into deps/ of the build directory, from the sources Debian ships; later builds
-# reuse them. Extra arguments go to cmake (scripts/test-windows.sh turns the tests on).
+# reuse them. Then the installer, qirvel-VERSION-setup.exe beside the program. Extra arguments
+# go to cmake (scripts/test-windows.sh turns the tests on).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${WINDOWS_BUILD_DIR:-$root/build-windows}
@@ -111,3 +112,15 @@ cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQIRVEL_WINDOW
   -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} -DQIRVEL_WERROR=${QIRVEL_WERROR:-OFF} -DBUILD_TESTING=OFF \
   "${launchers[@]}" "$@" >/dev/null
 cmake --build "$build" -j"$jobs"
+
+# The installer takes the program without its debug information (the build's qirvel.exe keeps
+# it for a debugger), and the profile example with the Windows paths in its head and Windows
+# line ends; CMake wrote the version and the setup's name into the stage.
+stage=$build/installer
+x86_64-w64-mingw32-strip -o "$stage/qirvel.exe" "$build/qirvel.exe"
+{ cat "$root/dist/windows/profile-header.txt"; sed -n '/^$/,$p' "$root/dist/profile.ini.example"; } |
+  sed 's/$/\r/' >"$stage/profile.ini.example"
+icon=()
+[[ -f $root/dist/windows/qirvel.ico ]] && icon=(-DQIRVEL_ICON="$root/dist/windows/qirvel.ico")
+makensis -V2 -INPUTCHARSET UTF8 -DQIRVEL_STAGE="$stage" -DQIRVEL_OUT="$build" "${icon[@]}" "$root/dist/windows/installer.nsi"
+echo "Installer: $build/$(sed -n 's/^!define QIRVEL_SETUP_NAME "\(.*\)"$/\1/p' "$stage/version.nsh")"

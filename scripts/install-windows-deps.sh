@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that the Windows build and its tests need, when any is missing:
 # the MinGW-w64 compiler with POSIX threads, wine to run the tests, the sources of GoogleTest,
-# tclsh for the SQLite amalgamation, a virtual X server, and the tools that make the icons of
-# the resource file from the SVG artwork.
+# tclsh for the SQLite amalgamation, a virtual X server, NSIS for the installer, and the tools
+# that make the icons of the resource file from the SVG artwork.
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,7 @@ packages=(
   wine wine64
   googletest tcl
   xvfb xauth locales
+  nsis
   librsvg2-bin icoutils
 )
 

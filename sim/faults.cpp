@@ -10,10 +10,11 @@ namespace zxdsl {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, FaultKind>, 11> kKindNames{{
+constexpr std::array<std::pair<std::string_view, FaultKind>, 12> kKindNames{{
     {"refuse", FaultKind::Refuse},
     {"hang", FaultKind::Hang},
     {"drip", FaultKind::Drip},
+    {"drip-body", FaultKind::DripBody},
     {"truncate", FaultKind::Truncate},
     {"huge", FaultKind::Huge},
     {"garbage", FaultKind::Garbage},
@@ -94,7 +95,8 @@ HttpResponse preemptingAnswer(const Fault& fault, const HttpResponse& unauthoriz
 void spoilAnswer(const Fault& fault, HttpResponse& answer) {
     switch (fault.kind) {
         case FaultKind::Drip:
-            answer.delivery = Delivery::Drip;
+        case FaultKind::DripBody:
+            answer.delivery = fault.kind == FaultKind::Drip ? Delivery::Drip : Delivery::DripBody;
             answer.dripInterval = fault.ms;
             break;
         case FaultKind::Truncate: answer.delivery = Delivery::Truncate; break;

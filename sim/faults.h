@@ -17,6 +17,9 @@ enum class FaultKind {
     Refuse,
     Hang,
     Drip,
+    // The status line and headers at once, then the body one byte at a time: an answer that has
+    // begun and is still coming when the client's time limit ends it.
+    DripBody,
     Truncate,
     Huge,
     Garbage,
@@ -31,7 +34,7 @@ enum class FaultKind {
 
 struct Fault {
     FaultKind kind;
-    // The delay of "slow" and the pause between bytes of "drip".
+    // The delay of "slow" and the pause between bytes of "drip" and "drip-body".
     std::chrono::milliseconds ms;
 };
 

@@ -151,6 +151,9 @@ void deliver(int socket, const HttpResponse& response) {
         case Delivery::Refuse: return;
         case Delivery::Hang: hangForever(); return;
         case Delivery::Drip: drip(socket, head + response.body, response.dripInterval); return;
+        case Delivery::DripBody:
+            if (sendAll(socket, head)) drip(socket, response.body, response.dripInterval);
+            return;
         case Delivery::Truncate:
             sendAll(socket, head + response.body.substr(0, response.body.size() / 2));
             closeGracefully(socket);

@@ -41,6 +41,7 @@ enum class Delivery {
     Refuse,    // close without a byte of answer
     Hang,      // keep the connection open and never answer
     Drip,      // the whole answer, one byte per drip interval
+    DripBody,  // the head at once, then the body one byte per drip interval
     Truncate,  // the full Content-Length is declared, half the body is sent
 };
 

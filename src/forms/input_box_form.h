@@ -12,6 +12,7 @@ inline constexpr Control okButton{.designName = "OK",
                                   .kind = ControlKind::PushButton,
                                   .rect = {4800, 120, 1215, 375},
                                   .caption = "ОК",
+                                  .isDefault = true,
                                   .tabIndex = 1};
 inline constexpr Control cancelButton{.designName = "Cancel",
                                       .kind = ControlKind::PushButton,

@@ -41,14 +41,20 @@ inline constexpr Control nextButton{.designName = "Command2",
                                     .rect = {3240, 2760, 1455, 615},
                                     .caption = "Далее",
                                     .icon = "double_arrow",
+                                    .isDefault = true,
                                     .tabIndex = 4};
 inline constexpr Control separator{.designName = "Line1", .kind = ControlKind::Line, .rect = {240, 3480, 4440, 30}};
-// Its caption is the program's title and version, and its tooltip the licence: both are the
-// program's, filled in by the front-end. It is centred on this line, sized to its text.
+// Shown with the version, which is where a user looks for what they may do with the program.
+inline constexpr std::string_view kLicence =
+    "Свободная программа: GNU GPL версии 3 или любой более поздней (GPL-3.0-or-later), без каких-либо гарантий.";
+// Its caption is the program's title and version (titleAndVersion in version.h), filled in by
+// the front-end; sized to its text from this left edge.
 inline constexpr Control versionLabel{.designName = "Label1",
                                       .kind = ControlKind::Label,
                                       .rect = {2250, 3600, 0, 0},
-                                      .alignment = Alignment::Centre};
+                                      .alignment = Alignment::Centre,
+                                      .tooltip = kLicence,
+                                      .accessibleDescription = kLicence};
 
 inline constexpr const Control* kControls[] = {&modelFrame, &modelList, &detectButton, &exitButton,
                                                &expertButton, &nextButton, &separator, &versionLabel};

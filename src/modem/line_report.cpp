@@ -42,6 +42,13 @@ LineCells readLineCells(const ModelTraits& traits, const PageTable& lineTable) {
             fieldText(lineTable, layout.attenuation)};
 }
 
+bool holdsLineValues(const LineCells& cells) {
+    for (const std::string* text :
+         {&cells.uptime, &cells.modulation, &cells.speed, &cells.signalNoise, &cells.attenuation})
+        if (text->find_first_not_of(" /") != std::string::npos) return true;
+    return false;
+}
+
 PageRead readLinePage(const ModemLink& link, const ModelTraits& traits, PageTable& lineTable) {
     if (!traits.hasLinePage()) {
         lineTable.clear();
@@ -51,8 +58,16 @@ PageRead readLinePage(const ModemLink& link, const ModelTraits& traits, PageTabl
     return readPageOrFallback(link, std::string(traits.linePage), std::string(traits.lineFallbackPage), lineTable);
 }
 
-std::string buildLineReport(std::string_view model, const PageTable& lineTable) {
-    const LineCells cells = readLineCells(traitsOf(model), lineTable);
+std::string buildLineReport(std::string_view model, const PageTable& lineTable, bool withUnits) {
+    LineCells cells = readLineCells(traitsOf(model), lineTable);
+    if (withUnits) {
+        const auto unit = [](std::string& text, const char* name) {
+            if (text.find_first_not_of(" /") != std::string::npos) text += name;
+        };
+        unit(cells.speed, " кбит/с");
+        unit(cells.signalNoise, " дБ");
+        unit(cells.attenuation, " дБ");
+    }
     return boundedReport(joinLines({
         "Параметры линии",
         ruler(kRulerWidth),
@@ -74,9 +89,16 @@ void showLineParameters(const ModemLink& link, Toolkit& toolkit, MainView& view,
     const ModelTraits& traits = traitsOf(model);
     // A model without a statistics page asks nothing and gets its report of empty values.
     if (traits.hasLinePage()) {
-        const std::string failure = unreadPageInfo(readLinePage(link, traits, lineTable).reply, link.state());
+        const PageReply reply = readLinePage(link, traits, lineTable).reply;
+        const std::string failure = unreadPageInfo(reply, link.state());
         if (!failure.empty()) {
             view.setInfoText(failure);
+            return;
+        }
+        // An empty page stands as the report of empty values; a page with something in it but
+        // nothing of the line is not the line page at all.
+        if (reply == PageReply::Answered && !holdsLineValues(readLineCells(traits, lineTable))) {
+            view.setInfoText(kLinePageUnreadableInfo);
             return;
         }
     }

@@ -22,6 +22,9 @@ inline constexpr char kWrongAdminPasswordText[] =
 
 // The information area's text for a modem that does not answer, whatever was asked of it.
 inline constexpr char kModemSilentInfo[] = "!!! Модем не отвечает.";
+// The modem answered its line page, but with nothing of the line in it (garbage, a page of
+// another kind): a blank report would pass for a line without values.
+inline constexpr char kLinePageUnreadableInfo[] = "!!! Модем прислал страницу без параметров линии.";
 // The modem answered, but with an error instead of doing what was asked.
 inline constexpr char kModemRejectedInfo[] = "!!! Модем не выполнил команду.";
 inline constexpr char kModemRejectedText[] = "Модем не выполнил команду.";

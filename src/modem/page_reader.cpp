@@ -122,7 +122,8 @@ PageRead readPageTable(const ModemLink& link, const std::string& path, PageTable
     // or is empty.
     if (answer.status == 401) table.setCell(0, 0, PageTable::kRefusedMark);
     if (table.markedRefused()) return {PageReply::Refused, length, answer.status};
-    if (!answer.answered) return {PageReply::NoAnswer, length, answer.status};
+    // A page cut off at a time limit is not the modem's page: what came of it is no answer.
+    if (!answer.answered || answer.timedOut) return {PageReply::NoAnswer, length, answer.status};
     return {length == 0 ? PageReply::Empty : PageReply::Answered, length, answer.status};
 }
 

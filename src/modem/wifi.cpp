@@ -58,8 +58,10 @@ void saveWifiKey(const ModemLink& link, Toolkit& toolkit, MainView& mainView, Pr
     }
     // Without a word the user cannot tell a stored key from a lost click.
     const ModemReply outcome = sendKey(link, toolkit, progressHost, key);
-    mainView.setInfoText(outcome == ModemReply::Accepted ? std::string(kWifiKeySavedInfo)
-                                                         : failureInfo(outcome, link.state()));
+    if (outcome == ModemReply::Accepted) mainView.setInfoText(kWifiKeySavedInfo);
+    else if (outcome == ModemReply::NoAnswer)
+        mainView.setInfoText(failureInfo(outcome, link.state()) + "\r\n" + kWifiKeyNotSavedInfo);
+    else mainView.setInfoText(failureInfo(outcome, link.state()));
 }
 
 }  // namespace qirvel

@@ -9,6 +9,7 @@
 #include "modem/connections_report.h"
 #include "modem/line_report.h"
 #include "modem/model_traits.h"
+#include "modem/modem_failure.h"
 #include "modem/modem_link.h"
 #include "modem/page_reader.h"
 #include "modem/wireless_report.h"
@@ -38,6 +39,19 @@ void makeFitForReport(PageTable& table, const std::vector<Secrets>& secrets) {
                 table.setCell(column, row, reportValue(table.cell(column, row), secrets));
 }
 
+// A section whose page did not come says why under its heading: blank values would read as the
+// modem's own.
+std::string missingSection(const char* heading, PageReply reply) {
+    std::string why;
+    switch (reply) {
+        case PageReply::NoAnswer: why = "Модем не ответил."; break;
+        case PageReply::Refused: why = "Модем не принял пароль администратора."; break;
+        case PageReply::Empty: why = "Модем прислал пустую страницу."; break;
+        case PageReply::Answered: return {};
+    }
+    return std::string(heading) + "\n" + why;
+}
+
 }  // namespace
 
 std::string gatherSupportReport(const ModemLink& link, HistoryStore& store, std::int64_t now,
@@ -51,16 +65,24 @@ std::string gatherSupportReport(const ModemLink& link, HistoryStore& store, std:
     input.firmware = readFirmware(link, secrets);
     const ModelTraits& traits = traitsOf(model);
     PageTables tables;
-    if (traits.hasLinePage()) readLinePage(link, traits, tables.lineTable);
-    makeFitForReport(tables.lineTable, secrets);
-    input.lineReport = buildLineReport(model, tables.lineTable);
-    readConnectionsPage(link, tables.wanTable);
+    if (traits.hasLinePage()) {
+        const PageReply reply = readLinePage(link, traits, tables.lineTable).reply;
+        makeFitForReport(tables.lineTable, secrets);
+        input.lineReport = missingSection("Параметры линии", reply);
+        if (reply == PageReply::Answered && !holdsLineValues(readLineCells(traits, tables.lineTable)))
+            // The information area's words, without the marks that make them stand out there.
+            input.lineReport = "Параметры линии\n" + std::string(std::string_view(kLinePageUnreadableInfo).substr(4));
+    }
+    if (input.lineReport.empty()) input.lineReport = buildLineReport(model, tables.lineTable, true);
+    const PageReply connections = readConnectionsPage(link, tables.wanTable).reply;
     makeFitForReport(tables.wanTable, secrets);
-    input.connectionsReport = buildConnectionsReport(model, tables.wanTable);
+    input.connectionsReport = missingSection("Подключения", connections);
+    if (input.connectionsReport.empty()) input.connectionsReport = buildConnectionsReport(model, tables.wanTable);
     if (traits.hasWifi) {
-        readWirelessClientsPage(link, tables.wlanTable);
+        const PageReply clients = readWirelessClientsPage(link, tables.wlanTable).reply;
         makeFitForReport(tables.wlanTable, secrets);
-        input.wirelessReport = buildWirelessReport(tables.wlanTable);
+        input.wirelessReport = missingSection("Клиенты Wi-Fi", clients);
+        if (input.wirelessReport.empty()) input.wirelessReport = buildWirelessReport(tables.wlanTable);
     }
 
     const int offset = utcOffsetAt(now);

@@ -98,11 +98,11 @@ protected:
     }
 
     void configureBridge(MainWindow& form, const QString& login) {
-        control<QComboBox>(&form, "cMODE")->setCurrentIndex(0);
-        control<QLineEdit>(&form, "fppplogin")->setText(login);
-        control<QLineEdit>(&form, "fppppasswd")->setText(QString());
-        control<QCheckBox>(&form, "setTV")->setChecked(false);
-        control<QPushButton>(&form, "Command5")->click();
+        control<QComboBox>(&form, forms::main_window::modeList)->setCurrentIndex(0);
+        control<QLineEdit>(&form, forms::main_window::loginBox)->setText(login);
+        control<QLineEdit>(&form, forms::main_window::passwordBox)->setText(QString());
+        control<QCheckBox>(&form, forms::main_window::iptvCheck)->setChecked(false);
+        control<QPushButton>(&form, forms::main_window::configureButton)->click();
     }
 
     // Provisioning went on to its end: the Internet connection on the modem, the folder opened

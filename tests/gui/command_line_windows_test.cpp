@@ -63,7 +63,7 @@ public:
             if (!dialog || !dialog->isVisible() || dialog == answered_) return;
             answered_ = dialog;
             ++count;
-            control<QPushButton>(dialog, "Command1")->click();
+            control<QPushButton>(dialog, forms::interface_dialog::proceedButton)->click();
             if (thenCloseTheMainWindow) QTimer::singleShot(0, [] {
                 for (MainWindow* main : mainWindows())
                     if (main->isVisible()) main->close();
@@ -131,7 +131,7 @@ TEST_P(CommandLineOverRealWindows, EveryTokenRunsToItsEndOverOneMainWindow) {
     const std::vector<MainWindow*> windows = mainWindows();
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_TRUE(windows.front()->isVisible());
-    EXPECT_EQ(control<QLabel>(windows.front(), "Label8")->text().toStdString(), c.model);
+    EXPECT_EQ(control<QLabel>(windows.front(), forms::main_window::modelLabel)->text().toStdString(), c.model);
     ASSERT_FALSE(t.http.calls.empty());
     EXPECT_EQ(t.http.calls.back().path, c.lastRequest);
     EXPECT_EQ(toolkit.ends, 0);
@@ -186,7 +186,7 @@ TEST_F(RealWindowsTest, MainWindowClosedWhileALaterTokenPreparesItStaysClosed) {
         } else {
             ASSERT_EQ(windows.size(), 1u);
             EXPECT_TRUE(windows.front()->isVisible());
-            EXPECT_EQ(control<QLabel>(windows.front(), "Label8")->text().toStdString(), c.model);
+            EXPECT_EQ(control<QLabel>(windows.front(), forms::main_window::modelLabel)->text().toStdString(), c.model);
         }
         selection.reset();
         deleteProgramWindows();

@@ -23,6 +23,8 @@
 namespace qirvel {
 namespace {
 
+namespace diag = forms::diagnostics;
+
 using testing::SimProcess;
 using testing::TempDir;
 using testing::ShownBox;
@@ -43,21 +45,23 @@ protected:
 
     std::unique_ptr<DiagnosticsWindow> window() { return std::make_unique<DiagnosticsWindow>(t.context, nullptr); }
 
-    static void click(const QObject* form, const char* name) { control<QPushButton>(form, name)->click(); }
+    static void click(const QWidget* form, const forms::Control& button) {
+        control<QPushButton>(form, button)->click();
+    }
 
-    static void type(const QObject* form, const char* name, const char* text) {
-        auto* box = control<QLineEdit>(form, name);
+    static void type(const QWidget* form, const forms::Control& described, const char* text) {
+        auto* box = control<QLineEdit>(form, described);
         box->clear();
         QTest::keyClicks(box, QString::fromUtf8(text));
     }
 
     // All four port boxes, end boxes after their start boxes so the mirror does not undo them.
-    static void typePorts(const QObject* form, const char* eports, const char* eporte, const char* iports,
+    static void typePorts(const QWidget* form, const char* eports, const char* eporte, const char* iports,
                           const char* iporte) {
-        type(form, "eports", eports);
-        type(form, "eporte", eporte);
-        type(form, "iports", iports);
-        type(form, "iporte", iporte);
+        type(form, diag::externalStartBox, eports);
+        type(form, diag::externalEndBox, eporte);
+        type(form, diag::localStartBox, iports);
+        type(form, diag::localEndBox, iporte);
     }
 
     static std::vector<std::string> texts(const std::vector<ShownBox>& boxes) {
@@ -72,25 +76,26 @@ protected:
 // ---- design ----------------------------------------------------------------------------------
 
 struct Place {
-    const char* name;
+    const forms::Control& control;
     QRect twips;
 };
 
 void expectDesignValues(const DiagnosticsWindow& form) {
-    for (const char* name : {"eports", "eporte", "iports", "iporte"}) {
-        SCOPED_TRACE(name);
-        auto* box = control<QLineEdit>(&form, name);
+    for (const forms::Control* port :
+         {&diag::externalStartBox, &diag::externalEndBox, &diag::localStartBox, &diag::localEndBox}) {
+        SCOPED_TRACE(port->designName);
+        auto* box = control<QLineEdit>(&form, *port);
         EXPECT_EQ(box->text(), "");
         EXPECT_EQ(textTaken(box, "123456"), "12345");
         EXPECT_EQ(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     }
-    auto* host = control<QLineEdit>(&form, "host");
+    auto* host = control<QLineEdit>(&form, forms::diagnostics::hostBox);
     EXPECT_EQ(host->text(), "192.168.1.2");
     EXPECT_EQ(textTaken(host, "192.168.100.1234"), "192.168.100.123");
-    auto* prot = control<QComboBox>(&form, "prot");
+    auto* prot = control<QComboBox>(&form, forms::diagnostics::protocolList);
     EXPECT_EQ(prot->currentIndex(), 0);
     EXPECT_EQ(prot->currentText(), "TCP/UDP");
-    auto* useparts = control<QCheckBox>(&form, "useparts");
+    auto* useparts = control<QCheckBox>(&form, forms::diagnostics::partsCheck);
     EXPECT_FALSE(useparts->isChecked());
     EXPECT_FALSE(useparts->isEnabled());
 }
@@ -105,72 +110,92 @@ TEST_F(DiagnosticsTest, OpensAsDesigned) {
     expectDesignValues(*form);
 
     const Place places[] = {
-        {"Frame3", {120, 120, 5775, 975}},     {"Command3", {2160, 360, 1335, 375}},
-        {"Frame4", {120, 1200, 5775, 975}},    {"Command4", {1440, 360, 1335, 375}},
-        {"Command5", {2880, 360, 1335, 375}},  {"Frame5", {120, 2280, 5775, 975}},
-        {"Command2", {1440, 360, 1335, 375}},  {"Command6", {2880, 360, 1335, 375}},
-        {"Command1", {120, 3360, 615, 615}},   {"Frame2", {840, 3240, 5055, 1335}},
-        {"eports", {120, 480, 615, 285}},      {"eporte", {840, 480, 615, 285}},
-        {"iports", {2040, 480, 615, 285}},     {"iporte", {2760, 480, 615, 285}},
-        {"host", {1080, 840, 1335, 285}},      {"prot", {2520, 840, 1215, 315}},
-        {"useparts", {3840, 480, 1095, 255}},  {"Command8", {3840, 720, 1095, 495}},
-        {"Command7", {4680, 4680, 1215, 495}},
+        {diag::ethernetFrame, {120, 120, 5775, 975}},
+        {diag::ipConfigButton, {2160, 360, 1335, 375}},
+        {diag::mailFrame, {120, 1200, 5775, 975}},
+        {diag::smtpButton, {1440, 360, 1335, 375}},
+        {diag::popButton, {2880, 360, 1335, 375}},
+        {diag::hostsFrame, {120, 2280, 5775, 975}},
+        {diag::pingButton, {1440, 360, 1335, 375}},
+        {diag::traceRouteButton, {2880, 360, 1335, 375}},
+        {diag::connectionsFolderButton, {120, 3360, 615, 615}},
+        {diag::portForwardFrame, {840, 3240, 5055, 1335}},
+        {diag::externalStartBox, {120, 480, 615, 285}},
+        {diag::externalEndBox, {840, 480, 615, 285}},
+        {diag::localStartBox, {2040, 480, 615, 285}},
+        {diag::localEndBox, {2760, 480, 615, 285}},
+        {diag::hostBox, {1080, 840, 1335, 285}},
+        {diag::protocolList, {2520, 840, 1215, 315}},
+        {diag::partsCheck, {3840, 480, 1095, 255}},
+        {diag::saveButton, {3840, 720, 1095, 495}},
+        {diag::closeButton, {4680, 4680, 1215, 495}},
     };
     for (const Place& place : places) {
-        SCOPED_TRACE(place.name);
-        EXPECT_EQ(twipsRect(control<QWidget>(form.get(), place.name)), place.twips);
+        SCOPED_TRACE(place.control.designName);
+        EXPECT_EQ(twipsRect(control<QWidget>(form.get(), place.control)), place.twips);
     }
-    const Place labels[] = {{"Label4", {120, 240, 0, 0}}, {"Label5", {2040, 240, 0, 0}}, {"Label6", {120, 885, 0, 0}}};
+    const Place labels[] = {{diag::externalPortLabel, {120, 240, 0, 0}},
+                            {diag::localPortLabel, {2040, 240, 0, 0}},
+                            {diag::hostLabel, {120, 885, 0, 0}}};
     for (const Place& label : labels) {
-        SCOPED_TRACE(label.name);
-        EXPECT_EQ(twipsRect(control<QWidget>(form.get(), label.name)).topLeft(), label.twips.topLeft());
+        SCOPED_TRACE(label.control.designName);
+        EXPECT_EQ(twipsRect(control<QWidget>(form.get(), label.control)).topLeft(), label.twips.topLeft());
     }
 
     struct Inside {
-        const char* control;
-        const char* frame;
+        const forms::Control& control;
+        const forms::Control& frame;
     };
-    const Inside parents[] = {{"Command3", "Frame3"}, {"Command4", "Frame4"}, {"Command5", "Frame4"},
-                              {"Command2", "Frame5"}, {"Command6", "Frame5"}, {"eports", "Frame2"},
-                              {"prot", "Frame2"},     {"Command8", "Frame2"}};
+    const Inside parents[] = {
+        {diag::ipConfigButton, diag::ethernetFrame},  {diag::smtpButton, diag::mailFrame},
+        {diag::popButton, diag::mailFrame},           {diag::pingButton, diag::hostsFrame},
+        {diag::traceRouteButton, diag::hostsFrame},   {diag::externalStartBox, diag::portForwardFrame},
+        {diag::protocolList, diag::portForwardFrame}, {diag::saveButton, diag::portForwardFrame}};
     for (const Inside& inside : parents)
-        EXPECT_EQ(control<QWidget>(form.get(), inside.control)->parent()->objectName(), inside.frame) << inside.control;
-    EXPECT_EQ(control<QWidget>(form.get(), "Command1")->parent(), form.get());
-    EXPECT_EQ(control<QWidget>(form.get(), "Command7")->parent(), form.get());
+        EXPECT_EQ(control<QWidget>(form.get(), inside.control)->parent(), control<QWidget>(form.get(), inside.frame))
+            << inside.control.designName;
+    EXPECT_EQ(control<QWidget>(form.get(), forms::diagnostics::connectionsFolderButton)->parent(), form.get());
+    EXPECT_EQ(control<QWidget>(form.get(), forms::diagnostics::closeButton)->parent(), form.get());
 }
 
 TEST_F(DiagnosticsTest, CaptionsAreTheDesignTexts) {
     auto form = window();
     struct Caption {
-        const char* name;
+        const forms::Control& control;
         const char* text;
     };
-    const Caption frames[] = {
-        {"Frame3", "Ethernet"}, {"Frame4", "Почта"}, {"Frame5", "Доступность узлов"}, {"Frame2", "Port-Forward"}};
-    for (const Caption& frame : frames) EXPECT_EQ(control<QGroupBox>(form.get(), frame.name)->title(), frame.text);
-    const Caption buttons[] = {{"Command3", "ipconfig"},  {"Command4", "почта SMTP"}, {"Command5", "почта POP"},
-                               {"Command2", "ping DNS"},  {"Command6", "tracert"},    {"Command1", ""},
-                               {"Command8", "Сохранить"}, {"Command7", "Закрыть"},    {"useparts", "   частями"}};
+    const Caption frames[] = {{diag::ethernetFrame, "Ethernet"},
+                              {diag::mailFrame, "Почта"},
+                              {diag::hostsFrame, "Доступность узлов"},
+                              {diag::portForwardFrame, "Port-Forward"}};
+    for (const Caption& frame : frames) EXPECT_EQ(control<QGroupBox>(form.get(), frame.control)->title(), frame.text);
+    const Caption buttons[] = {
+        {diag::ipConfigButton, "ipconfig"}, {diag::smtpButton, "почта SMTP"},    {diag::popButton, "почта POP"},
+        {diag::pingButton, "ping DNS"},     {diag::traceRouteButton, "tracert"}, {diag::connectionsFolderButton, ""},
+        {diag::saveButton, "Сохранить"},    {diag::closeButton, "Закрыть"},      {diag::partsCheck, "   частями"}};
     for (const Caption& button : buttons)
-        EXPECT_EQ(control<QAbstractButton>(form.get(), button.name)->text(), button.text) << button.name;
-    const Caption labels[] = {{"Label4", "Внешний порт"}, {"Label5", "Локальный порт"}, {"Label6", "IP Хоста"}};
-    for (const Caption& label : labels) EXPECT_EQ(control<QLabel>(form.get(), label.name)->text(), label.text);
+        EXPECT_EQ(control<QAbstractButton>(form.get(), button.control)->text(), button.text)
+            << button.control.designName;
+    const Caption labels[] = {{diag::externalPortLabel, "Внешний порт"},
+                              {diag::localPortLabel, "Локальный порт"},
+                              {diag::hostLabel, "IP Хоста"}};
+    for (const Caption& label : labels) EXPECT_EQ(control<QLabel>(form.get(), label.control)->text(), label.text);
 
-    auto* prot = control<QComboBox>(form.get(), "prot");
+    auto* prot = control<QComboBox>(form.get(), forms::diagnostics::protocolList);
     EXPECT_FALSE(prot->isEditable());
     ASSERT_EQ(prot->count(), 3);
     EXPECT_EQ(prot->itemText(0), "TCP/UDP");
     EXPECT_EQ(prot->itemText(1), "TCP");
     EXPECT_EQ(prot->itemText(2), "UDP");
-    EXPECT_EQ(control<QCheckBox>(form.get(), "useparts")->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(control<QCheckBox>(form.get(), forms::diagnostics::partsCheck)->layoutDirection(), Qt::RightToLeft);
 }
 
 // Enter in a text box would otherwise press the next button in the focus chain: a probe.
 TEST_F(DiagnosticsTest, EnterInATextBoxPressesNothing) {
     auto form = window();
     form->show();
-    for (const char* name : {"eports", "host"}) {
-        QWidget* box = control<QWidget>(form.get(), name);
+    for (const forms::Control* described : {&diag::externalStartBox, &diag::hostBox}) {
+        QWidget* box = control<QWidget>(form.get(), *described);
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Return);
     }
@@ -188,11 +213,11 @@ TEST_F(DiagnosticsTest, EveryOpeningStartsFromTheDesignValues) {
         SCOPED_TRACE(visits);
         expectDesignValues(form);
         typePorts(&form, "80", "81", "8080", "8081");
-        type(&form, "host", "10.0.0.9");
-        control<QComboBox>(&form, "prot")->setCurrentIndex(2);
+        type(&form, diag::hostBox, "10.0.0.9");
+        control<QComboBox>(&form, forms::diagnostics::protocolList)->setCurrentIndex(2);
         ++visits;
     });
-    QWidget* logo = control<QWidget>(&main, "Picture1");
+    QWidget* logo = control<QWidget>(&main, forms::main_window::logo);
     QTest::mouseClick(logo, Qt::LeftButton);
     QTest::mouseClick(logo, Qt::LeftButton);
     EXPECT_EQ(visits, 2);
@@ -202,10 +227,10 @@ TEST_F(DiagnosticsTest, EveryOpeningStartsFromTheDesignValues) {
 
 TEST_F(DiagnosticsTest, StartPortIsCopiedIntoItsEndBoxOnly) {
     auto form = window();
-    auto* eports = control<QLineEdit>(form.get(), "eports");
-    auto* eporte = control<QLineEdit>(form.get(), "eporte");
-    auto* iports = control<QLineEdit>(form.get(), "iports");
-    auto* iporte = control<QLineEdit>(form.get(), "iporte");
+    auto* eports = control<QLineEdit>(form.get(), forms::diagnostics::externalStartBox);
+    auto* eporte = control<QLineEdit>(form.get(), forms::diagnostics::externalEndBox);
+    auto* iports = control<QLineEdit>(form.get(), forms::diagnostics::localStartBox);
+    auto* iporte = control<QLineEdit>(form.get(), forms::diagnostics::localEndBox);
 
     QTest::keyClicks(eports, "80");
     EXPECT_EQ(eporte->text(), "80");
@@ -221,7 +246,7 @@ TEST_F(DiagnosticsTest, StartPortIsCopiedIntoItsEndBoxOnly) {
     EXPECT_EQ(eports->text(), "80");
     EXPECT_EQ(eporte->text(), "808");
 
-    type(form.get(), "iporte", "22");
+    type(form.get(), diag::localEndBox, "22");
     EXPECT_EQ(iports->text(), "21");
 
     // Typing on in the start box takes its whole text again, over the end box's own edit.
@@ -237,22 +262,22 @@ TEST_F(DiagnosticsTest, StartPortIsCopiedIntoItsEndBoxOnly) {
 // ---- probes ----------------------------------------------------------------------------------
 
 struct ProbeCase {
-    const char* button;
+    const forms::Control& button;
     CommandKind kind;
     std::vector<std::string> arguments;
 };
 
 TEST_F(DiagnosticsTest, ProbesStartTheirConsoleCommands) {
     const ProbeCase cases[] = {
-        {"Command3", CommandKind::IpConfig, {}},
-        {"Command2", CommandKind::Ping, {"203.0.113.53"}},
-        {"Command4", CommandKind::Telnet, {"mail.example.net", "25"}},
-        {"Command5", CommandKind::Telnet, {"mail.example.net", "110"}},
-        {"Command6", CommandKind::TraceRoute, {"trace.example.org"}},
+        {diag::ipConfigButton, CommandKind::IpConfig, {}},
+        {diag::pingButton, CommandKind::Ping, {"203.0.113.53"}},
+        {diag::smtpButton, CommandKind::Telnet, {"mail.example.net", "25"}},
+        {diag::popButton, CommandKind::Telnet, {"mail.example.net", "110"}},
+        {diag::traceRouteButton, CommandKind::TraceRoute, {"trace.example.org"}},
     };
     auto form = window();
     for (const ProbeCase& c : cases) {
-        SCOPED_TRACE(c.button);
+        SCOPED_TRACE(c.button.designName);
         t.processes.started.clear();
         click(form.get(), c.button);
         ASSERT_EQ(t.processes.started.size(), 1u);
@@ -269,7 +294,7 @@ TEST_F(DiagnosticsTest, ProbesStartTheirConsoleCommands) {
 
 TEST_F(DiagnosticsTest, GlobeOpensTheNetworkConnectionsFolder) {
     auto form = window();
-    click(form.get(), "Command1");
+    click(form.get(), diag::connectionsFolderButton);
     // The folder alone, at no connection; nothing waits for it.
     EXPECT_TRUE(t.processes.started.empty());
     ASSERT_EQ(t.folder.opened.size(), 1u);
@@ -280,17 +305,20 @@ TEST_F(DiagnosticsTest, GlobeOpensTheNetworkConnectionsFolder) {
 
 TEST_F(DiagnosticsTest, ACommandThatCannotStartIsReported) {
     struct Case {
-        const char* button;
+        const forms::Control& button;
         const char* message;
     };
-    const Case cases[] = {{"Command3", kNoTerminal}, {"Command2", kNoTerminal},
-                          {"Command4", kNoTerminal}, {"Command5", kNoTerminal},
-                          {"Command6", kNoTerminal}, {"Command1", "Не удалось открыть сетевые подключения."}};
+    const Case cases[] = {{diag::ipConfigButton, kNoTerminal},
+                          {diag::pingButton, kNoTerminal},
+                          {diag::smtpButton, kNoTerminal},
+                          {diag::popButton, kNoTerminal},
+                          {diag::traceRouteButton, kNoTerminal},
+                          {diag::connectionsFolderButton, "Не удалось открыть сетевые подключения."}};
     t.processes.result = false;
     t.folder.starts = false;
     auto form = window();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
+        SCOPED_TRACE(c.button.designName);
         t.toolkit.boxes.clear();
         click(form.get(), c.button);
         EXPECT_EQ(t.toolkit.boxes, (std::vector<ShownBox>{{c.message, "Ошибка", MsgIcon::Error, MsgButtons::Ok}}));
@@ -317,7 +345,7 @@ TEST_F(DiagnosticsTest, TraceRouteTakesTheTypedHostOrAddress) {
         SCOPED_TRACE(c.answer);
         t.processes.started.clear();
         t.toolkit.setNextInput(c.answer);
-        click(form.get(), "Command6");
+        click(form.get(), diag::traceRouteButton);
         ASSERT_EQ(t.processes.started.size(), 1u);
         EXPECT_EQ(t.processes.started[0].arguments, std::vector<std::string>{c.site});
     }
@@ -329,7 +357,7 @@ TEST_F(DiagnosticsTest, CancelledOrBlankTraceRouteStartsNothingSilently) {
     for (const char* answer : {"", "   "}) {
         SCOPED_TRACE(std::string("'") + answer + "'");
         t.toolkit.setNextInput(answer);
-        click(form.get(), "Command6");
+        click(form.get(), diag::traceRouteButton);
         EXPECT_TRUE(t.processes.started.empty());
         EXPECT_TRUE(t.toolkit.boxes.empty());
     }
@@ -341,7 +369,7 @@ TEST_F(DiagnosticsTest, TraceRouteRefusesAnythingButOneHost) {
         SCOPED_TRACE(answer);
         t.toolkit.boxes.clear();
         t.toolkit.setNextInput(answer);
-        click(form.get(), "Command6");
+        click(form.get(), diag::traceRouteButton);
         EXPECT_TRUE(t.processes.started.empty());
         EXPECT_EQ(t.toolkit.boxes, (std::vector<ShownBox>{{kBadSite, "Ошибка", MsgIcon::Error, MsgButtons::Ok}}));
     }
@@ -380,19 +408,19 @@ TEST_F(DiagnosticsTest, SaveSendsTheRuleForTheChosenProtocol) {
         auto form = window();
         form->show();
         typePorts(form.get(), c.eports, c.eporte, c.iports, c.iporte);
-        type(form.get(), "host", c.host);
-        control<QComboBox>(form.get(), "prot")->setCurrentIndex(c.prot);
-        click(form.get(), "Command8");
+        type(form.get(), diag::hostBox, c.host);
+        control<QComboBox>(form.get(), forms::diagnostics::protocolList)->setCurrentIndex(c.prot);
+        click(form.get(), diag::saveButton);
 
         EXPECT_EQ(t.http.paths(), std::vector<std::string>{c.path});
         EXPECT_EQ(t.toolkit.boxes, (std::vector<ShownBox>{{"done", "", MsgIcon::None, MsgButtons::Ok}}));
         // The window stays open with the boxes as they were.
         EXPECT_TRUE(form->isVisible());
-        EXPECT_EQ(control<QLineEdit>(form.get(), "eports")->text(), c.eports);
-        EXPECT_EQ(control<QLineEdit>(form.get(), "iporte")->text(), c.iporte);
-        EXPECT_EQ(control<QLineEdit>(form.get(), "host")->text(), c.host);
-        EXPECT_EQ(control<QComboBox>(form.get(), "prot")->currentIndex(), c.prot);
-        EXPECT_TRUE(control<QPushButton>(form.get(), "Command8")->isEnabled());
+        EXPECT_EQ(control<QLineEdit>(form.get(), forms::diagnostics::externalStartBox)->text(), c.eports);
+        EXPECT_EQ(control<QLineEdit>(form.get(), forms::diagnostics::localEndBox)->text(), c.iporte);
+        EXPECT_EQ(control<QLineEdit>(form.get(), forms::diagnostics::hostBox)->text(), c.host);
+        EXPECT_EQ(control<QComboBox>(form.get(), forms::diagnostics::protocolList)->currentIndex(), c.prot);
+        EXPECT_TRUE(control<QPushButton>(form.get(), forms::diagnostics::saveButton)->isEnabled());
     }
 }
 
@@ -419,7 +447,7 @@ TEST_F(DiagnosticsTest, SaveRefusesBoxesInTheCheckOrder) {
         t.toolkit.boxes.clear();
         auto form = window();
         typePorts(form.get(), c.eports, c.eporte, c.iports, c.iporte);
-        click(form.get(), "Command8");
+        click(form.get(), diag::saveButton);
         const bool refused = *c.message != '\0';
         EXPECT_EQ(t.http.calls.size(), refused ? 0u : 1u);
         ASSERT_FALSE(t.toolkit.boxes.empty());
@@ -427,7 +455,7 @@ TEST_F(DiagnosticsTest, SaveRefusesBoxesInTheCheckOrder) {
             EXPECT_EQ(t.toolkit.boxes[0].text, c.message);
             EXPECT_EQ(t.toolkit.boxes[0].title, "Ошибка");
             EXPECT_EQ(t.toolkit.boxes[0].icon, MsgIcon::Error);
-            EXPECT_EQ(control<QLineEdit>(form.get(), "eports")->text(), c.eports);
+            EXPECT_EQ(control<QLineEdit>(form.get(), forms::diagnostics::externalStartBox)->text(), c.eports);
         }
     }
 }
@@ -435,7 +463,7 @@ TEST_F(DiagnosticsTest, SaveRefusesBoxesInTheCheckOrder) {
 TEST_F(DiagnosticsTest, SaveWithoutAnAnswerIsNotDone) {
     auto form = window();
     typePorts(form.get(), "80", "80", "80", "80");
-    click(form.get(), "Command8");
+    click(form.get(), diag::saveButton);
     EXPECT_EQ(t.http.calls.size(), 1u);
     ASSERT_EQ(t.toolkit.boxes.size(), 1u);
     EXPECT_NE(t.toolkit.boxes[0].text, "done");
@@ -451,12 +479,12 @@ TEST_F(DiagnosticsTest, ClickingSaveAgainWhileItRunsSendsOnce) {
     t.toolkit.onProcessEvents = [&] {
         if (clickedMeanwhile) return;
         clickedMeanwhile = true;
-        QTest::mouseClick(control<QPushButton>(form.get(), "Command8"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form.get(), forms::diagnostics::saveButton), Qt::LeftButton);
     };
-    click(form.get(), "Command8");
+    click(form.get(), diag::saveButton);
     EXPECT_TRUE(clickedMeanwhile);
     EXPECT_EQ(t.http.calls.size(), 1u);
-    EXPECT_TRUE(control<QPushButton>(form.get(), "Command8")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(form.get(), forms::diagnostics::saveButton)->isEnabled());
 }
 
 TEST_F(DiagnosticsTest, ProgressWindowIsGoneAfterTheSave) {
@@ -464,12 +492,12 @@ TEST_F(DiagnosticsTest, ProgressWindowIsGoneAfterTheSave) {
     typePorts(form.get(), "80", "80", "80", "80");
     bool progressHidden = false;
     t.http.onSend = [&](const HttpCall&) {
-        const auto windows = form->findChildren<QWidget*>(QStringLiteral("Form2"));
+        const auto windows = form->findChildren<QWidget*>(designText(forms::progress::form.designName));
         progressHidden = windows.size() == 1 && !windows[0]->isVisible();
     };
-    click(form.get(), "Command8");
+    click(form.get(), diag::saveButton);
     EXPECT_TRUE(progressHidden);
-    EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("Form2")), nullptr);
+    EXPECT_EQ(form->findChild<QWidget*>(designText(forms::progress::form.designName)), nullptr);
 }
 
 // ---- against the simulated modem -------------------------------------------------------------
@@ -483,13 +511,13 @@ TEST(DiagnosticsSim, SavedRuleLandsInTheModem) {
                        t.clock, t.processes, t.folder, t.ras, t.networkManager};
     DiagnosticsWindow form(context, nullptr);
 
-    QTest::keyClicks(control<QLineEdit>(&form, "eports"), "8080");
-    auto* eporte = control<QLineEdit>(&form, "eporte");
+    QTest::keyClicks(control<QLineEdit>(&form, forms::diagnostics::externalStartBox), "8080");
+    auto* eporte = control<QLineEdit>(&form, forms::diagnostics::externalEndBox);
     eporte->clear();
     QTest::keyClicks(eporte, "8090");
-    QTest::keyClicks(control<QLineEdit>(&form, "iports"), "80");
-    control<QComboBox>(&form, "prot")->setCurrentIndex(1);
-    control<QPushButton>(&form, "Command8")->click();
+    QTest::keyClicks(control<QLineEdit>(&form, forms::diagnostics::localStartBox), "80");
+    control<QComboBox>(&form, forms::diagnostics::protocolList)->setCurrentIndex(1);
+    control<QPushButton>(&form, forms::diagnostics::saveButton)->click();
 
     ASSERT_EQ(t.toolkit.boxes.size(), 1u);
     EXPECT_EQ(t.toolkit.boxes[0].text, "done");

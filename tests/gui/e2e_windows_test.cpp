@@ -35,6 +35,8 @@
 namespace qirvel {
 namespace {
 
+namespace mw = forms::main_window;
+
 using namespace std::chrono_literals;
 using testing::FakeClock;
 using testing::FakeConnectionsFolder;
@@ -111,7 +113,7 @@ protected:
         state.model.clear();
         auto* selection = new ModelSelectionWindow(context, temp.file("qirvel.txt"));
         selection->show();
-        control<QPushButton>(selection, "Command3")->click();
+        control<QPushButton>(selection, forms::model_selection::detectButton)->click();
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* found = qobject_cast<MainWindow*>(window)) main.reset(found);
         EXPECT_EQ(state.model, model);
@@ -121,11 +123,11 @@ protected:
     }
 
     void configure(MainWindow& form, int mode, const QString& login, const QString& password, bool iptv) {
-        control<QComboBox>(&form, "cMODE")->setCurrentIndex(mode);
-        control<QLineEdit>(&form, "fppplogin")->setText(login);
-        control<QLineEdit>(&form, "fppppasswd")->setText(password);
-        control<QCheckBox>(&form, "setTV")->setChecked(iptv);
-        control<QPushButton>(&form, "Command5")->click();
+        control<QComboBox>(&form, forms::main_window::modeList)->setCurrentIndex(mode);
+        control<QLineEdit>(&form, forms::main_window::loginBox)->setText(login);
+        control<QLineEdit>(&form, forms::main_window::passwordBox)->setText(password);
+        control<QCheckBox>(&form, forms::main_window::iptvCheck)->setChecked(iptv);
+        control<QPushButton>(&form, forms::main_window::configureButton)->click();
     }
 
     std::string simState() const { return sim.fetch("/sim/state.json"); }
@@ -165,7 +167,7 @@ TEST_F(E2eWindowsTest, LineParametersForEveryModel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
         MainWindow& form = mainWindowFor(c.model);
-        control<QPushButton>(&form, "Command1")->click();
+        control<QPushButton>(&form, forms::main_window::lineParametersButton)->click();
 
         const std::vector<std::string> lines = reportLines(form.infoText());
         ASSERT_EQ(lines.size(), 10u) << form.infoText();
@@ -185,7 +187,7 @@ TEST_F(E2eWindowsTest, ConnectionsListTheSimulatorsConnections) {
     for (const std::string model : {"ZXDSL 531BII", "ZXDSL 831CII"}) {
         SCOPED_TRACE(model);
         MainWindow& form = mainWindowFor(model);
-        control<QPushButton>(&form, "Command3")->click();
+        control<QPushButton>(&form, forms::main_window::connectionsButton)->click();
         const std::vector<std::string> lines = reportLines(form.infoText());
         ASSERT_GE(lines.size(), 6u) << form.infoText();
         EXPECT_EQ(lines[0], "Интернет соединения");
@@ -197,7 +199,7 @@ TEST_F(E2eWindowsTest, ConnectionsListTheSimulatorsConnections) {
 
 TEST_F(E2eWindowsTest, WirelessClientsListTheSimulatorsStations) {
     MainWindow& form = mainWindowFor("ZXDSL 531BII");
-    control<QPushButton>(&form, "Command4")->click();
+    control<QPushButton>(&form, forms::main_window::wirelessClientsButton)->click();
     const std::vector<std::string> lines = reportLines(form.infoText());
     ASSERT_GE(lines.size(), 8u) << form.infoText();
     EXPECT_EQ(lines[0], "Беспроводные клиенты");
@@ -207,9 +209,9 @@ TEST_F(E2eWindowsTest, WirelessClientsListTheSimulatorsStations) {
 
 TEST_F(E2eWindowsTest, TrafficMeterShowsRatesOnEachTick) {
     MainWindow& form = mainWindowFor("ZXDSL 531BII");
-    control<QPushButton>(&form, "Check1")->click();
+    control<QPushButton>(&form, forms::main_window::speedToggle)->click();
     EXPECT_EQ(form.infoText(), "Подсчет скорости...");
-    auto* traff = control<QTimer>(&form, "traff");
+    auto* traff = control<QTimer>(&form, forms::main_window::trafficTimer);
     ASSERT_TRUE(traff->isActive());
 
     const std::regex interfaceLine(R"((br0|eth0|usb0|wlan0|nas_0_35)\t\t\d+\t\d+)");
@@ -237,7 +239,7 @@ TEST_F(E2eWindowsTest, TrafficMeterShowsRatesOnEachTick) {
 // Where the text after each run of tabs starts, for every line of the information area that
 // has tabs; every line must also stand on one line of the box, rulers above all.
 std::vector<std::vector<qreal>> tabColumns(MainWindow& form) {
-    auto* area = control<QPlainTextEdit>(&form, "a1");
+    auto* area = control<QPlainTextEdit>(&form, forms::main_window::infoArea);
     QTextDocument* document = area->document();
     std::vector<std::vector<qreal>> columns;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
@@ -268,20 +270,20 @@ TEST_F(E2eWindowsTest, ReportsLineUpInTheInformationArea) {
         SCOPED_TRACE(model);
         MainWindow& form = mainWindowFor(model);
         form.show();
-        for (const char* report : {"Command1", "Command3"}) {
-            SCOPED_TRACE(report);
-            control<QPushButton>(&form, report)->click();
+        for (const forms::Control* report : {&mw::lineParametersButton, &mw::connectionsButton}) {
+            SCOPED_TRACE(report->designName);
+            control<QPushButton>(&form, *report)->click();
             expectColumnsLinedUp(form);
         }
     }
     MainWindow& form = mainWindowFor("ZXDSL 531BII");
     form.show();
-    control<QPushButton>(&form, "Command4")->click();
+    control<QPushButton>(&form, forms::main_window::wirelessClientsButton)->click();
     expectColumnsLinedUp(form);
-    control<QPushButton>(&form, "Check1")->click();
+    control<QPushButton>(&form, forms::main_window::speedToggle)->click();
     std::this_thread::sleep_for(100ms);
     clock.advance(1s);
-    QMetaObject::invokeMethod(control<QTimer>(&form, "traff"), "timeout");
+    QMetaObject::invokeMethod(control<QTimer>(&form, forms::main_window::trafficTimer), "timeout");
     ASSERT_EQ(form.infoText().rfind("Скорость передачи", 0), 0u) << form.infoText();
     expectColumnsLinedUp(form);
     EXPECT_TRUE(toolkit.boxes.empty());
@@ -320,7 +322,7 @@ TEST_F(E2eWindowsTest, BridgeWithIptvOn531BIILeavesTheConnectionsAndTheGroupOnce
             const std::string name = std::array{"br_0_35", "br_1_50", "br_1_91", "br_1_92"}[row];
             EXPECT_EQ(occurrences(form.infoText(), name), 1u) << name;
         }
-        EXPECT_FALSE(form.findChild<QWidget*>(QStringLiteral("Form2")));
+        EXPECT_FALSE(form.findChild<QWidget*>(designText(forms::progress::form.designName)));
     }
     ASSERT_EQ(networkManager.puts.size(), 2u);
     EXPECT_EQ(networkManager.puts[1].userName, "ppp0000001@kvt");
@@ -406,7 +408,7 @@ TEST_F(E2eStaleRemoval, StillEndsWithTheNoticeAndTheReport) {
     EXPECT_TRUE(toolkit.boxes.empty());
     const std::vector<std::string> requests = sim.requestLines();
     EXPECT_EQ(std::count(requests.begin(), requests.end(), kRemoveInternetPvc), 2);
-    EXPECT_FALSE(control<QLabel>(&form, "Label7")->isHidden());
+    EXPECT_FALSE(control<QLabel>(&form, forms::main_window::rebootNotice)->isHidden());
     const std::vector<std::string> lines = reportLines(form.infoText());
     ASSERT_EQ(lines.front(), "Интернет соединения") << form.infoText();
     EXPECT_EQ(occurrences(form.infoText(), "br_1_50"), 1u) << form.infoText();
@@ -426,7 +428,7 @@ TEST_P(E2eOneDisconnectPage, IsEnoughForARelogin) {
         toolkit.boxes.clear();
         const std::size_t logged = sim.requestLines().size();
         MainWindow& form = mainWindowFor(model);
-        control<QPushButton>(&form, "Command7")->click();
+        control<QPushButton>(&form, forms::main_window::reloginButton)->click();
 
         ASSERT_EQ(toolkit.boxes.size(), 1u) << "only the question";
         EXPECT_EQ(toolkit.boxes[0].title, "Релогин");
@@ -446,8 +448,8 @@ INSTANTIATE_TEST_SUITE_P(Pages, E2eOneDisconnectPage, ::testing::Values("/discon
 TEST_F(E2eWindowsTest, WifiKeyArrivesIntactOn531BII) {
     const std::string key = " a&b#c%d+ключ ";
     MainWindow& form = detectedMainWindow("ZXDSL 531BII");
-    control<QLineEdit>(&form, "wifipass")->setText(QString::fromStdString(key));
-    control<QPushButton>(&form, "Command6")->click();
+    control<QLineEdit>(&form, forms::main_window::wifiKeyBox)->setText(QString::fromStdString(key));
+    control<QPushButton>(&form, forms::main_window::wifiSaveButton)->click();
 
     EXPECT_TRUE(toolkit.boxes.empty());
     EXPECT_EQ(form.infoText(), "Пароль Wi-Fi сохранён.");

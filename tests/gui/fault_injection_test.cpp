@@ -28,6 +28,7 @@
 #include "modem/model_detection.h"
 #include "modem/model_traits.h"
 #include "modem/modem_failure.h"
+#include "modem/wifi.h"
 #include "adapters/curl/curl_transport.h"
 #include "processes.h"
 #include "gui/qt/diagnostics_window.h"
@@ -37,6 +38,10 @@
 
 namespace qirvel {
 namespace {
+
+namespace mw = forms::main_window;
+namespace diag = forms::diagnostics;
+namespace expert = forms::expert_settings;
 
 using namespace std::chrono_literals;
 using namespace std::string_literals;
@@ -201,37 +206,37 @@ class ActionScene : public ModemScene {
 public:
     void runUnder(const Fault& fault, const Action& action);
 
-    void click(const char* name) { control<QPushButton>(main.data(), name)->click(); }
+    void click(const forms::Control& button) { control<QPushButton>(main.data(), button)->click(); }
 
     void configure(int mode, bool iptv) {
-        control<QComboBox>(main.data(), "cMODE")->setCurrentIndex(mode);
-        control<QCheckBox>(main.data(), "setTV")->setChecked(iptv);
-        click("Command5");
+        control<QComboBox>(main.data(), forms::main_window::modeList)->setCurrentIndex(mode);
+        control<QCheckBox>(main.data(), forms::main_window::iptvCheck)->setChecked(iptv);
+        click(mw::configureButton);
     }
 
     void trafficMeter() {
-        click("Check1");
+        click(mw::speedToggle);
         clock.advance(1s);
-        QMetaObject::invokeMethod(control<QTimer>(main.data(), "traff"), "timeout");
-        click("Check1");
+        QMetaObject::invokeMethod(control<QTimer>(main.data(), forms::main_window::trafficTimer), "timeout");
+        click(mw::speedToggle);
     }
 
     // The way a user gets there: the logo opens the diagnostics window.
     void portForward() {
         main->setModalRunner([this](QDialog& dialog) {
-            QTest::keyClicks(control<QLineEdit>(&dialog, "eports"), "8080");
-            QTest::keyClicks(control<QLineEdit>(&dialog, "iports"), "80");
-            control<QPushButton>(&dialog, "Command8")->click();
-            portForwardHost = control<QLineEdit>(&dialog, "host")->text().toStdString();
-            portForwardPorts = control<QLineEdit>(&dialog, "eporte")->text().toStdString();
+            QTest::keyClicks(control<QLineEdit>(&dialog, forms::diagnostics::externalStartBox), "8080");
+            QTest::keyClicks(control<QLineEdit>(&dialog, forms::diagnostics::localStartBox), "80");
+            control<QPushButton>(&dialog, forms::diagnostics::saveButton)->click();
+            portForwardHost = control<QLineEdit>(&dialog, forms::diagnostics::hostBox)->text().toStdString();
+            portForwardPorts = control<QLineEdit>(&dialog, forms::diagnostics::externalEndBox)->text().toStdString();
         });
-        QTest::mouseClick(control<QWidget>(main.data(), "Picture1"), Qt::LeftButton);
+        QTest::mouseClick(control<QWidget>(main.data(), forms::main_window::logo), Qt::LeftButton);
     }
 
     void detect() {
         auto* selection = new ModelSelectionWindow(context, settingsPath());
         selection->show();
-        control<QPushButton>(selection, "Command3")->click();
+        control<QPushButton>(selection, forms::model_selection::detectButton)->click();
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* opened = qobject_cast<MainWindow*>(window); opened && opened != main) main = opened;
     }
@@ -241,20 +246,20 @@ public:
 };
 
 const Action kActions[] = {
-    {"LineParameters", "ZXDSL 531BII", Notice::Report, [](ActionScene& f) { f.click("Command1"); },
+    {"LineParameters", "ZXDSL 531BII", Notice::Report, [](ActionScene& f) { f.click(mw::lineParametersButton); },
      [](ActionScene& f) { EXPECT_TRUE(contains(f.main->infoText(), "8128 / 1023")) << f.main->infoText(); }},
-    {"Connections", "ZXDSL 531BII", Notice::Report, [](ActionScene& f) { f.click("Command3"); },
+    {"Connections", "ZXDSL 531BII", Notice::Report, [](ActionScene& f) { f.click(mw::connectionsButton); },
      [](ActionScene& f) { EXPECT_TRUE(contains(f.main->infoText(), "br_0_35")) << f.main->infoText(); }},
-    {"WirelessClients", "ZXDSL 531BII", Notice::Report, [](ActionScene& f) { f.click("Command4"); },
+    {"WirelessClients", "ZXDSL 531BII", Notice::Report, [](ActionScene& f) { f.click(mw::wirelessClientsButton); },
      [](ActionScene& f) { EXPECT_TRUE(contains(f.main->infoText(), "\r\n3.  ")) << f.main->infoText(); }},
     {"TrafficMeter", "ZXDSL 531BII", Notice::Box, [](ActionScene& f) { f.trafficMeter(); },
      [](ActionScene& f) { EXPECT_TRUE(contains(f.main->infoText(), "\r\nnas_0_35\t\t")) << f.main->infoText(); }},
-    {"Relogin", "ZXDSL 531BII", Notice::Info, [](ActionScene& f) { f.click("Command7"); },
+    {"Relogin", "ZXDSL 531BII", Notice::Info, [](ActionScene& f) { f.click(mw::reloginButton); },
      [](ActionScene& f) {
          EXPECT_EQ(f.main->infoText().rfind("Отсоединение успешно.", 0), 0u) << f.main->infoText();
          EXPECT_FALSE(contains(f.simState(), "\"relogins\":0"));
      }},
-    {"Reboot", "ZXDSL 831", Notice::Info, [](ActionScene& f) { f.click("Command2"); },
+    {"Reboot", "ZXDSL 831", Notice::Info, [](ActionScene& f) { f.click(mw::rebootButton); },
      [](ActionScene& f) { EXPECT_TRUE(contains(f.simState(), "\"reboots\":1")) << f.simState(); }},
     {"ConfigureBridgeWithIptv", "ZXDSL 531BII", Notice::BoxAndInfo, [](ActionScene& f) { f.configure(0, true); },
      [](ActionScene& f) {
@@ -262,11 +267,11 @@ const Action kActions[] = {
          for (const char* name : {"br_1_50", "br_1_91", "br_1_92"})
              EXPECT_TRUE(contains(json, std::string("\"name\":\"") + name + "\"")) << name << "\n" << json;
          EXPECT_TRUE(contains(json, R"("tv_group":{"name":"TV_GRP")")) << json;
-         EXPECT_FALSE(control<QLabel>(f.main.data(), "Label7")->isHidden());
+         EXPECT_FALSE(control<QLabel>(f.main.data(), forms::main_window::rebootNotice)->isHidden());
      }},
     {"ConfigureRouter", "ZXDSL 531BII", Notice::BoxAndInfo, [](ActionScene& f) { f.configure(1, false); },
      [](ActionScene& f) { EXPECT_TRUE(contains(f.simState(), "\"ppp_user\":\"" + kLogin + "\"")) << f.simState(); }},
-    {"WifiKey", "ZXDSL 531BII", Notice::Info, [](ActionScene& f) { f.click("Command6"); },
+    {"WifiKey", "ZXDSL 531BII", Notice::Info, [](ActionScene& f) { f.click(mw::wifiSaveButton); },
      [](ActionScene& f) {
          EXPECT_TRUE(contains(f.simState(), "\"wifi_key\":\"" + kWifiKey + "\"")) << f.simState();
          EXPECT_EQ(f.main->infoText(), "Пароль Wi-Fi сохранён.");
@@ -304,12 +309,16 @@ void ActionScene::runUnder(const Fault& fault, const Action& action) {
 
     const std::string silentBox = fault.reach == Reach::Refused ? kWrongAdminPasswordText : kModemNotFoundText;
     // Said in the same words whichever action met the failure.
-    const std::string silentInfo = fault.reach == Reach::Refused ? wrongPasswordReport(state) : kModemSilentInfo;
+    std::string silentInfo = fault.reach == Reach::Refused ? wrongPasswordReport(state) : kModemSilentInfo;
+    // A key that got no answer is said not to be saved.
+    if (std::string(action.name) == "WifiKey" && fault.reach == Reach::Silent)
+        silentInfo += "\r\n"s + kWifiKeyNotSavedInfo;
     if (fault.reach != Reach::Answered) {
         EXPECT_FALSE(boxShown("done"));
         if (main) {
             EXPECT_FALSE(contains(main->infoText(), "успешно")) << main->infoText();
-            EXPECT_TRUE(control<QLabel>(main.data(), "Label7")->isHidden()) << "a reboot is asked for";
+            EXPECT_TRUE(control<QLabel>(main.data(), forms::main_window::rebootNotice)->isHidden())
+                << "a reboot is asked for";
         }
         if (action.notice == Notice::Box || action.notice == Notice::BoxAndInfo) {
             EXPECT_TRUE(boxShown(silentBox)) << toolkit.boxes.size() << " boxes";
@@ -336,6 +345,10 @@ void ActionScene::runUnder(const Fault& fault, const Action& action) {
         }
     } else if (fault.harmless) {
         action.worked(*this);
+    } else if (std::string(fault.kind) == "garbage" && action.notice == Notice::Report &&
+               std::string(action.name) == "LineParameters") {
+        // Garbage is not a line without values: the report says what came instead.
+        EXPECT_EQ(main->infoText(), kLinePageUnreadableInfo);
     }
     if (std::string(action.name) == "PortForward") {
         EXPECT_EQ(portForwardHost, "192.168.1.2");
@@ -345,11 +358,12 @@ void ActionScene::runUnder(const Fault& fault, const Action& action) {
 
     EXPECT_FALSE(main->busy());
     EXPECT_EQ(main->findChild<ProgressWindow*>(), nullptr) << "a progress window was left behind";
-    for (const char* name : {"Command1", "Command2", "Command3", "Command5", "Command7"})
-        EXPECT_TRUE(control<QWidget>(main.data(), name)->isEnabled()) << name;
-    EXPECT_EQ(control<QLineEdit>(main.data(), "fppplogin")->text().toStdString(), kLogin);
-    EXPECT_EQ(control<QLineEdit>(main.data(), "fppppasswd")->text().toStdString(), kPassword);
-    EXPECT_EQ(control<QLineEdit>(main.data(), "wifipass")->text().toStdString(), kWifiKey);
+    for (const forms::Control* button : {&mw::lineParametersButton, &mw::rebootButton, &mw::connectionsButton,
+                                         &mw::configureButton, &mw::reloginButton})
+        EXPECT_TRUE(control<QWidget>(main.data(), *button)->isEnabled()) << button->designName;
+    EXPECT_EQ(control<QLineEdit>(main.data(), forms::main_window::loginBox)->text().toStdString(), kLogin);
+    EXPECT_EQ(control<QLineEdit>(main.data(), forms::main_window::passwordBox)->text().toStdString(), kPassword);
+    EXPECT_EQ(control<QLineEdit>(main.data(), forms::main_window::wifiKeyBox)->text().toStdString(), kWifiKey);
 
     closeMainWindow();
     const std::string saved = temp.read("qirvel.txt");
@@ -382,11 +396,11 @@ INSTANTIATE_TEST_SUITE_P(Matrix, FaultInjection,
 TEST_F(WindowsTest, ConfigureWhoseConnectionRequestsAreRefusedIsNotReportedAsDone) {
     MainWindow& form = mainWindow("ZXDSL 531BII");
     sim.fetch("/sim/fault?kind=refuse&path=/ntwkprtcl.cgi");
-    control<QComboBox>(&form, "cMODE")->setCurrentIndex(1);
-    control<QPushButton>(&form, "Command5")->click();
+    control<QComboBox>(&form, forms::main_window::modeList)->setCurrentIndex(1);
+    control<QPushButton>(&form, forms::main_window::configureButton)->click();
 
     EXPECT_EQ(form.infoText(), kModemSilentInfo);
-    EXPECT_TRUE(control<QLabel>(&form, "Label7")->isHidden());
+    EXPECT_TRUE(control<QLabel>(&form, forms::main_window::rebootNotice)->isHidden());
     EXPECT_EQ(form.findChild<ProgressWindow*>(), nullptr);
     EXPECT_FALSE(contains(simState(), "pppoe_1_50")) << simState();
 }
@@ -394,11 +408,20 @@ TEST_F(WindowsTest, ConfigureWhoseConnectionRequestsAreRefusedIsNotReportedAsDon
 TEST_F(WindowsTest, WifiKeyRefusedByTheModemIsNotReportedAsSaved) {
     MainWindow& form = mainWindow("ZXDSL 531BII");
     sim.fetch("/sim/fault?kind=unauthorized&path=/wlsecurity_11g.wl");
-    control<QPushButton>(&form, "Command6")->click();
+    control<QPushButton>(&form, forms::main_window::wifiSaveButton)->click();
 
     EXPECT_EQ(form.infoText(), wrongPasswordReport(state));
     EXPECT_TRUE(contains(simState(), "\"wifi_key_set\":false")) << simState();
-    EXPECT_EQ(control<QLineEdit>(&form, "wifipass")->text().toStdString(), kWifiKey);
+    EXPECT_EQ(control<QLineEdit>(&form, forms::main_window::wifiKeyBox)->text().toStdString(), kWifiKey);
+}
+
+// The status line comes at once and the page too slowly to be whole within the time limit: what
+// came of it is no answer, not a report of blank values.
+TEST_F(WindowsTest, ALinePageCutAtTheTimeLimitIsNoAnswer) {
+    MainWindow& form = mainWindow("ZXDSL 531BII");
+    sim.fetch("/sim/fault?kind=drip-body&path=&ms=200");
+    control<QPushButton>(&form, "Command1")->click();
+    EXPECT_EQ(form.infoText(), kModemSilentInfo);
 }
 
 // The user closes the window while a configure waits on a silent page: the window closes once
@@ -406,9 +429,9 @@ TEST_F(WindowsTest, WifiKeyRefusedByTheModemIsNotReportedAsSaved) {
 TEST_F(WindowsTest, ClosingDuringAStalledConfigureSavesWhatWasTyped) {
     MainWindow& form = mainWindow("ZXDSL 531BII");
     sim.fetch("/sim/fault?kind=hang&path=/ntwkprtcl.cgi");
-    control<QComboBox>(&form, "cMODE")->setCurrentIndex(1);
-    control<QLineEdit>(&form, "fppplogin")->setText(QStringLiteral("ppp777@kvt"));
-    control<QLineEdit>(&form, "wifipass")->setText(QStringLiteral("newwifikey"));
+    control<QComboBox>(&form, forms::main_window::modeList)->setCurrentIndex(1);
+    control<QLineEdit>(&form, forms::main_window::loginBox)->setText(QStringLiteral("ppp777@kvt"));
+    control<QLineEdit>(&form, forms::main_window::wifiKeyBox)->setText(QStringLiteral("newwifikey"));
     bool closeAsked = false;
     toolkit.onProcessEvents = [this, &closeAsked] {
         if (closeAsked || !main) return;
@@ -416,7 +439,7 @@ TEST_F(WindowsTest, ClosingDuringAStalledConfigureSavesWhatWasTyped) {
         main->close();
         EXPECT_TRUE(main->isVisible()) << "closed under a running configure";
     };
-    control<QPushButton>(&form, "Command5")->click();
+    control<QPushButton>(&form, forms::main_window::configureButton)->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_TRUE(closeAsked);
@@ -434,8 +457,8 @@ const char* const kPortText = "Порт должен быть целым чис�
 class TypedInput : public WindowsTest {
 protected:
     // Typed as the user would leave it in the box; QTest cannot type control characters.
-    static void put(const QObject* form, const char* name, const std::string& text) {
-        control<QLineEdit>(form, name)->setText(QString::fromStdString(text));
+    static void put(const QWidget* form, const forms::Control& box, const std::string& text) {
+        control<QLineEdit>(form, box)->setText(QString::fromStdString(text));
     }
 };
 
@@ -448,16 +471,16 @@ TEST_F(TypedInput, RouterLoginsArriveIntact) {
         SCOPED_TRACE(login);
         MainWindow& form = mainWindow("ZXDSL 831");
         toolkit.boxes.clear();
-        control<QComboBox>(&form, "cMODE")->setCurrentIndex(1);
-        put(&form, "fppplogin", login);
-        put(&form, "fppppasswd", "p&ss #%?\"'пароль\x02");
-        control<QPushButton>(&form, "Command5")->click();
+        control<QComboBox>(&form, forms::main_window::modeList)->setCurrentIndex(1);
+        put(&form, mw::loginBox, login);
+        put(&form, mw::passwordBox, "p&ss #%?\"'пароль\x02");
+        control<QPushButton>(&form, forms::main_window::configureButton)->click();
 
         EXPECT_TRUE(toolkit.boxes.empty()) << toolkit.boxes.front().text;
         const std::string json = simState();
         EXPECT_TRUE(contains(json, "\"ppp_user\":" + jsonText(login))) << json;
         EXPECT_TRUE(contains(json, "\"ppp_password_set\":true")) << json;
-        EXPECT_EQ(control<QLineEdit>(&form, "fppplogin")->text().toStdString(), login);
+        EXPECT_EQ(control<QLineEdit>(&form, forms::main_window::loginBox)->text().toStdString(), login);
         delete main;
     }
 }
@@ -478,8 +501,8 @@ TEST_F(TypedInput, WifiKeysArriveIntact) {
     for (const std::string& key : keys) {
         SCOPED_TRACE(key);
         MainWindow& form = mainWindow("ZXDSL 531BII");
-        put(&form, "wifipass", key);
-        control<QPushButton>(&form, "Command6")->click();
+        put(&form, mw::wifiKeyBox, key);
+        control<QPushButton>(&form, forms::main_window::wifiSaveButton)->click();
 
         EXPECT_TRUE(toolkit.boxes.empty()) << toolkit.boxes.front().text;
         const std::string json = simState();
@@ -496,8 +519,8 @@ TEST_F(TypedInput, WifiKeyOutsideTheBasicPlaneIsSentWhole) {
     std::string key;
     for (int i = 0; i < 40; ++i) key += "\U0001F511";
     MainWindow& form = mainWindow("ZXDSL 531BII");
-    put(&form, "wifipass", key);
-    control<QPushButton>(&form, "Command6")->click();
+    put(&form, mw::wifiKeyBox, key);
+    control<QPushButton>(&form, forms::main_window::wifiSaveButton)->click();
 
     EXPECT_TRUE(toolkit.boxes.empty());
     EXPECT_TRUE(contains(simState(), "\"wifi_key\":" + jsonText(key))) << simState();
@@ -518,10 +541,10 @@ TEST_F(TypedInput, PortForwardHostsArriveIntact) {
         SCOPED_TRACE(c.host);
         toolkit.boxes.clear();
         DiagnosticsWindow form(context, nullptr);
-        put(&form, "eports", "8080");
-        put(&form, "iports", "80");
-        put(&form, "host", c.host);
-        control<QPushButton>(&form, "Command8")->click();
+        put(&form, diag::externalStartBox, "8080");
+        put(&form, diag::localStartBox, "80");
+        put(&form, diag::hostBox, c.host);
+        control<QPushButton>(&form, forms::diagnostics::saveButton)->click();
 
         ASSERT_EQ(toolkit.boxes.size(), 1u);
         EXPECT_EQ(toolkit.boxes[0].text, "done");
@@ -540,10 +563,11 @@ TEST_F(TypedInput, PortsThatAreNotWholeNumbersInRangeSendNothing) {
         SCOPED_TRACE(port);
         toolkit.boxes.clear();
         DiagnosticsWindow form(context, nullptr);
-        const char* boxes[] = {"eports", "eporte", "iports", "iporte"};
-        for (const char* box : boxes) put(&form, box, "80");
-        put(&form, boxes[position++ % 4], port);
-        control<QPushButton>(&form, "Command8")->click();
+        const forms::Control* boxes[] = {&diag::externalStartBox, &diag::externalEndBox, &diag::localStartBox,
+                                         &diag::localEndBox};
+        for (const forms::Control* box : boxes) put(&form, *box, "80");
+        put(&form, *boxes[position++ % 4], port);
+        control<QPushButton>(&form, forms::diagnostics::saveButton)->click();
 
         ASSERT_EQ(toolkit.boxes.size(), 1u);
         EXPECT_EQ(toolkit.boxes[0].text, kPortText);
@@ -569,25 +593,25 @@ TEST_F(TypedInput, ExpertHostThatIsNotAnAddressSendsNothing) {
         saveEarlierSettings("");
         auto* selection = new ModelSelectionWindow(context, settingsPath());
         selection->setModalRunner([&host](QDialog& dialog) {
-            put(&dialog, "nnn3", host);
-            control<QPushButton>(&dialog, "Command7")->click();
+            put(&dialog, expert::hostBox, host);
+            control<QPushButton>(&dialog, forms::expert_settings::closeButton)->click();
         });
-        control<QPushButton>(selection, "Command4")->click();
+        control<QPushButton>(selection, forms::model_selection::expertButton)->click();
         // The box keeps the host on one line; what is left is still no address.
         std::string typed = host;
         std::erase_if(typed, [](char c) { return c == '\r' || c == '\n'; });
         EXPECT_EQ(state.modemAddress, typed);
-        control<QPushButton>(selection, "Command3")->click();
+        control<QPushButton>(selection, forms::model_selection::detectButton)->click();
         ASSERT_EQ(toolkit.boxes.size(), 1u);
         EXPECT_EQ(toolkit.boxes[0].text, kModemNotFoundText);
 
         // The main window's actions meet the same refusal.
-        control<QListWidget>(selection, "devsel")->setCurrentRow(0);
-        control<QPushButton>(selection, "Command2")->click();
+        control<QListWidget>(selection, forms::model_selection::modelList)->setCurrentRow(0);
+        control<QPushButton>(selection, forms::model_selection::nextButton)->click();
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* opened = qobject_cast<MainWindow*>(window)) main = opened;
         ASSERT_TRUE(main);
-        control<QPushButton>(main.data(), "Command7")->click();
+        control<QPushButton>(main.data(), forms::main_window::reloginButton)->click();
         EXPECT_EQ(main->infoText(), kModemSilentInfo);
         delete main;
     }
@@ -648,12 +672,13 @@ TEST_P(HostileSettings, WindowsOpenAndCloseRewritesASoundFile) {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* opened = qobject_cast<MainWindow*>(window)) main = opened;
     ASSERT_TRUE(main);
-    control<QPushButton>(main.data(), "Command7")->click();
+    control<QPushButton>(main.data(), forms::main_window::reloginButton)->click();
     const SubscriberControls shown{
-        control<QLineEdit>(main.data(), "fppplogin")->text().toStdString(),
-        control<QLineEdit>(main.data(), "fppppasswd")->text().toStdString(),
-        control<QComboBox>(main.data(), "cMODE")->currentIndex() == 1 ? ConnectionMode::Router : ConnectionMode::Bridge,
-        control<QLineEdit>(main.data(), "wifipass")->text().toStdString()};
+        control<QLineEdit>(main.data(), forms::main_window::loginBox)->text().toStdString(),
+        control<QLineEdit>(main.data(), forms::main_window::passwordBox)->text().toStdString(),
+        control<QComboBox>(main.data(), forms::main_window::modeList)->currentIndex() == 1 ? ConnectionMode::Router
+                                                                                           : ConnectionMode::Bridge,
+        control<QLineEdit>(main.data(), forms::main_window::wifiKeyBox)->text().toStdString()};
     toolkit.boxes.clear();
     closeMainWindow();
 

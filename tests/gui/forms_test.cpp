@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main, model selection, interface and expert settings windows, driven through their controls.
+// The described windows as built, against their descriptions; the main, model selection, interface and
+// expert settings windows, driven through their controls.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "app/command_line.h"
@@ -29,10 +32,12 @@
 #include "modem/page_reader.h"
 #include "modem/report_text.h"
 #include "processes.h"
+#include "gui/qt/diagnostics_window.h"
 #include "gui/qt/expert_settings_dialog.h"
 #include "gui/qt/interface_dialog.h"
 #include "gui/qt/main_window.h"
 #include "gui/qt/model_selection_window.h"
+#include "gui/qt/progress_window.h"
 #include "gui/qt/twips.h"
 
 namespace qirvel {
@@ -42,14 +47,13 @@ using testing::TempDir;
 using testing::TestContext;
 
 QRadioButton* option(const QDialog& dialog, int element) {
-    for (QRadioButton* button : dialog.findChildren<QRadioButton*>(QStringLiteral("ifcfg")))
-        if (button->property("element").toInt() == element) return button;
-    ADD_FAILURE() << "no ifcfg element " << element;
-    return nullptr;
+    const forms::Control& described =
+        element == 0 ? forms::interface_dialog::usbOption : forms::interface_dialog::ethernetOption;
+    return control<QRadioButton>(&dialog, described);
 }
 
 std::string selectedModel(const ModelSelectionWindow& selection) {
-    const auto items = control<QListWidget>(&selection, "devsel")->selectedItems();
+    const auto items = control<QListWidget>(&selection, forms::model_selection::modelList)->selectedItems();
     return items.isEmpty() ? std::string() : items.first()->text().toStdString();
 }
 
@@ -57,6 +61,172 @@ MainWindow* openedMainWindow() {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* main = qobject_cast<MainWindow*>(window)) return main;
     return nullptr;
+}
+
+// ---- every window as its description has it ------------------------------------------------
+
+struct DescribedWindow {
+    const char* name;
+    const forms::Form& form;
+    std::function<std::unique_ptr<QWidget>(TestContext&, const std::string& settingsPath)> open;
+    // Labels whose caption the window replaces as it opens.
+    std::vector<const forms::Control*> filledIn = {};
+};
+
+const DescribedWindow kDescribedWindows[] = {
+    {"main",
+     forms::main_window::form,
+     [](TestContext& t, const std::string& path) {
+         t.state.model = "ZXDSL 831";
+         // The router, whose login boxes the mode leaves enabled as the description starts them.
+         t.state.mode = ConnectionMode::Router;
+         return std::unique_ptr<QWidget>(new MainWindow(t.context, path));
+     },
+     {&forms::main_window::modelLabel}},
+    {"selection", forms::model_selection::form,
+     [](TestContext& t, const std::string& path) {
+         return std::unique_ptr<QWidget>(new ModelSelectionWindow(t.context, path));
+     }},
+    {"progress", forms::progress::form,
+     [](TestContext&, const std::string&) { return std::unique_ptr<QWidget>(new ProgressWindow(nullptr)); }},
+    {"diagnostics", forms::diagnostics::form,
+     [](TestContext& t, const std::string&) {
+         return std::unique_ptr<QWidget>(new DiagnosticsWindow(t.context, nullptr));
+     }},
+    {"interface", forms::interface_dialog::form,
+     [](TestContext&, const std::string&) {
+         return std::unique_ptr<QWidget>(new InterfaceDialog(ModemPort::Usb, nullptr));
+     }},
+    {"expert", forms::expert_settings::form,
+     [](TestContext& t, const std::string&) {
+         return std::unique_ptr<QWidget>(new ExpertSettingsDialog(expertSettingsOf(t.state), nullptr));
+     }},
+};
+
+// Failures name the window, not the bytes of its case.
+void PrintTo(const DescribedWindow& window, std::ostream* out) { *out << window.name; }
+
+class WindowDescriptionTest : public ::testing::TestWithParam<DescribedWindow> {
+protected:
+    ~WindowDescriptionTest() override { deleteProgramWindows(); }
+    std::unique_ptr<QWidget> open() { return GetParam().open(t, temp.file("qirvel.txt")); }
+
+    TestContext t;
+    TempDir temp;
+};
+
+INSTANTIATE_TEST_SUITE_P(AllWindows, WindowDescriptionTest, ::testing::ValuesIn(kDescribedWindows),
+                         [](const ::testing::TestParamInfo<DescribedWindow>& info) { return info.param.name; });
+
+QString textOf(const QWidget* widget) {
+    if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+    if (auto* frame = qobject_cast<const QGroupBox*>(widget)) return frame->title();
+    if (auto* box = qobject_cast<const QLineEdit*>(widget)) return box->text();
+    if (auto* area = qobject_cast<const QPlainTextEdit*>(widget)) return area->toPlainText();
+    return {};
+}
+
+// The next control after `from` in the window's focus chain that has a place in the Tab order:
+// what a password box's reveal switch and the frames between them are passed over for.
+const forms::Control* nextInTabOrder(const QWidget* window, const forms::Form& form, QWidget* from) {
+    for (QWidget* next = from->nextInFocusChain(); next && next != from; next = next->nextInFocusChain())
+        for (const forms::Control* control : form.controls)
+            if (control->tabIndex >= 0 && controlOf(window, *control) == next) return control;
+    return nullptr;
+}
+
+TEST_P(WindowDescriptionTest, EveryControlStandsAsDescribed) {
+    const forms::Form& form = GetParam().form;
+    const auto window = open();
+    EXPECT_EQ(window->objectName(), designText(form.designName));
+    EXPECT_EQ(window->windowTitle(), designText(form.title));
+    EXPECT_EQ(window->size(), twipsSize(form.width, form.height));
+
+    std::vector<const forms::Control*> tabOrder;
+    for (const forms::Control* described : form.controls) {
+        const forms::Control& c = *described;
+        SCOPED_TRACE(std::string(c.designName) + (c.element >= 0 ? "[" + std::to_string(c.element) + "]" : ""));
+        QWidget* widget = controlOf(window.get(), c);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->objectName(), designText(c.designName));
+        QWidget* parent = c.frame.empty() ? window.get() : controlOf(window.get(), *forms::findControl(form, c.frame));
+        EXPECT_EQ(widget->parentWidget(), parent);
+
+        const QRect twips = twipsRect(widget);
+        if (c.rect.width > 0) {
+            EXPECT_EQ(twips, QRect(c.rect.left, c.rect.top, c.rect.width, c.rect.height));
+        } else {
+            // Sized to its text: from its left edge, or to both sides of its centre line.
+            EXPECT_EQ(twips.top(), c.rect.top);
+            if (c.centreX > 0) {
+                EXPECT_EQ(twips.left() + twips.width() / 2, c.centreX);
+            } else {
+                EXPECT_EQ(twips.left(), c.rect.left);
+            }
+        }
+
+        const bool filledIn =
+            std::find(GetParam().filledIn.begin(), GetParam().filledIn.end(), described) != GetParam().filledIn.end();
+        if (!c.caption.empty() && !filledIn) {
+            EXPECT_EQ(textOf(widget), designText(c.caption));
+        }
+        if (auto* list = qobject_cast<QComboBox*>(widget)) {
+            QStringList items;
+            for (const std::string_view item : c.items) items << designText(item);
+            QStringList shown;
+            for (int i = 0; i < list->count(); ++i) shown << list->itemText(i);
+            EXPECT_EQ(shown, items);
+        }
+        if (auto* box = qobject_cast<QLineEdit*>(widget); box && c.maxLength > 0) {
+            EXPECT_EQ(textTaken(box, QString(c.maxLength + 1, QLatin1Char('7'))),
+                      QString(c.maxLength, QLatin1Char('7')));
+        }
+        if (!c.tooltip.empty()) {
+            EXPECT_EQ(widget->toolTip(), designText(c.tooltip));
+        }
+        if (!c.accessibleName.empty()) {
+            EXPECT_EQ(widget->accessibleName(), designText(c.accessibleName));
+        }
+        if (!c.accessibleDescription.empty()) {
+            EXPECT_EQ(widget->accessibleDescription(), designText(c.accessibleDescription));
+        }
+        if (!c.label.empty()) {
+            auto* label = controlOf<QLabel>(window.get(), *forms::findControl(form, c.label));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->buddy(), widget);
+        }
+        if (c.colour) {
+            EXPECT_EQ(widget->palette().color(QPalette::Active, QPalette::WindowText),
+                      QColor(c.colour->red, c.colour->green, c.colour->blue));
+        }
+        EXPECT_EQ(widget->layoutDirection() == Qt::RightToLeft, c.captionLeft);
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            EXPECT_EQ(button->isDefault(), c.isDefault);
+        }
+        EXPECT_EQ(widget->isHidden(), !c.visible);
+        EXPECT_EQ(widget->testAttribute(Qt::WA_ForceDisabled), !c.enabled);
+        if (c.tabIndex >= 0) {
+            tabOrder.push_back(described);
+        } else {
+            EXPECT_FALSE(widget->focusPolicy() & Qt::TabFocus) << "Tab stops at a control the description passes by";
+        }
+    }
+
+    std::sort(tabOrder.begin(), tabOrder.end(), [](const auto* a, const auto* b) { return a->tabIndex < b->tabIndex; });
+    for (std::size_t i = 0; i + 1 < tabOrder.size(); ++i) {
+        SCOPED_TRACE(tabOrder[i]->designName);
+        EXPECT_EQ(tabOrder[i]->tabIndex, static_cast<int>(i));
+        EXPECT_EQ(nextInTabOrder(window.get(), form, controlOf(window.get(), *tabOrder[i])), tabOrder[i + 1]);
+    }
+
+    for (const forms::Timer* timer : form.timers) {
+        SCOPED_TRACE(timer->designName);
+        auto* made = control<QTimer>(window.get(), *timer);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->interval(), timer->intervalMs);
+        EXPECT_FALSE(made->isActive());
+    }
 }
 
 class FormsTest : public ::testing::Test {
@@ -94,33 +264,33 @@ TEST_F(FormsTest, MainWindowStartsAsDesigned) {
 
     EXPECT_EQ(form->windowTitle(), "QIRVEL");
     EXPECT_EQ(form->size(), QSize(532, 498));
-    EXPECT_FALSE(control<QGroupBox>(form, "Frame2")->isEnabled());
-    EXPECT_FALSE(control<QLineEdit>(form, "wifipass")->isEnabled());
-    EXPECT_TRUE(control<QPushButton>(form, "Command4")->isHidden());
-    auto* check1 = control<QPushButton>(form, "Check1");
+    EXPECT_FALSE(control<QGroupBox>(form, forms::main_window::wifiFrame)->isEnabled());
+    EXPECT_FALSE(control<QLineEdit>(form, forms::main_window::wifiKeyBox)->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(form, forms::main_window::wirelessClientsButton)->isHidden());
+    auto* check1 = control<QPushButton>(form, forms::main_window::speedToggle);
     EXPECT_TRUE(check1->isHidden());
     EXPECT_TRUE(check1->isCheckable());
-    auto* setTV = control<QCheckBox>(form, "setTV");
+    auto* setTV = control<QCheckBox>(form, forms::main_window::iptvCheck);
     EXPECT_FALSE(setTV->isHidden());
     EXPECT_TRUE(setTV->isEnabled());
     EXPECT_FALSE(setTV->isChecked());
     EXPECT_EQ(setTV->text(), "Настроить ЛОРВА-ТВ");
-    EXPECT_TRUE(control<QLabel>(form, "Label7")->isHidden());
-    EXPECT_TRUE(control<QWidget>(form, "Picture4")->isHidden());
-    EXPECT_EQ(topTwips(control<QWidget>(form, "Picture4")), 6240);
-    EXPECT_FALSE(control<QTimer>(form, "Timer1")->isActive());
-    EXPECT_FALSE(control<QTimer>(form, "traff")->isActive());
-    EXPECT_EQ(control<QLabel>(form, "Label8")->text(), "ZXDSL 831");
+    EXPECT_TRUE(control<QLabel>(form, forms::main_window::rebootNotice)->isHidden());
+    EXPECT_TRUE(control<QWidget>(form, forms::main_window::noticeArrow)->isHidden());
+    EXPECT_EQ(topTwips(control<QWidget>(form, forms::main_window::noticeArrow)), 6240);
+    EXPECT_FALSE(control<QTimer>(form, forms::main_window::arrowTimer)->isActive());
+    EXPECT_FALSE(control<QTimer>(form, forms::main_window::trafficTimer)->isActive());
+    EXPECT_EQ(control<QLabel>(form, forms::main_window::modelLabel)->text(), "ZXDSL 831");
 
-    EXPECT_EQ(control<QComboBox>(form, "cMODE")->currentIndex(), 0);
-    auto* login = control<QLineEdit>(form, "fppplogin");
+    EXPECT_EQ(control<QComboBox>(form, forms::main_window::modeList)->currentIndex(), 0);
+    auto* login = control<QLineEdit>(form, forms::main_window::loginBox);
     EXPECT_EQ(login->text(), "ppp0000001@kvt");
     EXPECT_FALSE(login->isEnabled());
     EXPECT_EQ(login->toolTip(), "pppXXXXXXX@kvt");
-    auto* password = control<QLineEdit>(form, "fppppasswd");
+    auto* password = control<QLineEdit>(form, forms::main_window::passwordBox);
     EXPECT_EQ(password->text(), "secret");
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-    auto* wifi = control<QLineEdit>(form, "wifipass");
+    auto* wifi = control<QLineEdit>(form, forms::main_window::wifiKeyBox);
     EXPECT_EQ(wifi->text(), "wifikey1");
     // At most 63 characters, counted as characters: a 64th is not taken, wide ones count once.
     QString emoji;
@@ -154,7 +324,7 @@ TEST_F(FormsTest, WifiKeyPasteIsCutToSixtyThreeCharacters) {
     };
     std::unique_ptr<MainWindow> form(mainWindow());
     form->prepareFor(traitsOf("ZXDSL 531BII"));
-    auto* wifi = control<QLineEdit>(form.get(), "wifipass");
+    auto* wifi = control<QLineEdit>(form.get(), forms::main_window::wifiKeyBox);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         wifi->setText(c.before);
@@ -178,7 +348,7 @@ TEST_F(FormsTest, WelcomeTextCarriesProviderValuesWithCrLfLines) {
     EXPECT_NE(text.find("паролем).  При этом используется режим WPA-PSK и шифрование TKIP\r\n"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 6), "TKIP\r\n");
 
-    auto* a1 = control<QPlainTextEdit>(form, "a1");
+    auto* a1 = control<QPlainTextEdit>(form, forms::main_window::infoArea);
     EXPECT_TRUE(a1->isReadOnly());
     EXPECT_TRUE(a1->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_FALSE(a1->toPlainText().contains(QLatin1Char('\r')));
@@ -188,7 +358,8 @@ TEST_F(FormsTest, InformationAreaKeepsTheCoresTextExactly) {
     MainWindow* form = mainWindow();
     form->setInfoText("Опрос модема...\r\nline\tcell");
     EXPECT_EQ(form->infoText(), "Опрос модема...\r\nline\tcell");
-    EXPECT_EQ(control<QPlainTextEdit>(form, "a1")->toPlainText(), "Опрос модема...\nline\tcell");
+    EXPECT_EQ(control<QPlainTextEdit>(form, forms::main_window::infoArea)->toPlainText(),
+              "Опрос модема...\nline\tcell");
 }
 
 TEST_F(FormsTest, ModeSelectsWhichBoxesTakeALogin) {
@@ -202,21 +373,21 @@ TEST_F(FormsTest, ModeSelectsWhichBoxesTakeALogin) {
         SCOPED_TRACE(c.selected);
         t.state.mode = c.rememberedMode;
         std::unique_ptr<MainWindow> form(mainWindow());
-        auto* mode = control<QComboBox>(form.get(), "cMODE");
+        auto* mode = control<QComboBox>(form.get(), forms::main_window::modeList);
         EXPECT_EQ(mode->currentIndex(), c.selected);
-        EXPECT_EQ(control<QLineEdit>(form.get(), "fppplogin")->isEnabled(), c.boxesEnabled);
-        EXPECT_EQ(control<QLineEdit>(form.get(), "fppppasswd")->isEnabled(), c.boxesEnabled);
+        EXPECT_EQ(control<QLineEdit>(form.get(), forms::main_window::loginBox)->isEnabled(), c.boxesEnabled);
+        EXPECT_EQ(control<QLineEdit>(form.get(), forms::main_window::passwordBox)->isEnabled(), c.boxesEnabled);
     }
 
     MainWindow* form = mainWindow();
-    auto* mode = control<QComboBox>(form, "cMODE");
-    auto* login = control<QLineEdit>(form, "fppplogin");
+    auto* mode = control<QComboBox>(form, forms::main_window::modeList);
+    auto* login = control<QLineEdit>(form, forms::main_window::loginBox);
     mode->setCurrentIndex(1);
     EXPECT_TRUE(login->isEnabled());
     mode->setCurrentIndex(0);
     EXPECT_FALSE(login->isEnabled());
     mode->setCurrentIndex(1);
-    EXPECT_TRUE(control<QLineEdit>(form, "fppppasswd")->isEnabled());
+    EXPECT_TRUE(control<QLineEdit>(form, forms::main_window::passwordBox)->isEnabled());
 }
 
 TEST_F(FormsTest, NextPreparesTheMainWindowForTheModel) {
@@ -248,11 +419,12 @@ TEST_F(FormsTest, NextPreparesTheMainWindowForTheModel) {
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(t.state.model, c.label);
-        EXPECT_EQ(control<QLabel>(form.get(), "Label8")->text().toStdString(), c.label);
-        EXPECT_EQ(control<QGroupBox>(form.get(), "Frame2")->isEnabled(), c.wifiFrame);
-        EXPECT_EQ(!control<QPushButton>(form.get(), "Command4")->isHidden(), c.wirelessButtons);
-        EXPECT_EQ(!control<QPushButton>(form.get(), "Check1")->isHidden(), c.wirelessButtons);
-        auto* setTV = control<QCheckBox>(form.get(), "setTV");
+        EXPECT_EQ(control<QLabel>(form.get(), forms::main_window::modelLabel)->text().toStdString(), c.label);
+        EXPECT_EQ(control<QGroupBox>(form.get(), forms::main_window::wifiFrame)->isEnabled(), c.wifiFrame);
+        EXPECT_EQ(!control<QPushButton>(form.get(), forms::main_window::wirelessClientsButton)->isHidden(),
+                  c.wirelessButtons);
+        EXPECT_EQ(!control<QPushButton>(form.get(), forms::main_window::speedToggle)->isHidden(), c.wirelessButtons);
+        auto* setTV = control<QCheckBox>(form.get(), forms::main_window::iptvCheck);
         EXPECT_EQ(!setTV->isHidden(), c.tvShown);
         EXPECT_EQ(setTV->isEnabled(), c.tvEnabled);
         EXPECT_EQ(setTV->text(), c.tvCaption);
@@ -269,9 +441,13 @@ TEST_F(FormsTest, NextWithNoModelChosenAsksForOneAndStays) {
         void (*press)(ModelSelectionWindow& selection);
     };
     const Case cases[] = {
-        {"Далее", [](ModelSelectionWindow& s) { control<QPushButton>(&s, "Command2")->click(); }},
+        {"Далее",
+         [](ModelSelectionWindow& s) { control<QPushButton>(&s, forms::model_selection::nextButton)->click(); }},
         {"Enter", [](ModelSelectionWindow& s) { QTest::keyClick(&s, Qt::Key_Return); }},
-        {"Enter on the list", [](ModelSelectionWindow& s) { QTest::keyClick(control<QWidget>(&s, "devsel"), Qt::Key_Enter); }},
+        {"Enter on the list",
+         [](ModelSelectionWindow& s) {
+             QTest::keyClick(control<QWidget>(&s, forms::model_selection::modelList), Qt::Key_Enter);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,7 +472,7 @@ TEST_F(FormsTest, DetectOfAModelOutsideTheListSaysSoAndKeepsTheChoice) {
     t.http.answer("/info.html", "<table><tr><td>Firmware Version:</td><td>ZXDSL 831CV1.0</td></tr></table>");
     t.state.model = "ZXDSL 831";
     ModelSelectionWindow* selection = selectionWindow();
-    control<QPushButton>(selection, "Command3")->click();
+    control<QPushButton>(selection, forms::model_selection::detectButton)->click();
 
     ASSERT_EQ(t.toolkit.boxes.size(), 1u);
     EXPECT_EQ(t.toolkit.boxes[0].title, "Ошибка");
@@ -381,11 +557,12 @@ TEST_F(FormsTest, LaterDevTokensPrepareTheOneMainWindow) {
         EXPECT_TRUE(form->isVisible());
         EXPECT_FALSE(selection->isVisible());
         EXPECT_EQ(t.state.model, c.model);
-        EXPECT_EQ(control<QLabel>(form.get(), "Label8")->text().toStdString(), c.model);
-        EXPECT_EQ(control<QGroupBox>(form.get(), "Frame2")->isEnabled(), c.wifiFrame);
-        EXPECT_EQ(!control<QPushButton>(form.get(), "Command4")->isHidden(), c.wifiFrame);
-        EXPECT_EQ(!control<QPushButton>(form.get(), "Check1")->isHidden(), c.wifiFrame);
-        auto* setTV = control<QCheckBox>(form.get(), "setTV");
+        EXPECT_EQ(control<QLabel>(form.get(), forms::main_window::modelLabel)->text().toStdString(), c.model);
+        EXPECT_EQ(control<QGroupBox>(form.get(), forms::main_window::wifiFrame)->isEnabled(), c.wifiFrame);
+        EXPECT_EQ(!control<QPushButton>(form.get(), forms::main_window::wirelessClientsButton)->isHidden(),
+                  c.wifiFrame);
+        EXPECT_EQ(!control<QPushButton>(form.get(), forms::main_window::speedToggle)->isHidden(), c.wifiFrame);
+        auto* setTV = control<QCheckBox>(form.get(), forms::main_window::iptvCheck);
         EXPECT_EQ(!setTV->isHidden(), c.tvShown);
         EXPECT_EQ(setTV->isEnabled(), c.tvEnabled);
         EXPECT_EQ(setTV->text(), c.tvCaption);
@@ -403,7 +580,8 @@ TEST_F(FormsTest, LaterDevTokenForThe831AIIAsksForTheInterfaceOverTheOneMainWind
     selection->setModalRunner([&](QDialog& dialog) {
         ++asked;
         EXPECT_EQ(dialog.parentWidget(), openedMainWindow());
-        QTimer::singleShot(0, &dialog, [&dialog] { control<QPushButton>(&dialog, "Command1")->click(); });
+        QTimer::singleShot(
+            0, &dialog, [&dialog] { control<QPushButton>(&dialog, forms::interface_dialog::proceedButton)->click(); });
         dialog.exec();
     });
     executeCommandLine("--dev:ZXDSL 531BII--dev:ZXDSL 831AII--dev:ZXDSL 831", t.link(), t.toolkit, *selection,
@@ -414,8 +592,8 @@ TEST_F(FormsTest, LaterDevTokenForThe831AIIAsksForTheInterfaceOverTheOneMainWind
     EXPECT_EQ(t.state.modemAddress, t.profile.usbModemAddress);
     const std::vector<MainWindow*> windows = openedMainWindows();
     ASSERT_EQ(windows.size(), 1u);
-    EXPECT_EQ(control<QLabel>(windows.front(), "Label8")->text(), "ZXDSL 831");
-    EXPECT_FALSE(control<QCheckBox>(windows.front(), "setTV")->isHidden());
+    EXPECT_EQ(control<QLabel>(windows.front(), forms::main_window::modelLabel)->text(), "ZXDSL 831");
+    EXPECT_FALSE(control<QCheckBox>(windows.front(), forms::main_window::iptvCheck)->isHidden());
 }
 
 TEST_F(FormsTest, Prepare831AIIAsksForTheInterfaceWhenNoneIsRemembered) {
@@ -437,7 +615,7 @@ TEST_F(FormsTest, Prepare831AIIAsksForTheInterfaceWhenNoneIsRemembered) {
         t.state = startState(t.profile);
         t.state.modemAddress = "127.0.0.3:9";  // from the expert settings: replaced by the interface's address
         std::unique_ptr<MainWindow> form(mainWindow());
-        control<QCheckBox>(form.get(), "setTV")->setChecked(true);
+        control<QCheckBox>(form.get(), forms::main_window::iptvCheck)->setChecked(true);
         int shown = 0;
         form->setModalRunner([&](QDialog& dialog) {
             ++shown;
@@ -447,7 +625,7 @@ TEST_F(FormsTest, Prepare831AIIAsksForTheInterfaceWhenNoneIsRemembered) {
             if (c.step != Step::Continue) option(dialog, 1)->click();
             if (c.step == Step::PickEthernetThenUsb) option(dialog, 0)->click();
             if (c.step == Step::PickEthernetThenCloseBox) dialog.close();
-            else control<QPushButton>(&dialog, "Command1")->click();
+            else control<QPushButton>(&dialog, forms::interface_dialog::proceedButton)->click();
             EXPECT_FALSE(dialog.isVisible());
         });
 
@@ -457,7 +635,7 @@ TEST_F(FormsTest, Prepare831AIIAsksForTheInterfaceWhenNoneIsRemembered) {
         EXPECT_EQ(t.state.port, c.port);
         EXPECT_EQ(t.state.rememberedPort, c.port);
         EXPECT_EQ(t.state.modemAddress, c.address);
-        auto* setTV = control<QCheckBox>(form.get(), "setTV");
+        auto* setTV = control<QCheckBox>(form.get(), forms::main_window::iptvCheck);
         EXPECT_TRUE(setTV->isHidden());
         EXPECT_FALSE(setTV->isChecked());
     }
@@ -506,9 +684,9 @@ TEST_F(FormsTest, ExpertSettingsAreStoredOnlyByTheCloseButton) {
         selection->setModalRunner([&](QDialog& dialog) {
             shown = true;
             EXPECT_EQ(dialog.windowTitle(), "Экспертные настройки");
-            auto* user = control<QLineEdit>(&dialog, "nnn1");
-            auto* password = control<QLineEdit>(&dialog, "nnn2");
-            auto* host = control<QLineEdit>(&dialog, "nnn3");
+            auto* user = control<QLineEdit>(&dialog, forms::expert_settings::userBox);
+            auto* password = control<QLineEdit>(&dialog, forms::expert_settings::passwordBox);
+            auto* host = control<QLineEdit>(&dialog, forms::expert_settings::hostBox);
             EXPECT_EQ(user->text(), "admin");
             EXPECT_EQ(password->text(), "vusto");
             EXPECT_EQ(password->echoMode(), QLineEdit::Password);
@@ -517,11 +695,11 @@ TEST_F(FormsTest, ExpertSettingsAreStoredOnlyByTheCloseButton) {
             user->setText("root");
             password->clear();
             host->setText(" 127.0.0.5:8080 ");
-            if (c.byButton) control<QPushButton>(&dialog, "Command7")->click();
+            if (c.byButton) control<QPushButton>(&dialog, forms::expert_settings::closeButton)->click();
             else dialog.close();
             EXPECT_FALSE(dialog.isVisible());
         });
-        control<QPushButton>(selection, "Command4")->click();
+        control<QPushButton>(selection, forms::model_selection::expertButton)->click();
 
         EXPECT_TRUE(shown);
         EXPECT_EQ(t.state.adminUser, c.byButton ? "root" : "admin");
@@ -536,11 +714,12 @@ TEST_F(FormsTest, PasswordBoxesRevealTheirTextOnlyWhileToggled) {
     t.state.mode = ConnectionMode::Router;  // the bridge greys the login boxes out, eye and all
     std::unique_ptr<MainWindow> form(mainWindow());
     ExpertSettingsDialog expert(expertSettingsOf(t.state), nullptr);
-    const std::pair<QWidget*, const char*> boxes[] = {{form.get(), "fppppasswd"}, {&expert, "nnn2"}};
-    for (const auto& [window, name] : boxes) {
-        SCOPED_TRACE(name);
-        auto* box = control<QLineEdit>(window, name);
-        auto* reveal = control<QAbstractButton>(window, (std::string(name) + "Reveal").c_str());
+    const std::pair<QWidget*, const forms::Control&> boxes[] = {{form.get(), forms::main_window::passwordBox},
+                                                                {&expert, forms::expert_settings::passwordBox}};
+    for (const auto& [window, described] : boxes) {
+        SCOPED_TRACE(described.designName);
+        auto* box = control<QLineEdit>(window, described);
+        auto* reveal = control<QAbstractButton>(window, (std::string(described.designName) + "Reveal").c_str());
         ASSERT_NE(reveal, nullptr);
         EXPECT_EQ(box->echoMode(), QLineEdit::Password);
         reveal->click();
@@ -552,9 +731,9 @@ TEST_F(FormsTest, PasswordBoxesRevealTheirTextOnlyWhileToggled) {
 
 TEST_F(FormsTest, RebootNoticeArrowCyclesInElevenTicks) {
     MainWindow* form = mainWindow();
-    auto* arrow = control<QWidget>(form, "Picture4");
-    auto* text = control<QLabel>(form, "Label7");
-    auto* timer = control<QTimer>(form, "Timer1");
+    auto* arrow = control<QWidget>(form, forms::main_window::noticeArrow);
+    auto* text = control<QLabel>(form, forms::main_window::rebootNotice);
+    auto* timer = control<QTimer>(form, forms::main_window::arrowTimer);
 
     form->notice(true);
     EXPECT_FALSE(arrow->isHidden());
@@ -585,10 +764,10 @@ TEST_F(FormsTest, ClosingWritesTheSettingsFromTheControls) {
     t.state.model = "ZXDSL 831";
     t.state.pppLogin = "old@kvt";
     MainWindow* form = mainWindow();
-    control<QComboBox>(form, "cMODE")->setCurrentIndex(1);
-    control<QLineEdit>(form, "fppplogin")->setText("ppp0000002@kvt");
-    control<QLineEdit>(form, "fppppasswd")->setText("p=ss");
-    control<QLineEdit>(form, "wifipass")->setText("wifikey99");
+    control<QComboBox>(form, forms::main_window::modeList)->setCurrentIndex(1);
+    control<QLineEdit>(form, forms::main_window::loginBox)->setText("ppp0000002@kvt");
+    control<QLineEdit>(form, forms::main_window::passwordBox)->setText("p=ss");
+    control<QLineEdit>(form, forms::main_window::wifiKeyBox)->setText("wifikey99");
 
     EXPECT_TRUE(form->close());
 
@@ -628,7 +807,7 @@ TEST_F(FormsTest, SelectionWindowLoadsVersionAndRememberedModel) {
     ModelSelectionWindow* fresh = selectionWindow();
     EXPECT_EQ(fresh->windowTitle(), "Выбор модема");
     EXPECT_EQ(fresh->size(), QSize(333, 260));
-    auto* version = control<QLabel>(fresh, "Label1");
+    auto* version = control<QLabel>(fresh, forms::model_selection::versionLabel);
     EXPECT_EQ(version->text(), "QIRVEL v.1.0.17");
     // The licence goes with the version, for the mouse and for a screen reader.
     EXPECT_TRUE(version->toolTip().contains(QStringLiteral("GPL-3.0-or-later")));
@@ -638,7 +817,7 @@ TEST_F(FormsTest, SelectionWindowLoadsVersionAndRememberedModel) {
     EXPECT_EQ(twipsRect(version).top(), 3600);
     EXPECT_EQ(version->width(), version->sizeHint().width());
     EXPECT_EQ(selectedModel(*fresh), "ZXDSL 531BII");
-    EXPECT_EQ(control<QPushButton>(fresh, "Command4")->toolTip(), "Экспертные настройки");
+    EXPECT_EQ(control<QPushButton>(fresh, forms::model_selection::expertButton)->toolTip(), "Экспертные настройки");
     delete fresh;
 
     t.state.model = "ZXDSL 831";
@@ -650,22 +829,22 @@ TEST_F(FormsTest, DetectOpensTheMainWindowForTheModelFound) {
     t.http.answer("/info.html", "<table><tr><td>Firmware Version:</td><td>ZXDSL 831AIIV2.3</td></tr></table>");
     t.state.rememberedPort = ModemPort::Usb;
     ModelSelectionWindow* selection = selectionWindow();
-    control<QPushButton>(selection, "Command3")->click();
+    control<QPushButton>(selection, forms::model_selection::detectButton)->click();
 
     // Detection forgets the remembered interface, so the dialog is asked again.
-    EXPECT_EQ(dialogs, std::vector<std::string>{"Form5"});
+    EXPECT_EQ(dialogs, std::vector<std::string>{std::string(forms::interface_dialog::form.designName)});
     EXPECT_EQ(t.state.model, "ZXDSL 831AII");
     EXPECT_FALSE(selection->isVisible());
     MainWindow* form = openedMainWindow();
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(control<QLabel>(form, "Label8")->text(), "ZXDSL 831AII");
+    EXPECT_EQ(control<QLabel>(form, forms::main_window::modelLabel)->text(), "ZXDSL 831AII");
 }
 
 TEST_F(FormsTest, DetectWithoutAnAnswerLeavesTheSelectionWindowAsItWas) {
     t.state.model = "ZXDSL 831";
     t.state.rememberedPort = ModemPort::Ethernet;
     ModelSelectionWindow* selection = selectionWindow();
-    control<QPushButton>(selection, "Command3")->click();
+    control<QPushButton>(selection, forms::model_selection::detectButton)->click();
 
     ASSERT_EQ(t.toolkit.boxes.size(), 1u);
     EXPECT_EQ(t.toolkit.boxes[0].title, "Ошибка");
@@ -677,7 +856,7 @@ TEST_F(FormsTest, DetectWithoutAnAnswerLeavesTheSelectionWindowAsItWas) {
 
 TEST_F(FormsTest, ExitClosesTheSelectionWindowWithoutSaving) {
     ModelSelectionWindow* selection = selectionWindow();
-    control<QPushButton>(selection, "Command1")->click();
+    control<QPushButton>(selection, forms::model_selection::exitButton)->click();
     EXPECT_FALSE(selection->isVisible());
     EXPECT_EQ(openedMainWindow(), nullptr);
     EXPECT_FALSE(temp.exists("qirvel.txt"));
@@ -687,7 +866,7 @@ TEST_F(FormsTest, ReloginAnsweredNoSendsNothing) {
     MainWindow* form = mainWindow();
     const std::string before = form->infoText();
     t.toolkit.setNextAnswer(MsgAnswer::No);
-    control<QPushButton>(form, "Command7")->click();
+    control<QPushButton>(form, forms::main_window::reloginButton)->click();
 
     ASSERT_EQ(t.toolkit.boxes.size(), 1u);
     EXPECT_EQ(t.toolkit.boxes[0].title, "Релогин");
@@ -698,17 +877,17 @@ TEST_F(FormsTest, ReloginAnsweredNoSendsNothing) {
 TEST_F(FormsTest, ClicksWhileAnOperationRunsStartNoSecondOne) {
     MainWindow* form = mainWindow();
     form->prepareFor(traitsOf("ZXDSL 531BII"));
-    auto* relogin = control<QPushButton>(form, "Command7");
+    auto* relogin = control<QPushButton>(form, forms::main_window::reloginButton);
     bool lockedMeanwhile = false;
     bool nestedRan = false;
     t.toolkit.onProcessEvents = [&] {
         form->runAction([&] { nestedRan = true; });
         lockedMeanwhile = form->busy() && !relogin->isEnabled() &&
-                          !control<QPushButton>(form, "Command2")->isEnabled() &&
-                          !control<QWidget>(form, "Picture1")->isEnabled();
+                          !control<QPushButton>(form, forms::main_window::rebootButton)->isEnabled() &&
+                          !control<QWidget>(form, forms::main_window::logo)->isEnabled();
         relogin->click();
-        control<QPushButton>(form, "Command2")->click();
-        control<QPushButton>(form, "Command3")->click();
+        control<QPushButton>(form, forms::main_window::rebootButton)->click();
+        control<QPushButton>(form, forms::main_window::connectionsButton)->click();
     };
     relogin->click();
 
@@ -718,7 +897,7 @@ TEST_F(FormsTest, ClicksWhileAnOperationRunsStartNoSecondOne) {
     EXPECT_EQ(t.toolkit.boxes.size(), 1u);
     EXPECT_FALSE(form->busy());
     EXPECT_TRUE(relogin->isEnabled());
-    EXPECT_TRUE(control<QPushButton>(form, "Command6")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(form, forms::main_window::wifiSaveButton)->isEnabled());
 }
 
 TEST_F(FormsTest, ClosingDuringAnOperationWaitsForItsEnd) {
@@ -729,7 +908,7 @@ TEST_F(FormsTest, ClosingDuringAnOperationWaitsForItsEnd) {
         closedMeanwhile = form->close();
         EXPECT_FALSE(temp.exists("qirvel.txt"));
     };
-    control<QPushButton>(form, "Command7")->click();
+    control<QPushButton>(form, forms::main_window::reloginButton)->click();
 
     EXPECT_FALSE(closedMeanwhile);
     EXPECT_FALSE(form->isVisible());
@@ -741,28 +920,28 @@ TEST_F(FormsTest, RebootTakenByTheModemHidesTheNotice) {
     t.http.answer("/clear.html", "<html></html>");
     MainWindow* form = mainWindow();
     form->notice(true);
-    control<QPushButton>(form, "Command2")->click();
+    control<QPushButton>(form, forms::main_window::rebootButton)->click();
 
     ASSERT_EQ(t.toolkit.boxes.size(), 1u);
     EXPECT_EQ(t.toolkit.boxes[0].title, "Перезагрузка модема");
     EXPECT_EQ(t.http.paths(), std::vector<std::string>{"/clear.html"});
-    EXPECT_TRUE(control<QLabel>(form, "Label7")->isHidden());
-    EXPECT_FALSE(control<QTimer>(form, "Timer1")->isActive());
+    EXPECT_TRUE(control<QLabel>(form, forms::main_window::rebootNotice)->isHidden());
+    EXPECT_FALSE(control<QTimer>(form, forms::main_window::arrowTimer)->isActive());
 }
 
 TEST_F(FormsTest, ReportButtonsReadTheirPages) {
     struct Case {
-        const char* button;
+        const forms::Control& button;
         const char* model;
         std::string firstPath;
     };
     const Case cases[] = {
-        {"Command1", "ZXDSL 831CII", "/statsadsl.html"},
-        {"Command3", "ZXDSL 831", "/wancfg.cmd?action=view"},
-        {"Command4", "ZXDSL 531BII", "/wlclientview.cmd"},
+        {forms::main_window::lineParametersButton, "ZXDSL 831CII", "/statsadsl.html"},
+        {forms::main_window::connectionsButton, "ZXDSL 831", "/wancfg.cmd?action=view"},
+        {forms::main_window::wirelessClientsButton, "ZXDSL 531BII", "/wlclientview.cmd"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
+        SCOPED_TRACE(c.button.designName);
         t.http.calls.clear();
         t.state.model = c.model;
         std::unique_ptr<MainWindow> form(mainWindow());
@@ -783,7 +962,7 @@ TEST_F(FormsTest, AHugeCellGivesABoundedReportQuickly) {
     MainWindow* form = mainWindow();
     form->show();
     const auto started = std::chrono::steady_clock::now();
-    control<QPushButton>(form, "Command3")->click();
+    control<QPushButton>(form, forms::main_window::connectionsButton)->click();
     form->grab();
     const auto took = std::chrono::steady_clock::now() - started;
 
@@ -791,15 +970,17 @@ TEST_F(FormsTest, AHugeCellGivesABoundedReportQuickly) {
     EXPECT_LE(form->infoText().size(), kReportLimit);
     EXPECT_NE(form->infoText().find(std::string(kCellLimit - kCellCutMark.size(), 'x') + std::string(kCellCutMark)),
               std::string::npos);
-    EXPECT_NE(control<QPlainTextEdit>(form, "a1")->toPlainText().indexOf(QStringLiteral("x…\t1/50")), -1);
+    EXPECT_NE(
+        control<QPlainTextEdit>(form, forms::main_window::infoArea)->toPlainText().indexOf(QStringLiteral("x…\t1/50")),
+        -1);
 }
 
 TEST_F(FormsTest, SpeedToggleRunsTheMeterTimerWhileChecked) {
     t.state.model = "ZXDSL 531BII";
     MainWindow* form = mainWindow();
     form->prepareFor(traitsOf("ZXDSL 531BII"));
-    auto* toggle = control<QPushButton>(form, "Check1");
-    auto* traff = control<QTimer>(form, "traff");
+    auto* toggle = control<QPushButton>(form, forms::main_window::speedToggle);
+    auto* traff = control<QTimer>(form, forms::main_window::trafficTimer);
 
     toggle->click();
     EXPECT_TRUE(toggle->isChecked());
@@ -815,7 +996,7 @@ TEST_F(FormsTest, LogoOpensTheDiagnosticsWindowModal) {
     MainWindow* form = mainWindow();
     QString title;
     form->setModalRunner([&](QDialog& dialog) { title = dialog.windowTitle(); });
-    QTest::mouseClick(control<QWidget>(form, "Picture1"), Qt::LeftButton);
+    QTest::mouseClick(control<QWidget>(form, forms::main_window::logo), Qt::LeftButton);
     EXPECT_EQ(title, "Диагностика проблем");
 }
 
@@ -824,15 +1005,15 @@ TEST_F(FormsTest, TrafficMeterKeepsTickingBehindTheDiagnosticsWindow) {
     t.state.model = "ZXDSL 531BII";
     MainWindow* form = mainWindow();
     form->prepareFor(traitsOf("ZXDSL 531BII"));
-    control<QPushButton>(form, "Check1")->click();
+    control<QPushButton>(form, forms::main_window::speedToggle)->click();
     std::size_t requestsBefore = 0;
     std::size_t requestsDuringTick = 0;
     form->setModalRunner([&](QDialog&) {
         requestsBefore = t.http.calls.size();
-        QMetaObject::invokeMethod(control<QTimer>(form, "traff"), "timeout");
+        QMetaObject::invokeMethod(control<QTimer>(form, forms::main_window::trafficTimer), "timeout");
         requestsDuringTick = t.http.calls.size() - requestsBefore;
     });
-    QTest::mouseClick(control<QWidget>(form, "Picture1"), Qt::LeftButton);
+    QTest::mouseClick(control<QWidget>(form, forms::main_window::logo), Qt::LeftButton);
     EXPECT_GT(requestsDuringTick, 0u);
     EXPECT_FALSE(form->busy());
 }

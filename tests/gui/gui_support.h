@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the window tests share: finding a control by its objectName, reading a box's rules.
+// What the window tests share: finding a control by its description, reading a box's rules.
 #pragma once
 
 #include <QApplication>
@@ -13,6 +13,14 @@
 #include <ostream>
 #include <vector>
 
+#include "forms/diagnostics_form.h"
+#include "forms/expert_settings_form.h"
+#include "forms/form.h"
+#include "forms/interface_dialog_form.h"
+#include "forms/main_window_form.h"
+#include "forms/model_selection_form.h"
+#include "forms/progress_form.h"
+#include "gui/qt/form_controls.h"
 #include "gui/qt/main_window.h"
 #include "gui/qt/model_selection_window.h"
 
@@ -21,6 +29,22 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace qirvel {
 
+// A described window's control by its description.
+template <typename T>
+T* control(const QWidget* window, const forms::Control& described) {
+    T* found = controlOf<T>(window, described);
+    if (!found) ADD_FAILURE() << "no control " << described.designName;
+    return found;
+}
+
+template <typename T>
+T* control(const QObject* window, const forms::Timer& described) {
+    T* found = window->findChild<T*>(designText(described.designName));
+    if (!found) ADD_FAILURE() << "no timer " << described.designName;
+    return found;
+}
+
+// A control of a window that has no description (the line history's).
 template <typename T>
 T* control(const QObject* window, const char* name) {
     T* found = window->findChild<T*>(QString::fromLatin1(name));

@@ -4,13 +4,19 @@
 // over a simulated day (zxdsl-sim's manual clock) with two resyncs and a margin drop, in its
 // list, its graphs, the CSV and the support report; what its save buttons say when a file
 // cannot be written; the tray, where there is one.
+#include <QAccessible>
 #include <QApplication>
+#include <QCategoryAxis>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
@@ -21,21 +27,22 @@
 #include <fstream>
 #include <sstream>
 
-#include "base/text.h"
-#include "fakes.h"
-#include "gui/gui_support.h"
-#include "modem/model_traits.h"
 #include "adapters/curl/curl_transport.h"
 #include "adapters/qt/background_transport.h"
 #include "adapters/sqlite/sqlite_history_store.h"
-#include "processes.h"
-#include "recorder/recording_settings.h"
-#include "scoped_env.h"
+#include "base/text.h"
+#include "fakes.h"
+#include "gui/gui_support.h"
 #include "gui/qt/history_charts.h"
 #include "gui/qt/history_window.h"
 #include "gui/qt/line_history.h"
 #include "gui/qt/line_tray_icon.h"
 #include "gui/qt/main_window.h"
+#include "modem/model_traits.h"
+#include "processes.h"
+#include "recorded_week.h"
+#include "recorder/recording_settings.h"
+#include "scoped_env.h"
 
 namespace qirvel {
 namespace {
@@ -123,7 +130,7 @@ TEST_F(RecordingInTheWindow, OffByDefaultItSendsNothingAndWritesNothing) {
 TEST_F(RecordingInTheWindow, OnItSamplesAtOnceWithoutBoxesOrDisabledControls) {
     sandbox.emplace(RecordingSettings{true, 60});
     MainWindow& form = open();
-    auto* lineButton = control<QPushButton>(&form, "Command1");
+    auto* lineButton = control<QPushButton>(&form, forms::main_window::lineParametersButton);
     bool disabledDuringSample = false;
     fake.http.onSend = [&](const HttpCall&) { disabledDuringSample = !lineButton->isEnabled(); };
     QTRY_COMPARE(fake.http.paths().size(), std::size_t{1});
@@ -165,7 +172,7 @@ TEST_F(RecordingInTheWindow, ASampleDueDuringAnotherOperationComesAfterIt) {
             form.lineHistory()->sampleNow();  // the timer fires while the report waits
         }
     };
-    control<QPushButton>(&form, "Command1")->click();
+    control<QPushButton>(&form, forms::main_window::lineParametersButton)->click();
     ASSERT_GE(fake.http.paths().size(), 2u);
     EXPECT_EQ(fake.http.paths()[0], "/infodsl.htm");
     EXPECT_EQ(fake.http.paths()[1], "/infodsl.html");
@@ -177,7 +184,7 @@ TEST_F(RecordingInTheWindow, ASampleDueDuringAnotherOperationComesAfterIt) {
 TEST_F(RecordingInTheWindow, TheSwitchInTheHistoryWindowKeepsItsFileAndStartsRecording) {
     sandbox.emplace(std::nullopt);
     MainWindow& form = open();
-    control<QPushButton>(&form, "cmdHistory")->click();
+    control<QPushButton>(&form, forms::main_window::historyButton)->click();
     HistoryWindow* history = form.lineHistory()->window();
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(history->windowTitle(), QStringLiteral("История линии"));
@@ -245,12 +252,179 @@ TEST_F(RecordingInTheWindow, NoHomeForTheHistoryFileIsSaidOnceInEachLanguage) {
 TEST_F(RecordingInTheWindow, TheSupportReportLeavesOutAWifiKeyTypedIntoTheMainWindow) {
     sandbox.emplace(std::nullopt);
     MainWindow& form = open();
-    control<QLineEdit>(&form, "wifipass")->setText(QStringLiteral("typed wifi key 7"));
+    control<QLineEdit>(&form, forms::main_window::wifiKeyBox)->setText(QStringLiteral("typed wifi key 7"));
     fake.http.answer("/info.html", testing::tablePage({{"Firmware Version:", "typed wifi key 7"}}));
     form.lineHistory()->openWindow();
     const auto report = form.lineHistory()->window()->supportReportText();
     ASSERT_TRUE(report);
     EXPECT_EQ(report->find("typed wifi key 7"), std::string::npos) << *report;
+}
+
+// Against a modem that answers nothing, each section of the report says so rather than blank
+// values; the line section carries its units when the modem answers.
+TEST_F(RecordingInTheWindow, TheSupportReportSaysWhichPagesTheModemDidNotGive) {
+    sandbox.emplace(std::nullopt);
+    MainWindow& form = open();
+    form.lineHistory()->openWindow();
+    HistoryWindow& history = *form.lineHistory()->window();
+    const auto answered = history.supportReportText();
+    ASSERT_TRUE(answered);
+    EXPECT_NE(answered->find("8128 / 1023 кбит/с"), std::string::npos) << *answered;
+    EXPECT_NE(answered->find("12.4 дБ"), std::string::npos) << *answered;
+
+    fake.http.noAnswer("/infodsl.html");
+    const auto silent = history.supportReportText();
+    ASSERT_TRUE(silent);
+    for (const char* section : {"Параметры линии\nМодем не ответил.", "Подключения\nМодем не ответил."})
+        EXPECT_NE(silent->find(section), std::string::npos) << section << "\n" << *silent;
+
+    // While the modem is asked, the window says it is at work; once saved, where the file went.
+    QStringList saidMeanwhile;
+    fake.http.onSend = [&](const HttpCall&) { saidMeanwhile.append(history.statusText()); };
+    fake.toolkit.setNextSavePath(sandbox->dir.file("report.txt"));
+    control<QPushButton>(&history, "btnReport")->click();
+    ASSERT_FALSE(saidMeanwhile.isEmpty());
+    EXPECT_TRUE(saidMeanwhile.front().startsWith(QStringLiteral("Собирается отчёт")))
+        << saidMeanwhile.front().toStdString();
+    EXPECT_EQ(history.statusText(),
+              QStringLiteral("Файл сохранён: ") + QString::fromStdString(sandbox->dir.file("report.txt")));
+}
+
+// What a screen reader meets: a window, the periods as one group of radio buttons, the events
+// list by its name, and each graph named with what it shows said in words. Escape closes it.
+TEST_F(RecordingInTheWindow, TheScreenReaderTreeAndEscape) {
+    sandbox.emplace(RecordingSettings{true, 60});
+    MainWindow& form = open();
+    QTRY_COMPARE(fake.http.calls.size(), std::size_t{1});
+    form.lineHistory()->openWindow();
+    QPointer<HistoryWindow> history = form.lineHistory()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(history.data()));
+    QTRY_VERIFY(!history->chart(0)->accessibleDescription().isEmpty());
+
+    const auto accessible = [](QObject* object) { return QAccessible::queryAccessibleInterface(object); };
+    EXPECT_EQ(accessible(history.data())->role(), QAccessible::Window);
+    QAccessibleInterface* group = nullptr;
+    for (const char* name : {"rangeHour", "rangeDay", "rangeWeek", "rangeMonth", "rangeAll"}) {
+        QAccessibleInterface* button = accessible(control<QWidget>(history.data(), name));
+        EXPECT_EQ(button->role(), QAccessible::RadioButton) << name;
+        if (group == nullptr) group = button->parent();
+        EXPECT_EQ(button->parent()->object(), group->object()) << name;
+    }
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name), QStringLiteral("Период"));
+    QAccessibleInterface* events = accessible(control<QListWidget>(history.data(), "lstEvents"));
+    EXPECT_EQ(events->role(), QAccessible::List);
+    EXPECT_EQ(events->text(QAccessible::Name), QStringLiteral("События"));
+    const char* titles[] = {"Скорость", "Сигнал/Шум", "Затухание"};
+    for (int index = 0; index < 3; ++index) {
+        QAccessibleInterface* graph = accessible(history->chart(index));
+        EXPECT_EQ(graph->text(QAccessible::Name), QString::fromUtf8(titles[index]));
+        EXPECT_TRUE(graph->text(QAccessible::Description).startsWith(QString::fromUtf8(titles[index])));
+    }
+    EXPECT_EQ(history->chart(0)->accessibleDescription(),
+              QStringLiteral("Скорость, кбит/с: приём — последнее 8128, минимум 8128, максимум 8128; передача — "
+                             "последнее 1023, минимум 1023, максимум 1023; событий: 0"));
+
+    history->activateWindow();
+    QTest::keyClick(history.data(), Qt::Key_Escape);
+    QTRY_VERIFY(history.isNull());
+}
+
+// With nothing recorded the graphs say so instead of drawing scales for nothing.
+TEST_F(RecordingInTheWindow, NothingRecordedIsSaidInTheGraphs) {
+    sandbox.emplace(std::nullopt);
+    MainWindow& form = open();
+    form.lineHistory()->openWindow();
+    HistoryWindow& history = *form.lineHistory()->window();
+    QTRY_VERIFY(history.chart(0)->showsNoData());
+    for (int index = 0; index < 3; ++index) {
+        EXPECT_TRUE(history.chart(index)->showsNoData()) << index;
+        for (QAbstractAxis* axis : history.chart(index)->chart()->axes(Qt::Vertical))
+            EXPECT_TRUE(static_cast<QCategoryAxis*>(axis)->categoriesLabels().isEmpty());
+    }
+}
+
+// On a screen smaller than the window would like, it takes the free area and scrolls what does
+// not fit; it stands beside the main window, not over it, where there is room.
+TEST_F(RecordingInTheWindow, TheWindowFitsTheScreenAndScrollsWhatDoesNotFit) {
+    sandbox.emplace(std::nullopt);
+    MainWindow& form = open();
+    form.move(0, 0);
+    form.lineHistory()->openWindow();
+    HistoryWindow& history = *form.lineHistory()->window();
+    const QRect free = history.screen()->availableGeometry();
+    EXPECT_TRUE(free.contains(history.geometry())) << free.width() << "x" << free.height();
+    if (free.width() >= form.frameGeometry().width() + history.width() + 16) {
+        EXPECT_GE(history.geometry().left(), form.frameGeometry().right());
+    }
+    auto* scroll = control<QScrollArea>(&history, "historyScroll");
+    history.resize(history.width(), 300);
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QWidget* report = control<QPushButton>(&history, "btnReport");
+    const QPoint bottom = report->mapTo(scroll->viewport(), QPoint(0, report->height()));
+    EXPECT_LE(bottom.y(), scroll->viewport()->height());
+}
+
+// The recorded week in the window, in every range: the night with the computer off and the
+// silent modem as stretches of their own kinds, the lone reading as a point, axes of short numbers.
+// Under a real X server with QIRVEL_HISTORY_SCREENSHOTS set to a folder, a picture of each range.
+TEST_F(RecordingInTheWindow, AWeekShowsTheNightTheSilenceAndTheLoneReadingInEveryRange) {
+    using namespace testing::week;
+    sandbox.emplace(std::nullopt);
+    ASSERT_TRUE(sandbox->reader()->recordMany(samples(), {}));
+    fake.wallClock.utcOffset = kMoscow;
+    MainWindow& form = open();
+    form.lineHistory()->openWindow();
+    HistoryWindow& history = *form.lineHistory()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&history));
+    const char* screenshots = std::getenv("QIRVEL_HISTORY_SCREENSHOTS");
+
+    struct Shown {
+        const char* name;
+        HistorySpan span;
+        std::int64_t now;
+        bool night;
+        bool silence;
+    };
+    const Shown views[] = {
+        {"day-night", HistorySpan::Day, at(3, 12), true, false},
+        {"day-silence", HistorySpan::Day, at(4, 14), false, true},
+        {"week", HistorySpan::Week, kWeekEnd, true, true},
+        {"month", HistorySpan::Month, kWeekEnd, true, true},
+        {"all", HistorySpan::All, kWeekEnd, true, true},
+    };
+    for (const Shown& view : views) {
+        SCOPED_TRACE(view.name);
+        fake.wallClock.now = view.now;
+        history.selectSpan(view.span);
+        for (int index = 0; index < 3; ++index) {
+            QStringList names;
+            int lonePoints = 0;
+            for (QAbstractSeries* series : history.chart(index)->chart()->series()) {
+                names.append(series->name());
+                if (auto* points = qobject_cast<QScatterSeries*>(series); points && series->name() == "Приём")
+                    lonePoints += static_cast<int>(points->count());
+            }
+            EXPECT_EQ(names.contains(gapName(GapKind::NotRecording)), view.night) << names.join(u',').toStdString();
+            EXPECT_EQ(names.contains(gapName(GapKind::ModemSilent)), view.silence) << names.join(u',').toStdString();
+            if (view.night) {
+                EXPECT_EQ(lonePoints, 1) << "graph " << index;
+            }
+            for (QAbstractAxis* axis : history.chart(index)->chart()->axes()) {
+                const QStringList labels = static_cast<QCategoryAxis*>(axis)->categoriesLabels();
+                EXPECT_GE(labels.size(), 2) << "graph " << index;
+                for (const QString& label : labels)
+                    EXPECT_FALSE(label.contains(u' ') || label.contains(QChar(0xA0))) << label.toStdString();
+            }
+        }
+        if (screenshots != nullptr && QGuiApplication::platformName() == QLatin1String("xcb")) {
+            history.raise();
+            QTest::qWait(300);
+            history.grab().save(QString::fromUtf8(screenshots) + QStringLiteral("/history-window-") +
+                                QString::fromLatin1(view.name) + QStringLiteral(".png"));
+        }
+    }
 }
 
 // ---- the save buttons: the dialog, a cancel, and a file that cannot be written ----
@@ -291,6 +465,7 @@ TEST_P(SavingFromTheWindow, OffersTodaysNameAndWritesWhereTheUserChose) {
     EXPECT_EQ(dialog.filter, GetParam().filter);
     EXPECT_TRUE(fake.toolkit.boxes.empty());
     EXPECT_FALSE(fileText(path).empty());
+    EXPECT_EQ(history.statusText(), QStringLiteral("Файл сохранён: ") + QString::fromStdString(path));
 }
 
 TEST_P(SavingFromTheWindow, ACancelWritesNothingAndSaysNothing) {

@@ -123,7 +123,7 @@ protected:
 
     // The meter running, its first report shown, and its counters page slow from now on.
     void runMeterOnSlowCounters(MainWindow& form) {
-        control<QPushButton>(&form, "Check1")->click();
+        control<QPushButton>(&form, forms::main_window::speedToggle)->click();
         ASSERT_TRUE(waitFor([&] { return form.infoText().rfind("Скорость передачи", 0) == 0; }));
         scene.fault("slow", kSlowPageMs, "/infotracount.html");
     }
@@ -131,7 +131,9 @@ protected:
     // Seen from a timer, the guard held means that the one who holds it waits for the modem:
     // a reading lets no other events run, and the user's operation shows the busy cursor only
     // while it waits (not where it lets pending events run).
-    static QPlainTextEdit* info(MainWindow& form) { return control<QPlainTextEdit>(&form, "a1"); }
+    static QPlainTextEdit* info(MainWindow& form) {
+        return control<QPlainTextEdit>(&form, forms::main_window::infoArea);
+    }
 
     bool readingWaits() const { return scene.context.guard.heldByReading(); }
     bool userOperationWaits() const {
@@ -146,7 +148,7 @@ protected:
 // still being read; the mouse never says busy.
 TEST_F(InputWhileWaiting, ReadingTakesTypingAsUsual) {
     MainWindow& form = window();
-    auto* key = control<QLineEdit>(&form, "wifipass");
+    auto* key = control<QLineEdit>(&form, forms::main_window::wifiKeyBox);
     key->clear();
     runMeterOnSlowCounters(form);
 
@@ -166,14 +168,14 @@ TEST_F(InputWhileWaiting, ReadingTakesTypingAsUsual) {
     EXPECT_EQ(input, "");
     EXPECT_EQ(seenWhileReading.toStdString(), kFortyCharacters) << "the typing waited for the reading";
     EXPECT_FALSE(busyCursorWhileReading);
-    control<QPushButton>(&form, "Check1")->click();
+    control<QPushButton>(&form, forms::main_window::speedToggle)->click();
 }
 
 // One click on the toggle while a tick waits: the meter stops, no tick follows, and the report
 // shown at the click stays; the reading under way ends without writing over it.
 TEST_F(InputWhileWaiting, ToggleStopsTheMeterAtTheFirstClick) {
     MainWindow& form = window();
-    auto* toggle = control<QPushButton>(&form, "Check1");
+    auto* toggle = control<QPushButton>(&form, forms::main_window::speedToggle);
     runMeterOnSlowCounters(form);
     scene.newRequests();
 
@@ -187,7 +189,7 @@ TEST_F(InputWhileWaiting, ToggleStopsTheMeterAtTheFirstClick) {
     ASSERT_TRUE(waitFor([&] { return stop.done() && !toggle->isChecked() && !form.busy(); }));
 
     EXPECT_EQ(clicked, "");
-    EXPECT_FALSE(control<QTimer>(&form, "traff")->isActive());
+    EXPECT_FALSE(control<QTimer>(&form, forms::main_window::trafficTimer)->isActive());
     EXPECT_EQ(form.infoText(), shownAtClick);
     const std::vector<std::string> requests = scene.newRequests();
     EXPECT_LE(countOf(requests, kCountersRequest), 1u) << "a tick came after the toggle was off";
@@ -201,7 +203,7 @@ TEST_F(InputWhileWaiting, ActionAskedForDuringAReadingRunsAfterIt) {
 
     std::string clicked;
     StepWhen ask([&] { return readingWaits(); },
-                 [&] { clicked = clickOn(control<QPushButton>(&form, "Command1")); });
+                 [&] { clicked = clickOn(control<QPushButton>(&form, forms::main_window::lineParametersButton)); });
     // The next tick replaces the report, but not before its own slow page.
     bool reportShown = false;
     StepWhen lookAtReport([&] { return form.infoText().rfind("Параметры линии", 0) == 0; },
@@ -212,7 +214,7 @@ TEST_F(InputWhileWaiting, ActionAskedForDuringAReadingRunsAfterIt) {
         requests.insert(requests.end(), more.begin(), more.end());
         return indexOf(requests, kLineRequest) >= 0 && reportShown && !form.busy();
     })) << form.infoText();
-    control<QPushButton>(&form, "Check1")->click();
+    control<QPushButton>(&form, forms::main_window::speedToggle)->click();
 
     EXPECT_EQ(clicked, "");
     EXPECT_EQ(countOf(requests, kLineRequest), 1u);
@@ -223,7 +225,7 @@ TEST_F(InputWhileWaiting, ActionAskedForDuringAReadingRunsAfterIt) {
 // reaches the box during the wait, and all of it once the report has ended.
 TEST_F(InputWhileWaiting, UserOperationHandlesInputAfterwards) {
     MainWindow& form = window();
-    auto* key = control<QLineEdit>(&form, "wifipass");
+    auto* key = control<QLineEdit>(&form, forms::main_window::wifiKeyBox);
     key->clear();
     key->setFocus();
     scene.fault("slow", kSlowPageMs, "/infodsl.html");
@@ -234,7 +236,7 @@ TEST_F(InputWhileWaiting, UserOperationHandlesInputAfterwards) {
                   [&] { input = typeText(kFortyCharacters); });
     QString seenDuringReport = QStringLiteral("(never looked)");
     DuringThatWait watch(type, info(form), [&] { seenDuringReport = key->text(); });
-    control<QPushButton>(&form, "Command1")->click();
+    control<QPushButton>(&form, forms::main_window::lineParametersButton)->click();
 
     EXPECT_EQ(seenDuringReport.toStdString(), "") << "input reached the window during the report";
     EXPECT_TRUE(waitFor([&] { return key->text().toStdString() == kFortyCharacters; })) << key->text().toStdString();

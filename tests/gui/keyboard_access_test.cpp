@@ -65,6 +65,14 @@ Names tabRound(QWidget* window, QWidget* first, std::size_t controls) {
     return seen;
 }
 
+// The name a control of the description shows, and that of a password box's reveal switch.
+std::string named(const forms::Control& control) {
+    std::string name(control.designName);
+    if (control.element >= 0) name += "[" + std::to_string(control.element) + "]";
+    return name;
+}
+std::string revealOf(const forms::Control& box) { return named(box) + "Reveal"; }
+
 Names round(Names names) {
     names.push_back(names.front());
     return names;
@@ -79,17 +87,21 @@ std::string accessibleText(QObject* object, QAccessible::Text text) {
 
 // What a screen reader says of a control: its name, its description when that tells two alike
 // controls apart, and its tooltip for a control that shows only a picture.
+// A password box's reveal switch is told by `reveal`.
 struct Spoken {
-    const char* control;
+    const forms::Control& control;
     const char* name;
     const char* description = nullptr;
     bool tooltip = false;
+    bool reveal = false;
 };
 
 void expectSpoken(QWidget* window, const std::vector<Spoken>& controls) {
     for (const Spoken& spoken : controls) {
-        SCOPED_TRACE(spoken.control);
-        QWidget* widget = control<QWidget>(window, spoken.control);
+        const std::string shown = spoken.reveal ? revealOf(spoken.control) : named(spoken.control);
+        SCOPED_TRACE(shown);
+        QWidget* widget =
+            spoken.reveal ? control<QWidget>(window, shown.c_str()) : control<QWidget>(window, spoken.control);
         if (!widget) continue;
         EXPECT_EQ(accessibleText(widget, QAccessible::Name), spoken.name);
         if (spoken.description) {
@@ -141,41 +153,66 @@ protected:
 
 TEST_F(KeyboardAccessTest, MainWindowTabOrderFollowsTheScreen) {
     MainWindow* form = fullMainWindow();
-    const Names order{"a1",       "cMODE",    "fppplogin", "fppppasswd", "fppppasswdReveal", "setTV",
-                      "Command5", "wifipass", "Command6",  "Command1",   "Command3",         "Command7",
-                      "Command4", "Check1",   "Picture1",  "cmdHistory", "Command2"};
-    EXPECT_EQ(tabRound(form, control<QWidget>(form, "a1"), order.size()), round(order));
+    namespace f = forms::main_window;
+    const Names order{named(f::infoArea),
+                      named(f::modeList),
+                      named(f::loginBox),
+                      named(f::passwordBox),
+                      revealOf(f::passwordBox),
+                      named(f::iptvCheck),
+                      named(f::configureButton),
+                      named(f::wifiKeyBox),
+                      named(f::wifiSaveButton),
+                      named(f::lineParametersButton),
+                      named(f::connectionsButton),
+                      named(f::reloginButton),
+                      named(f::wirelessClientsButton),
+                      named(f::speedToggle),
+                      named(f::logo),
+                      named(f::historyButton),
+                      named(f::rebootButton)};
+    EXPECT_EQ(tabRound(form, control<QWidget>(form, forms::main_window::infoArea), order.size()), round(order));
 }
 
 TEST_F(KeyboardAccessTest, SelectionWindowTabOrderFollowsTheScreen) {
     ModelSelectionWindow* selection = selectionWindow();
-    const Names order{"devsel", "Command3", "Command1", "Command4", "Command2"};
-    EXPECT_EQ(tabRound(selection, control<QWidget>(selection, "devsel"), order.size()), round(order));
+    namespace f = forms::model_selection;
+    const Names order{named(f::modelList), named(f::detectButton), named(f::exitButton), named(f::expertButton),
+                      named(f::nextButton)};
+    EXPECT_EQ(tabRound(selection, control<QWidget>(selection, forms::model_selection::modelList), order.size()),
+              round(order));
 }
 
 TEST_F(KeyboardAccessTest, ExpertSettingsTabOrderFollowsTheScreen) {
     ExpertSettingsDialog dialog(expertSettingsOf(t.state), nullptr);
-    const Names order{"nnn1", "nnn2", "nnn2Reveal", "nnn3", "Command7"};
-    EXPECT_EQ(tabRound(&dialog, control<QWidget>(&dialog, "nnn1"), order.size()), round(order));
+    namespace f = forms::expert_settings;
+    const Names order{named(f::userBox), named(f::passwordBox), revealOf(f::passwordBox), named(f::hostBox),
+                      named(f::closeButton)};
+    EXPECT_EQ(tabRound(&dialog, control<QWidget>(&dialog, forms::expert_settings::userBox), order.size()),
+              round(order));
 }
 
 TEST_F(KeyboardAccessTest, InterfaceDialogTabOrderFollowsTheScreen) {
     InterfaceDialog dialog(ModemPort::Usb, nullptr);
-    QWidget* usb = nullptr;
-    for (QRadioButton* option : dialog.findChildren<QRadioButton*>())
-        if (option->property("element").toInt() == 0) usb = option;
+    namespace f = forms::interface_dialog;
+    QWidget* usb = control<QWidget>(&dialog, f::usbOption);
     ASSERT_NE(usb, nullptr);
     // The options are one group: Tab enters it at the one chosen, arrows move within it.
-    const Names order{"ifcfg[0]", "Command1"};
+    const Names order{named(f::usbOption), named(f::proceedButton)};
     EXPECT_EQ(tabRound(&dialog, usb, order.size()), round(order));
 }
 
 TEST_F(KeyboardAccessTest, DiagnosticsTabOrderFollowsTheScreen) {
     DiagnosticsWindow diagnostics(t.context, nullptr);
     // The disabled "частями" box takes no focus.
-    const Names order{"Command3", "Command4", "Command5", "Command2", "Command6", "Command1", "eports",
-                      "eporte",   "iports",   "iporte",   "host",     "prot",     "Command8", "Command7"};
-    EXPECT_EQ(tabRound(&diagnostics, control<QWidget>(&diagnostics, "Command3"), order.size()), round(order));
+    namespace f = forms::diagnostics;
+    const Names order{named(f::ipConfigButton),   named(f::smtpButton),       named(f::popButton),
+                      named(f::pingButton),       named(f::traceRouteButton), named(f::connectionsFolderButton),
+                      named(f::externalStartBox), named(f::externalEndBox),   named(f::localStartBox),
+                      named(f::localEndBox),      named(f::hostBox),          named(f::protocolList),
+                      named(f::saveButton),       named(f::closeButton)};
+    EXPECT_EQ(tabRound(&diagnostics, control<QWidget>(&diagnostics, forms::diagnostics::ipConfigButton), order.size()),
+              round(order));
 }
 
 // ---- what a screen reader says ----------------------------------------------------------------
@@ -183,37 +220,40 @@ TEST_F(KeyboardAccessTest, DiagnosticsTabOrderFollowsTheScreen) {
 TEST_F(KeyboardAccessTest, MainWindowControlsAreNamed) {
     MainWindow* form = fullMainWindow();
     expectWindow(form, QAccessible::Window, "QIRVEL");
-    expectSpoken(form, {{"a1", "Информация"},
-                        {"fppplogin", "Логин"},
-                        {"fppppasswd", "Пароль"},
-                        {"fppppasswdReveal", "Показать пароль", nullptr, true},
-                        {"wifipass", "Пароль Wi-Fi"},
-                        {"Command5", "Сохранить", "Настроить модем"},
-                        {"Command6", "Сохранить", "Сохранить пароль Wi-Fi"},
-                        {"Picture1", "Диагностика проблем", nullptr, true},
-                        {"Command1", "Параметры Линии"}});
-    EXPECT_EQ(accessible(control<QWidget>(form, "Picture1"))->role(), QAccessible::Button);
-    EXPECT_EQ(accessible(control<QWidget>(form, "a1"))->role(), QAccessible::EditableText);
+    namespace f = forms::main_window;
+    expectSpoken(form, {{f::infoArea, "Информация"},
+                        {f::loginBox, "Логин"},
+                        {f::passwordBox, "Пароль"},
+                        {f::passwordBox, "Показать пароль", nullptr, true, true},
+                        {f::wifiKeyBox, "Пароль Wi-Fi"},
+                        {f::configureButton, "Сохранить", "Настроить модем"},
+                        {f::wifiSaveButton, "Сохранить", "Сохранить пароль Wi-Fi"},
+                        {f::logo, "Диагностика проблем", nullptr, true},
+                        {f::lineParametersButton, "Параметры Линии"}});
+    EXPECT_EQ(accessible(control<QWidget>(form, forms::main_window::logo))->role(), QAccessible::Button);
+    EXPECT_EQ(accessible(control<QWidget>(form, forms::main_window::infoArea))->role(), QAccessible::EditableText);
 }
 
 TEST_F(KeyboardAccessTest, SelectionWindowControlsAreNamed) {
     ModelSelectionWindow* selection = selectionWindow();
     expectWindow(selection, QAccessible::Window, "Выбор модема");
-    expectSpoken(selection, {{"devsel", "Модель модема"},
-                             {"Command4", "Экспертные настройки", nullptr, true},
-                             {"Command1", "Выход"},
-                             {"Command2", "Далее"}});
-    EXPECT_EQ(accessible(control<QWidget>(selection, "devsel"))->role(), QAccessible::List);
+    namespace f = forms::model_selection;
+    expectSpoken(selection, {{f::modelList, "Модель модема"},
+                             {f::expertButton, "Экспертные настройки", nullptr, true},
+                             {f::exitButton, "Выход"},
+                             {f::nextButton, "Далее"}});
+    EXPECT_EQ(accessible(control<QWidget>(selection, forms::model_selection::modelList))->role(), QAccessible::List);
 }
 
 TEST_F(KeyboardAccessTest, ExpertSettingsFieldsAreNamedByTheirLabels) {
     ExpertSettingsDialog dialog(expertSettingsOf(t.state), nullptr);
     expectWindow(&dialog, QAccessible::Dialog, "Экспертные настройки");
-    expectSpoken(&dialog, {{"nnn1", "Админ. Логин"},
-                           {"nnn2", "Админ. Пароль"},
-                           {"nnn2Reveal", "Показать пароль", nullptr, true},
-                           {"nnn3", "Хост"},
-                           {"Command7", "Закрыть"}});
+    namespace f = forms::expert_settings;
+    expectSpoken(&dialog, {{f::userBox, "Админ. Логин"},
+                           {f::passwordBox, "Админ. Пароль"},
+                           {f::passwordBox, "Показать пароль", nullptr, true, true},
+                           {f::hostBox, "Хост"},
+                           {f::closeButton, "Закрыть"}});
 }
 
 TEST_F(KeyboardAccessTest, InterfaceDialogIsNamed) {
@@ -228,16 +268,18 @@ TEST_F(KeyboardAccessTest, InterfaceDialogIsNamed) {
 TEST_F(KeyboardAccessTest, DiagnosticsFieldsAreNamed) {
     DiagnosticsWindow diagnostics(t.context, nullptr);
     expectWindow(&diagnostics, QAccessible::Dialog, "Диагностика проблем");
-    expectSpoken(&diagnostics, {{"eports", "Внешний порт, начальный"},
-                                {"eporte", "Внешний порт, конечный"},
-                                {"iports", "Локальный порт, начальный"},
-                                {"iporte", "Локальный порт, конечный"},
-                                {"host", "IP Хоста"},
-                                {"Command1", "Сетевые подключения", nullptr, true},
-                                {"Command8", "Сохранить", "Сохранить правило Port-Forward"}});
+    namespace f = forms::diagnostics;
+    expectSpoken(&diagnostics, {{f::externalStartBox, "Внешний порт, начальный"},
+                                {f::externalEndBox, "Внешний порт, конечный"},
+                                {f::localStartBox, "Локальный порт, начальный"},
+                                {f::localEndBox, "Локальный порт, конечный"},
+                                {f::hostBox, "IP Хоста"},
+                                {f::connectionsFolderButton, "Сетевые подключения", nullptr, true},
+                                {f::saveButton, "Сохранить", "Сохранить правило Port-Forward"}});
     // On this desktop a list box is heard by its value and found through a label; the name is
     // what desktops that ask for one get.
-    EXPECT_EQ(control<QWidget>(&diagnostics, "prot")->accessibleName().toStdString(), "Протокол");
+    EXPECT_EQ(control<QWidget>(&diagnostics, forms::diagnostics::protocolList)->accessibleName().toStdString(),
+              "Протокол");
 }
 
 TEST_F(KeyboardAccessTest, ProgressWindowIsAWindowNamedByItsText) {
@@ -255,7 +297,7 @@ TEST_F(KeyboardAccessTest, ProgressWindowIsAWindowNamedByItsText) {
 TEST_F(KeyboardAccessTest, ClicksOnTheModelListNeverLeaveItWithoutAChoice) {
     ModelSelectionWindow* selection = selectionWindow();
     activate(selection);
-    auto* list = control<QListWidget>(selection, "devsel");
+    auto* list = control<QListWidget>(selection, forms::model_selection::modelList);
     const QRect second = list->visualItemRect(list->item(1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
     ASSERT_EQ(list->selectedItems().size(), 1);
@@ -273,14 +315,14 @@ TEST_F(KeyboardAccessTest, ClicksOnTheModelListNeverLeaveItWithoutAChoice) {
     ASSERT_EQ(list->selectedItems().size(), 1) << "a Ctrl+click cleared the choice";
     EXPECT_EQ(list->selectedItems().first()->text(), "ZXDSL 831AII");
 
-    control<QPushButton>(selection, "Command2")->click();
+    control<QPushButton>(selection, forms::model_selection::nextButton)->click();
     EXPECT_EQ(t.state.model, "ZXDSL 831AII");
 }
 
 TEST_F(KeyboardAccessTest, DoubleClickOnAModelIsNext) {
     ModelSelectionWindow* selection = selectionWindow();
     activate(selection);
-    auto* list = control<QListWidget>(selection, "devsel");
+    auto* list = control<QListWidget>(selection, forms::model_selection::modelList);
     const QPoint entry = list->visualItemRect(list->item(3)).center();
     // A real double click starts with a press, as the list expects.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry);
@@ -293,9 +335,9 @@ TEST_F(KeyboardAccessTest, DoubleClickOnAModelIsNext) {
 
 TEST_F(KeyboardAccessTest, EnterIsNextUnlessAnotherButtonHasTheFocus) {
     ModelSelectionWindow* selection = selectionWindow();
-    EXPECT_TRUE(control<QPushButton>(selection, "Command2")->isDefault());
+    EXPECT_TRUE(control<QPushButton>(selection, forms::model_selection::nextButton)->isDefault());
     activate(selection);
-    auto* list = control<QListWidget>(selection, "devsel");
+    auto* list = control<QListWidget>(selection, forms::model_selection::modelList);
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
@@ -307,10 +349,10 @@ TEST_F(KeyboardAccessTest, EnterIsNextUnlessAnotherButtonHasTheFocus) {
 TEST_F(KeyboardAccessTest, EnterOnTheGearOpensTheExpertSettings) {
     ModelSelectionWindow* selection = selectionWindow();
     activate(selection);
-    auto* gear = control<QPushButton>(selection, "Command4");
+    auto* gear = control<QPushButton>(selection, forms::model_selection::expertButton);
     gear->setFocus();
     QTest::keyClick(gear, Qt::Key_Return);
-    EXPECT_EQ(dialogs, std::vector<std::string>{"Form6"});
+    EXPECT_EQ(dialogs, std::vector<std::string>{std::string(forms::expert_settings::form.designName)});
     EXPECT_EQ(openedMainWindow(), nullptr);
     EXPECT_TRUE(selection->isVisible());
 }
@@ -318,7 +360,7 @@ TEST_F(KeyboardAccessTest, EnterOnTheGearOpensTheExpertSettings) {
 TEST_F(KeyboardAccessTest, EscapeIsExit) {
     ModelSelectionWindow* selection = selectionWindow();
     activate(selection);
-    QTest::keyClick(control<QListWidget>(selection, "devsel"), Qt::Key_Escape);
+    QTest::keyClick(control<QListWidget>(selection, forms::model_selection::modelList), Qt::Key_Escape);
     EXPECT_FALSE(selection->isVisible());
     EXPECT_EQ(openedMainWindow(), nullptr);
     EXPECT_FALSE(temp.exists("qirvel.txt"));
@@ -329,20 +371,21 @@ TEST_F(KeyboardAccessTest, EscapeIsExit) {
 TEST_F(KeyboardAccessTest, LogoOpensTheDiagnosticsByKeyboard) {
     MainWindow* form = fullMainWindow();
     activate(form);
-    auto* logo = control<QWidget>(form, "Picture1");
+    auto* logo = control<QWidget>(form, forms::main_window::logo);
     EXPECT_EQ(logo->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
     logo->setFocus(Qt::TabFocusReason);
     QTest::keyClick(logo, Qt::Key_Space);
     QTest::keyClick(logo, Qt::Key_Return);
     QTest::keyClick(logo, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(dialogs, (std::vector<std::string>{"Form4", "Form4", "Form4"}));
+    const std::string diagnostics(forms::diagnostics::form.designName);
+    EXPECT_EQ(dialogs, (std::vector<std::string>{diagnostics, diagnostics, diagnostics}));
     EXPECT_EQ(QApplication::focusWidget(), logo);
 }
 
 TEST_F(KeyboardAccessTest, EyeTogglesThePasswordByKeyboard) {
     MainWindow* form = fullMainWindow();
     activate(form);
-    auto* box = control<QLineEdit>(form, "fppppasswd");
+    auto* box = control<QLineEdit>(form, forms::main_window::passwordBox);
     box->setFocus(Qt::TabFocusReason);
     QTest::keyClick(box, Qt::Key_Tab);
     QWidget* eye = QApplication::focusWidget();
@@ -358,7 +401,7 @@ TEST_F(KeyboardAccessTest, EyeTogglesThePasswordByKeyboard) {
 
 // ---- after an action the focus is where the user left it ---------------------------------------
 
-class FocusAfterAction : public KeyboardAccessTest, public ::testing::WithParamInterface<const char*> {};
+class FocusAfterAction : public KeyboardAccessTest, public ::testing::WithParamInterface<const forms::Control*> {};
 
 // The modem of these tests never answers, so each action runs its failure path: boxes included.
 TEST_P(FocusAfterAction, ReturnsToTheButtonThatStartedIt) {
@@ -366,25 +409,31 @@ TEST_P(FocusAfterAction, ReturnsToTheButtonThatStartedIt) {
     t.state.wifiKey = "wifikey123";
     MainWindow* form = fullMainWindow();
     activate(form);
-    auto* button = control<QPushButton>(form, GetParam());
+    auto* button = control<QPushButton>(form, *GetParam());
     button->setFocus(Qt::TabFocusReason);
     const std::size_t requests = t.http.calls.size();
     QTest::keyClick(button, Qt::Key_Space);
     EXPECT_GT(t.http.calls.size(), requests) << "the action did not run";
     EXPECT_FALSE(form->busy());
-    EXPECT_EQ(nameOf(QApplication::focusWidget()), GetParam());
+    EXPECT_EQ(nameOf(QApplication::focusWidget()), named(*GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, FocusAfterAction,
-                         ::testing::Values("Command1", "Command3", "Command7", "Command4", "Check1", "Command2",
-                                           "Command5", "Command6"));
+                         ::testing::Values(&forms::main_window::lineParametersButton,
+                                           &forms::main_window::connectionsButton, &forms::main_window::reloginButton,
+                                           &forms::main_window::wirelessClientsButton, &forms::main_window::speedToggle,
+                                           &forms::main_window::rebootButton, &forms::main_window::configureButton,
+                                           &forms::main_window::wifiSaveButton),
+                         [](const ::testing::TestParamInfo<const forms::Control*>& info) {
+                             return std::string(info.param->designName);
+                         });
 
 // A focus the user moved while the action ran stays where it was put.
 TEST_F(KeyboardAccessTest, FocusMovedDuringAnActionStaysThere) {
     MainWindow* form = fullMainWindow();
     activate(form);
-    auto* button = control<QPushButton>(form, "Command1");
-    auto* login = control<QLineEdit>(form, "fppplogin");
+    auto* button = control<QPushButton>(form, forms::main_window::lineParametersButton);
+    auto* login = control<QLineEdit>(form, forms::main_window::loginBox);
     t.toolkit.onProcessEvents = [login] { login->setFocus(Qt::MouseFocusReason); };
     button->setFocus(Qt::TabFocusReason);
     QTest::keyClick(button, Qt::Key_Space);
@@ -411,13 +460,13 @@ TEST_F(KeyboardAccessTest, ColouredLabelsReadOnTheWindowGrey) {
     const QColor grey = form->palette().color(QPalette::Window);
     EXPECT_EQ(grey, QColor(0xF1, 0xF1, 0xF1));
     struct Coloured {
-        const char* label;
+        const forms::Control& label;
         QColor colour;
     };
-    for (const Coloured& c :
-         {Coloured{"Label8", QColor(0x00, 0x70, 0x00)}, Coloured{"Label6", QColor(0xC0, 0x00, 0x00)},
-          Coloured{"Label7", QColor(0x00, 0x80, 0x00)}}) {
-        SCOPED_TRACE(c.label);
+    for (const Coloured& c : {Coloured{forms::main_window::modelLabel, QColor(0x00, 0x70, 0x00)},
+                              Coloured{forms::main_window::wifiWarning, QColor(0xC0, 0x00, 0x00)},
+                              Coloured{forms::main_window::rebootNotice, QColor(0x00, 0x80, 0x00)}}) {
+        SCOPED_TRACE(c.label.designName);
         auto* label = control<QLabel>(form, c.label);
         const QColor shown = label->palette().color(QPalette::Active, QPalette::WindowText);
         EXPECT_EQ(shown, c.colour);
@@ -430,8 +479,8 @@ TEST_F(KeyboardAccessTest, WifiWarningGreysOutWithItsFrame) {
     t.state.model = "ZXDSL 831";
     auto* form = new MainWindow(t.context, temp.file("qirvel.txt"));
     form->prepareFor(traitsOf("ZXDSL 831"));
-    auto* warning = control<QLabel>(form, "Label6");
-    auto* hint = control<QLabel>(form, "Label4");
+    auto* warning = control<QLabel>(form, forms::main_window::wifiWarning);
+    auto* hint = control<QLabel>(form, forms::main_window::wifiLengthLabel);
     ASSERT_FALSE(warning->isEnabled());
     EXPECT_EQ(warning->palette().color(QPalette::Disabled, QPalette::WindowText),
               hint->palette().color(QPalette::Disabled, QPalette::WindowText));

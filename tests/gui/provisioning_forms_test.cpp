@@ -28,6 +28,8 @@
 namespace qirvel {
 namespace {
 
+namespace mw = forms::main_window;
+
 using testing::TempDir;
 using testing::TestContext;
 
@@ -77,7 +79,7 @@ struct ProgressTrace {
         }
         windows.insert(found.front());
         alwaysVisible = alwaysVisible && found.front()->isVisible();
-        const std::string status = control<QLabel>(found.front(), "spvc")->text().toStdString();
+        const std::string status = control<QLabel>(found.front(), forms::progress::statusLabel)->text().toStdString();
         if (statuses.empty() || statuses.back() != status) statuses.push_back(status);
     }
 };
@@ -105,13 +107,13 @@ protected:
     }
 
     void typeSetup(int mode, const QString& login, const QString& password, bool iptv) {
-        control<QComboBox>(form.get(), "cMODE")->setCurrentIndex(mode);
-        control<QLineEdit>(form.get(), "fppplogin")->setText(login);
-        control<QLineEdit>(form.get(), "fppppasswd")->setText(password);
-        control<QCheckBox>(form.get(), "setTV")->setChecked(iptv);
+        control<QComboBox>(form.get(), forms::main_window::modeList)->setCurrentIndex(mode);
+        control<QLineEdit>(form.get(), forms::main_window::loginBox)->setText(login);
+        control<QLineEdit>(form.get(), forms::main_window::passwordBox)->setText(password);
+        control<QCheckBox>(form.get(), forms::main_window::iptvCheck)->setChecked(iptv);
     }
 
-    void click(const char* name) { control<QPushButton>(form.get(), name)->click(); }
+    void click(const forms::Control& button) { control<QPushButton>(form.get(), button)->click(); }
 
     TestContext t;
     TempDir temp;
@@ -134,15 +136,15 @@ TEST(Form2Test, StartsAsDesignedAndIsCreatedAfreshEachTime) {
     EXPECT_EQ(form->palette().color(QPalette::Window), QColor(241, 241, 241));
     EXPECT_EQ(form->frameGeometry().center(), form->screen()->availableGeometry().center());
 
-    EXPECT_EQ(twipsRect(control<QFrame>(form, "Shape1")), QRect(120, 120, 4455, 1695));
-    EXPECT_EQ(control<QWidget>(form, "Picture1")->size(), QSize(32, 32));
-    EXPECT_EQ(twipsRect(control<QWidget>(form, "Picture1")), QRect(240, 720, 480, 480));
-    auto* label1 = control<QLabel>(form, "Label1");
+    EXPECT_EQ(twipsRect(control<QFrame>(form, forms::progress::outline)), QRect(120, 120, 4455, 1695));
+    EXPECT_EQ(control<QWidget>(form, forms::progress::clock)->size(), QSize(32, 32));
+    EXPECT_EQ(twipsRect(control<QWidget>(form, forms::progress::clock)), QRect(240, 720, 480, 480));
+    auto* label1 = control<QLabel>(form, forms::progress::waitLabel);
     EXPECT_EQ(label1->text(), "Подождите, идет настройка оборудования ...");
     EXPECT_EQ(twipsRect(label1), QRect(840, 240, 3645, 660));
     EXPECT_EQ(label1->font().pointSizeF(), 12.0);
     EXPECT_TRUE(label1->alignment() & Qt::AlignHCenter);
-    auto* spvc = control<QLabel>(form, "spvc");
+    auto* spvc = control<QLabel>(form, forms::progress::statusLabel);
     EXPECT_EQ(spvc->text(), ".....");
     EXPECT_EQ(twipsRect(spvc), QRect(840, 1080, 3645, 495));
     EXPECT_EQ(spvc->font().pointSizeF(), 18.0);
@@ -160,7 +162,7 @@ TEST(Form2Test, StartsAsDesignedAndIsCreatedAfreshEachTime) {
     auto* hidden = owner.findChild<ProgressWindow*>();
     ASSERT_NE(hidden, nullptr);
     EXPECT_FALSE(hidden->isVisible());
-    EXPECT_EQ(control<QLabel>(hidden, "spvc")->text(), ".....");
+    EXPECT_EQ(control<QLabel>(hidden, forms::progress::statusLabel)->text(), ".....");
 
     const QPointer<ProgressWindow> last(hidden);
     host.close();
@@ -170,7 +172,7 @@ TEST(Form2Test, StartsAsDesignedAndIsCreatedAfreshEachTime) {
 TEST_F(ProvisioningFormsTest, RefusedLoginSendsNothingAndShowsNoProgressWindow) {
     MainWindow& main = mainWindow("ZXDSL 531BII");
     typeSetup(1, QStringLiteral("  PPP0000001@kvt "), QStringLiteral(" secret "), true);
-    click("Command5");
+    click(mw::configureButton);
 
     ASSERT_EQ(t.toolkit.boxes.size(), 1u);
     EXPECT_EQ(t.toolkit.boxes[0].title, "Ошибка");
@@ -181,9 +183,9 @@ TEST_F(ProvisioningFormsTest, RefusedLoginSendsNothingAndShowsNoProgressWindow) 
     EXPECT_TRUE(t.http.calls.empty());
     EXPECT_EQ(t.toolkit.processEventsCount, 0);
     EXPECT_EQ(main.findChild<ProgressWindow*>(), nullptr);
-    EXPECT_EQ(control<QLineEdit>(&main, "fppplogin")->text(), "PPP0000001@kvt");
-    EXPECT_EQ(control<QLineEdit>(&main, "fppppasswd")->text(), "secret");
-    EXPECT_TRUE(control<QLabel>(&main, "Label7")->isHidden());
+    EXPECT_EQ(control<QLineEdit>(&main, forms::main_window::loginBox)->text(), "PPP0000001@kvt");
+    EXPECT_EQ(control<QLineEdit>(&main, forms::main_window::passwordBox)->text(), "secret");
+    EXPECT_TRUE(control<QLabel>(&main, forms::main_window::rebootNotice)->isHidden());
 }
 
 TEST_F(ProvisioningFormsTest, BridgeWithIptvOn531BIIProvisionsBehindTheProgressWindow) {
@@ -196,7 +198,7 @@ TEST_F(ProvisioningFormsTest, BridgeWithIptvOn531BIIProvisionsBehindTheProgressW
     };
     MainWindow& main = mainWindow("ZXDSL 531BII");
     typeSetup(0, QStringLiteral(" ppp0000001@kvt "), QString(), true);
-    click("Command5");
+    click(mw::configureButton);
 
     EXPECT_TRUE(t.toolkit.boxes.empty());
     EXPECT_EQ(t.http.paths(), joined({{kWanView, "/wancfg.cmd?action=remove&rmLst=1|50|1"},
@@ -214,13 +216,13 @@ TEST_F(ProvisioningFormsTest, BridgeWithIptvOn531BIIProvisionsBehindTheProgressW
     EXPECT_EQ(trace.statuses, (std::vector<std::string>{".....", "PVC 1/50", "PVC 1/91", "PVC 1/92", "TV_GRP"}));
     EXPECT_EQ(main.findChild<ProgressWindow*>(), nullptr);
 
-    EXPECT_FALSE(control<QLabel>(&main, "Label7")->isHidden());
-    EXPECT_TRUE(control<QTimer>(&main, "Timer1")->isActive());
+    EXPECT_FALSE(control<QLabel>(&main, forms::main_window::rebootNotice)->isHidden());
+    EXPECT_TRUE(control<QTimer>(&main, forms::main_window::arrowTimer)->isActive());
     const std::string report = main.infoText();
     EXPECT_EQ(report.rfind("Интернет соединения\r\n", 0), 0u);
     for (const char* row : {"1.  br_0_35", "2.  br_1_50", "3.  br_1_91", "4.  br_1_92"})
         EXPECT_NE(report.find(row), std::string::npos) << row;
-    EXPECT_EQ(control<QLineEdit>(&main, "fppplogin")->text(), "ppp0000001@kvt");
+    EXPECT_EQ(control<QLineEdit>(&main, forms::main_window::loginBox)->text(), "ppp0000001@kvt");
     EXPECT_FALSE(main.busy());
 }
 
@@ -233,11 +235,10 @@ TEST_F(ProvisioningFormsTest, RouterOn831AIIAsksForTheInterfaceThroughTheModalRu
         EXPECT_EQ(dialog.windowTitle(), "Выбор интерфейса");
         const QList<ProgressWindow*> progress = main.findChildren<ProgressWindow*>();
         progressShownBehindDialog = progress.size() == 1 && progress.front()->isVisible();
-        for (QRadioButton* option : dialog.findChildren<QRadioButton*>(QStringLiteral("ifcfg")))
-            if (option->property("element").toInt() == 1) option->click();
+        control<QRadioButton>(&dialog, forms::interface_dialog::ethernetOption)->click();
     });
     typeSetup(1, QStringLiteral("ppp a&b#c%@kvt"), QStringLiteral("p&ss w"), false);
-    click("Command5");
+    click(mw::configureButton);
 
     EXPECT_TRUE(progressShownBehindDialog);
     EXPECT_EQ(t.state.port, ModemPort::Ethernet);
@@ -257,7 +258,7 @@ TEST_F(ProvisioningFormsTest, RouterOn831AIIAsksForTheInterfaceThroughTheModalRu
 TEST_F(ProvisioningFormsTest, SilentModemIsNotReportedAsConfigured) {
     MainWindow& main = mainWindow("ZXDSL 831");
     typeSetup(0, QStringLiteral("guest@kvt"), QStringLiteral("pqz"), false);
-    click("Command5");
+    click(mw::configureButton);
 
     ASSERT_EQ(t.toolkit.boxes.size(), 1u);
     EXPECT_EQ(t.toolkit.boxes[0].text,
@@ -266,7 +267,7 @@ TEST_F(ProvisioningFormsTest, SilentModemIsNotReportedAsConfigured) {
     EXPECT_EQ(t.http.paths(), std::vector<std::string>{kWanView});
     EXPECT_EQ(trace.windows.size(), 1u);
     EXPECT_EQ(main.findChild<ProgressWindow*>(), nullptr);
-    EXPECT_TRUE(control<QLabel>(&main, "Label7")->isHidden());
+    EXPECT_TRUE(control<QLabel>(&main, forms::main_window::rebootNotice)->isHidden());
 }
 
 TEST_F(ProvisioningFormsTest, WifiSaveChecksLengthThenModelThenSendsTheKeyEncoded) {
@@ -314,8 +315,8 @@ TEST_F(ProvisioningFormsTest, WifiSaveChecksLengthThenModelThenSendsTheKeyEncode
         MainWindow& main = mainWindow("ZXDSL 531BII");
         t.state.model = c.model;
         const std::string before = main.infoText();
-        control<QLineEdit>(&main, "wifipass")->setText(c.key);
-        click("Command6");
+        control<QLineEdit>(&main, forms::main_window::wifiKeyBox)->setText(c.key);
+        click(mw::wifiSaveButton);
 
         EXPECT_EQ(t.http.paths(), c.paths);
         if (c.box.empty()) {
@@ -340,8 +341,8 @@ TEST_F(ProvisioningFormsTest, WifiKeyTheModemRefusedIsReportedInTheInformationAr
         if (call.path != "/info.html") t.http.answer(call.path, "401 Unauthorized", 401);
     };
     MainWindow& main = mainWindow("ZXDSL 531BII");
-    control<QLineEdit>(&main, "wifipass")->setText(QStringLiteral("wifikey1"));
-    click("Command6");
+    control<QLineEdit>(&main, forms::main_window::wifiKeyBox)->setText(QStringLiteral("wifikey1"));
+    click(mw::wifiSaveButton);
 
     EXPECT_EQ(t.http.calls.size(), 2u);
     EXPECT_EQ(main.infoText(), testing::kRefusedAdminInfo);
@@ -351,8 +352,8 @@ TEST_F(ProvisioningFormsTest, NothingElseReachesTheModemWhileAConfigureRuns) {
     modemTakesEverything();
     t.http.answer(kWanView, wanPage({}));
     MainWindow& main = mainWindow("ZXDSL 531BII");
-    click("Check1");  // the traffic meter is on and ticking
-    auto* traff = control<QTimer>(&main, "traff");
+    click(mw::speedToggle);  // the traffic meter is on and ticking
+    auto* traff = control<QTimer>(&main, forms::main_window::trafficTimer);
     traff->setInterval(1);
     QSignalSpy ticks(traff, &QTimer::timeout);
     t.http.calls.clear();
@@ -360,22 +361,23 @@ TEST_F(ProvisioningFormsTest, NothingElseReachesTheModemWhileAConfigureRuns) {
     bool lockedMeanwhile = true;
     bool tickedMeanwhile = true;
     t.toolkit.onProcessEvents = [&] {
-        lockedMeanwhile = lockedMeanwhile && main.busy() && !control<QPushButton>(&main, "Command5")->isEnabled() &&
-                          !control<QPushButton>(&main, "Command6")->isEnabled();
-        click("Command5");
-        click("Command6");
+        lockedMeanwhile = lockedMeanwhile && main.busy() &&
+                          !control<QPushButton>(&main, forms::main_window::configureButton)->isEnabled() &&
+                          !control<QPushButton>(&main, forms::main_window::wifiSaveButton)->isEnabled();
+        click(mw::configureButton);
+        click(mw::wifiSaveButton);
         // The traffic timer fires into the run.
         const auto before = ticks.count();
         tickedMeanwhile = QTest::qWaitFor([&] { return ticks.count() > before; }, 2000) && tickedMeanwhile;
     };
-    click("Command5");
+    click(mw::configureButton);
 
     EXPECT_TRUE(lockedMeanwhile);
     EXPECT_TRUE(tickedMeanwhile);
     EXPECT_TRUE(traff->isActive());
     EXPECT_EQ(t.http.paths(), joined({{kWanView}, bridgePvc(50), {kWanView}}));
     EXPECT_FALSE(main.busy());
-    EXPECT_TRUE(control<QPushButton>(&main, "Command5")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(&main, forms::main_window::configureButton)->isEnabled());
 }
 
 }  // namespace

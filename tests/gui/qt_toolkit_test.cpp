@@ -217,7 +217,7 @@ TEST(QtToolkitTest, MainWindowOwnsTheQuestionsOfItsOperations) {
         if (auto* box = qobject_cast<QMessageBox*>(window)) yes = buttonText(box, QMessageBox::Yes);
         QTest::keyClick(window, Qt::Key_Escape);
     });
-    control<QPushButton>(&form, "Command7")->click();
+    control<QPushButton>(&form, forms::main_window::reloginButton)->click();
 
     EXPECT_EQ(parent, &form);
     EXPECT_EQ(yes, QStringLiteral("Да"));

@@ -219,14 +219,14 @@ TEST(WindowWhileWaiting, PaintsAndTicks) {
     BackgroundScene scene(kShortLimits);
     MainWindow& form = scene.mainWindow("ZXDSL 531BII");
     // The traffic meter runs, so its ticks fall into the wait; the arrow moves every 20 ms.
-    control<QPushButton>(&form, "Check1")->click();
+    control<QPushButton>(&form, forms::main_window::speedToggle)->click();
     form.notice(true);
     scene.newRequests();
     scene.fault("hang");
 
     WindowThreadWatch watch(form);
     // The arrow comes back to its top every 220 ms: two looks at its place may well agree.
-    watch.moving = control<QWidget>(&form, "Picture4");
+    watch.moving = control<QWidget>(&form, forms::main_window::noticeArrow);
     struct Seen {
         bool busyCursor = false;
         bool formBusy = false;
@@ -243,9 +243,9 @@ TEST(WindowWhileWaiting, PaintsAndTicks) {
     QTimer::singleShot(1200, [&] { look(late); });
 
     watch.start();
-    QTest::mouseClick(control<QPushButton>(&form, "Command7"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(&form, forms::main_window::reloginButton), Qt::LeftButton);
     watch.stop();
-    control<QPushButton>(&form, "Check1")->click();  // the meter stops before it meets the fault
+    control<QPushButton>(&form, forms::main_window::speedToggle)->click();  // the meter stops before it meets the fault
 
     EXPECT_EQ(form.infoText(), kModemSilentInfo);
     EXPECT_EQ(scene.newRequests(),
@@ -269,10 +269,13 @@ struct CloseCase {
 };
 
 const CloseCase kCloseCases[] = {
-    {"DuringRelogin", [](MainWindow& form) { control<QPushButton>(&form, "Command7")->click(); }},
+    {"DuringRelogin",
+     [](MainWindow& form) { control<QPushButton>(&form, forms::main_window::reloginButton)->click(); }},
     // The meter's tick is an operation of its own: it must not lose the window under it.
     {"DuringTrafficTick",
-     [](MainWindow& form) { QMetaObject::invokeMethod(control<QTimer>(&form, "traff"), "timeout"); }},
+     [](MainWindow& form) {
+         QMetaObject::invokeMethod(control<QTimer>(&form, forms::main_window::trafficTimer), "timeout");
+     }},
 };
 
 void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
@@ -284,10 +287,10 @@ class ClosingWhileWaiting : public ::testing::TestWithParam<CloseCase> {};
 TEST_P(ClosingWhileWaiting, WaitsForTheOperationThenSaves) {
     BackgroundScene scene(kShortLimits);
     MainWindow& form = scene.mainWindow("ZXDSL 531BII");
-    control<QPushButton>(&form, "Check1")->click();
-    control<QComboBox>(&form, "cMODE")->setCurrentIndex(1);
-    control<QLineEdit>(&form, "fppplogin")->setText(QStringLiteral("ppp777@kvt"));
-    control<QLineEdit>(&form, "wifipass")->setText(QStringLiteral("newwifikey"));
+    control<QPushButton>(&form, forms::main_window::speedToggle)->click();
+    control<QComboBox>(&form, forms::main_window::modeList)->setCurrentIndex(1);
+    control<QLineEdit>(&form, forms::main_window::loginBox)->setText(QStringLiteral("ppp777@kvt"));
+    control<QLineEdit>(&form, forms::main_window::wifiKeyBox)->setText(QStringLiteral("newwifikey"));
     scene.fault("hang");
 
     bool closeSent = false;
@@ -323,8 +326,8 @@ TEST(ClosingWhileWaiting, AnotherWindowStaysOpenUntilItsRequestEnds) {
     scene.state.modemAddress = scene.sim.address();
     DiagnosticsWindow form(scene.context, nullptr);
     form.show();
-    control<QLineEdit>(&form, "eports")->setText(QStringLiteral("8080"));
-    control<QLineEdit>(&form, "iports")->setText(QStringLiteral("80"));
+    control<QLineEdit>(&form, forms::diagnostics::externalStartBox)->setText(QStringLiteral("8080"));
+    control<QLineEdit>(&form, forms::diagnostics::localStartBox)->setText(QStringLiteral("80"));
     scene.fault("hang");
 
     bool openAfterClose = false;
@@ -332,7 +335,7 @@ TEST(ClosingWhileWaiting, AnotherWindowStaysOpenUntilItsRequestEnds) {
         closeFromWindowSystem(&form);
         openAfterClose = form.isVisible();
     });
-    control<QPushButton>(&form, "Command8")->click();
+    control<QPushButton>(&form, forms::diagnostics::saveButton)->click();
 
     EXPECT_TRUE(openAfterClose);
     EXPECT_TRUE(form.isVisible());

@@ -15,6 +15,8 @@
 namespace qirvel {
 namespace {
 
+namespace mw = forms::main_window;
+
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 using testing::BackgroundScene;
@@ -61,7 +63,7 @@ TEST_P(ShippedLimits, ReloginEndsWithinTheOperationBound) {
     scene.newRequests();
 
     const auto started = std::chrono::steady_clock::now();
-    QTest::mouseClick(control<QPushButton>(&form, "Command7"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(&form, forms::main_window::reloginButton), Qt::LeftButton);
     const auto elapsed = std::chrono::steady_clock::now() - started;
 
     // The first request waits the whole stall limit; the second what is left of the
@@ -75,8 +77,9 @@ TEST_P(ShippedLimits, ReloginEndsWithinTheOperationBound) {
     EXPECT_EQ(form.infoText(), fault.info);
 
     EXPECT_FALSE(form.busy());
-    for (const char* name : {"Command1", "Command2", "Command3", "Command5", "Command7"})
-        EXPECT_TRUE(control<QWidget>(&form, name)->isEnabled()) << name;
+    for (const forms::Control* button : {&mw::lineParametersButton, &mw::rebootButton, &mw::connectionsButton,
+                                         &mw::configureButton, &mw::reloginButton})
+        EXPECT_TRUE(control<QWidget>(&form, *button)->isEnabled()) << button->designName;
     EXPECT_EQ(scene.temp.read("qirvel.txt"), scene.settings) << "written before the window closed";
 }
 

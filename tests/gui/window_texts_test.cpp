@@ -226,12 +226,13 @@ TEST(MainWindowTextTest, ModelLabelAndInformationAreaShowPageTextAsItIs) {
     TempDir temp;
     MainWindow form(t.context, temp.file("qirvel.txt"));
     form.setModelLabel("<b>ZXDSL</b> \xCC\xEE\xE4\xE5\xEC");
-    auto* label = control<QLabel>(&form, "Label8");
+    auto* label = control<QLabel>(&form, forms::main_window::modelLabel);
     EXPECT_EQ(label->text(), QStringLiteral("<b>ZXDSL</b> Модем"));
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
 
     form.setInfoText("SSID:\t\xC4\xEE\xEC\r\n");
-    EXPECT_EQ(control<QPlainTextEdit>(&form, "a1")->toPlainText(), QStringLiteral("SSID:\tДом\n"));
+    EXPECT_EQ(control<QPlainTextEdit>(&form, forms::main_window::infoArea)->toPlainText(),
+              QStringLiteral("SSID:\tДом\n"));
     EXPECT_EQ(form.infoText(), "SSID:\t\xC4\xEE\xEC\r\n");
 }
 

@@ -335,8 +335,8 @@ TEST_F(RecorderFixture, ShortSecretsLeaveTheReportsDatesAndFiguresWhole) {
     const std::string report =
         gatherSupportReport(modem.link(), *scratch.store, wallClock.now, {settings, typed}, [](std::int64_t) { return 10800; });
     for (const char* part : {"Составлен: 2026-03-01T03:01:00+03:00\n", "Прошивка: ZXDSL 531BIIV2.1.0_2026\n",
-                             "0 дней 00 часов 00 минут 10 секунд\n", "Скорость:\t\t6144 / 1023\n",
-                             "Сигнал/Шум:\t\t4.0\n", "ppp_0_35_1\t0/35\tPPPoE\t10.0.0.1\n",
+                             "0 дней 00 часов 00 минут 10 секунд\n", "Скорость:\t\t6144 / 1023 кбит/с\n",
+                             "Сигнал/Шум:\t\t4.0 дБ\n", "ppp_0_35_1\t0/35\tPPPoE\t10.0.0.1\n",
                              "***\t1/32\t***\t10.20.1.50\n", "1.  00:11:22:33:44:55\t01:00:00\n", "2.  ***\t***\n",
                              "2026-03-01T03:01:00+03:00  Ресинхронизация линии: приём 8128 → 6144 кбит/с, передача "
                              "1023 кбит/с\n",
@@ -367,7 +367,7 @@ TEST_F(RecorderFixture, TheSupportReportHoldsNoControlCharacterFromTheModem) {
         EXPECT_EQ(report.find(control), std::string::npos) << report;
     EXPECT_EQ(report.find("\nСобытия за последние 7 дней"), report.rfind("\nСобытия за последние 7 дней")) << report;
     for (const char* part : {"Прошивка: V2.1 События за последние 7 дней 2024-03-01T03:00:00+03:00  Модем не отвечает\n",
-                             "Скорость:\t\t8128[2J / 1023\n", "ppp]0;title\t0/35 1/50\tPPPoE\t10.0.0.12J\n",
+                             "Скорость:\t\t8128[2J / 1023 кбит/с\n", "ppp]0;title\t0/35 1/50\tPPPoE\t10.0.0.12J\n",
                              "1.  00:11:22:33:44:55\t01:00:00\n"})
         EXPECT_NE(report.find(part), std::string::npos) << part << "\n---\n" << report;
 }

@@ -904,14 +904,16 @@ INSTANTIATE_TEST_SUITE_P(Answers, WifiAnswer,
                                            WifiAnswerCase{"InfoPageUnknown", 200, 404, "Пароль Wi-Fi сохранён."},
                                            WifiAnswerCase{"KeyRefused", 401, 200, kRefusedAdminInfo},
                                            WifiAnswerCase{"KeyRejected", 500, 200, "!!! Модем не выполнил команду."},
-                                           WifiAnswerCase{"KeyUnanswered", 0, 200, kSilentModemInfo}),
+                                           WifiAnswerCase{"KeyUnanswered", 0, 200,
+                                                          std::string(kSilentModemInfo) + "\r\n" +
+                                                              kWifiKeyNotSavedInfo}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProvisioningTest, WifiKeyNotTakenIsReported) {
     http.unscriptedStatus = 0;
     saveWifiKey(link(), toolkit, mainView, progress, "12345678");
     EXPECT_EQ(http.paths().size(), 2u);
-    EXPECT_EQ(mainView.info, kSilentModemInfo);
+    EXPECT_EQ(mainView.info, std::string(kSilentModemInfo) + "\r\n" + kWifiKeyNotSavedInfo);
     EXPECT_FALSE(progress.isOpen);
 }
 

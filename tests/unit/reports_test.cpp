@@ -317,6 +317,37 @@ INSTANTIATE_TEST_SUITE_P(Reports, UnreadReport,
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
 
+// A line page that came but holds nothing of the line (garbage, another page) is said to be so;
+// one with a figure of the line in it stands as the report, however little it holds.
+struct LinePageCase {
+    const char* name;
+    std::string page;
+    bool unreadable;
+};
+
+class LinePageContent : public ::testing::TestWithParam<LinePageCase> {};
+
+TEST_P(LinePageContent, GarbageIsSaidNotShownBlank) {
+    FakeModem t;
+    FakeMainView view;
+    t.state.model = "ZXDSL 531BII";
+    t.http.answer("/infodsl.html", GetParam().page);
+    showLineParameters(t.link(), t.toolkit, view, t.tables.lineTable);
+    if (GetParam().unreadable) {
+        EXPECT_EQ(view.info, kLinePageUnreadableInfo);
+    } else {
+        EXPECT_EQ(view.info, buildLineReport("ZXDSL 531BII", t.tables.lineTable));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, LinePageContent,
+    ::testing::Values(LinePageCase{"RandomBytes", "\x01\xff\xfe garbage \x7f\x80 no tags at all", true},
+                      LinePageCase{"AnotherPageWithoutCells", "<html><body>Please wait</body></html>", true},
+                      LinePageCase{"OneFigureOnly",
+                                   testing::tablePage({{"Modulation", "ADSL2+"}, {"Uptime", "0:01:00:00"}}), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The fallback's reply is what counts: its cells are the ones the report would show.
 TEST(UnreadReport, ConnectionsSilentOnTheFallbackPageSaySo) {
     FakeModem t;

@@ -36,14 +36,21 @@ RunResult runLinux(const EditionRun& run, const std::string& arguments) {
     return runProgram({arguments}, {{"TEMP", run.temp.path()}, {"QIRVEL_PROFILE", run.temp.file("profile.ini")}});
 }
 
-// The prefix takes TEMP from QIRVEL_WINE_TEMP (set up by scripts/test-windows.sh).
-RunResult runWindows(const EditionRun& run, const std::string& arguments) {
-    return runCommand({kWine, QIRVEL_WINDOWS_BIN, arguments},
+// The prefix takes TEMP from QIRVEL_WINE_TEMP (set up by scripts/test-windows.sh). Wine joins
+// the words with blanks into the program's command line, quoting a word that holds a blank.
+RunResult runWindows(const EditionRun& run, const std::vector<std::string>& words) {
+    std::vector<std::string> argv{kWine, QIRVEL_WINDOWS_BIN};
+    argv.insert(argv.end(), words.begin(), words.end());
+    return runCommand(argv,
                       {{"WINEPREFIX", QIRVEL_WINE_PREFIX},
                        {"WINEDEBUG", "-all"},
                        {"QIRVEL_WINE_TEMP", windowsPath(run.temp.path())},
                        {"QIRVEL_PROFILE", windowsPath(run.temp.file("profile.ini"))}},
                       kWineLimit);
+}
+
+RunResult runWindows(const EditionRun& run, const std::string& arguments) {
+    return runWindows(run, std::vector<std::string>{arguments});
 }
 
 // The log lines the simulator wrote since it had written count of them.
@@ -81,16 +88,23 @@ TEST_P(CrossEdition, TheModemSeesTheSameRequestsFromBothPrograms) {
 INSTANTIATE_TEST_SUITE_P(Tokens, CrossEdition, ::testing::Values("--relogin--reboot--exit", "--resetdsl--exit"),
                          [](const auto& info) { return std::string(info.index == 0 ? "ReloginReboot" : "ResetDsl"); });
 
-// Until the Windows edition has its windows, a run that would open one stops before any request.
-TEST_F(CrossEdition, ARunThatNeedsTheWindowsStopsBeforeAnyRequest) {
+// A "dev" token opens the selection window and chooses the model there; "exit" then ends the
+// run before any window keeps it, in both programs. The Windows program gets the line unquoted,
+// as typed in a console: a closing quote would be part of the last token.
+TEST_F(CrossEdition, ADevTokenChoosesTheModelInTheSelectionWindow) {
+    constexpr char kArguments[] = "--dev:ZXDSL 831--reboot--exit";
     SimProcess sim;
-    for (const char* arguments : {"--relogin", "--dev:ZXDSL 831--reboot--exit"}) {
-        const EditionRun windows(sim);
-        const RunResult result = runWindows(windows, arguments);
-        EXPECT_EQ(result.exitCode, 2) << arguments;
-        EXPECT_NE(result.output.find("the windows are not there yet"), std::string::npos) << result.output;
-    }
-    EXPECT_TRUE(sim.requestLines().empty());
+    const EditionRun linux(sim);
+    const RunResult linuxResult = runLinux(linux, kArguments);
+    ASSERT_EQ(linuxResult.exitCode, 0) << linuxResult.output;
+    const auto linuxLog = linesAfter(sim, 0);
+
+    const EditionRun windows(sim);
+    const RunResult result = runWindows(windows, std::vector<std::string>{"--dev:ZXDSL", "831--reboot--exit"});
+    ASSERT_FALSE(result.timedOut) << result.output;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(linesAfter(sim, linuxLog.size()), linuxLog);
+    EXPECT_EQ(windows.temp.read("qirvel.txt"), linux.temp.read("qirvel.txt"));
 }
 
 }  // namespace

@@ -107,14 +107,12 @@ protected:
             if (control->rect.width == 0) {
                 // Sized to its text: it stands where described, or centred on that line.
                 EXPECT_EQ(actual.top, described.top);
-                if (control->centreX != 0) {
-                    forms::Control line = *control;
-                    line.rect.left = control->centreX;
-                    EXPECT_LE(std::abs((actual.left + actual.right) / 2 - describedRect(form, line, dpi).left), 1);
-                } else if (control->alignment == forms::Alignment::Left) {
+                if (control->centreX == 0) {
                     EXPECT_EQ(actual.left, described.left);
                 } else {
-                    EXPECT_LE(std::abs((actual.left + actual.right) / 2 - described.left), 1);
+                    forms::TwipRect line{control->centreX, 0, 0, 0};
+                    if (const forms::Control* frame = forms::findControl(form, control->frame)) line.left += frame->rect.left;
+                    EXPECT_LE(std::abs((actual.left + actual.right) / 2 - forms::twipsToPixels(line.left, dpi)), 1);
                 }
                 EXPECT_GT(actual.right - actual.left, 0);
                 continue;
@@ -122,7 +120,9 @@ protected:
             EXPECT_EQ(actual.left, described.left);
             EXPECT_EQ(actual.top, described.top);
             EXPECT_EQ(actual.right, described.right);
-            if (control->kind != ControlKind::DropDownList) EXPECT_EQ(actual.bottom, described.bottom);
+            if (control->kind != ControlKind::DropDownList) {
+                EXPECT_EQ(actual.bottom, described.bottom);
+            }
         }
     }
 };
@@ -152,11 +152,21 @@ TEST_P(BuiltForm, CarriesTheCaptionsLimitsAndTooltipsOfTheDescription) {
         const bool picture = control->kind == ControlKind::PictureButton || control->kind == ControlKind::PictureKey ||
                              control->kind == ControlKind::PictureToggle;
         // A picture without lettering carries its accessible name, drawn nowhere.
-        if (picture && control->caption.empty()) EXPECT_EQ(windowText(handle), control->accessibleName);
-        else if (!control->caption.empty() && std::find(filled.begin(), filled.end(), control) == filled.end())
+        if (picture && control->caption.empty()) {
+            EXPECT_EQ(windowText(handle), control->accessibleName);
+        } else if (!control->caption.empty() && std::find(filled.begin(), filled.end(), control) == filled.end()) {
             EXPECT_EQ(windowText(handle), control->caption);
-        if (control->maxLength > 0)
+        }
+        const LONG_PTR style = ::GetWindowLongPtrW(handle, GWL_STYLE);
+        if (control->kind == ControlKind::PushButton) {
+            EXPECT_EQ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON, control->isDefault);
+        }
+        if (control->kind == ControlKind::OptionButton || control->kind == ControlKind::CheckBox) {
+            EXPECT_EQ((style & BS_LEFTTEXT) != 0, control->captionLeft);
+        }
+        if (control->maxLength > 0) {
             EXPECT_EQ(::SendMessageW(handle, EM_GETLIMITTEXT, 0, 0), control->maxLength);
+        }
         if (!control->tooltip.empty()) ++tooltips;
         if (control->kind == ControlKind::PasswordBox) {
             ++tooltips;
@@ -319,7 +329,9 @@ TEST_F(ModelSelection, NextEnterAndADoubleClickOpenTheMainWindowForTheModelSelec
         c.act(*this);
         EXPECT_EQ(mainWindow.opened, c.opened);
         EXPECT_FALSE(window.isOpen());
-        if (!c.opened.empty()) EXPECT_EQ(test.state.model, c.opened.front());
+        if (!c.opened.empty()) {
+            EXPECT_EQ(test.state.model, c.opened.front());
+        }
     }
 }
 
@@ -470,9 +482,19 @@ TEST(Win32ToolkitTest, QuestionsHaveYesFirstAndDefaultAndOpenOverTheWindowOfTheO
 
 // ---- input while a request waits ---------------------------------------------------------------
 
-// Keys typed while the modem is waited for stay queued and all reach the box once the request
-// has ended, while the window's timers go on ticking meanwhile.
-TEST(InputWhileWaiting, TypedCharactersWaitForTheRequestAndNoneIsLost) {
+struct WaitCase {
+    const char* name;
+    bool reading;  // a reading the program takes on its own, or the user's operation
+};
+
+void PrintTo(const WaitCase& c, std::ostream* out) { *out << c.name; }
+
+class InputWhileWaiting : public ::testing::TestWithParam<WaitCase> {};
+
+// Keys typed while the modem is waited for: the user's own operation leaves them queued until
+// its request has ended, a reading lets them through at once; none is lost either way, and the
+// window's timers go on ticking meanwhile.
+TEST_P(InputWhileWaiting, TypedCharactersAreHeldOrTakenAndNoneIsLost) {
     namespace form = forms::expert_settings;
     ExpertSettingsDialog window(ExpertSettings{}, nullptr);
     window.show();
@@ -488,7 +510,6 @@ TEST(InputWhileWaiting, TypedCharactersWaitForTheRequestAndNoneIsLost) {
     const std::wstring typed = L"Ёж 1.2";
     FakeTransport modem;
     modem.answer("/info.html", "ok");
-    std::string duringRequest;
     std::atomic<bool> keysSent{false};
     modem.onSend = [&](const HttpCall&) {
         std::vector<INPUT> keys;
@@ -503,28 +524,53 @@ TEST(InputWhileWaiting, TypedCharactersWaitForTheRequestAndNoneIsLost) {
         }
         ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
         keysSent = true;
-        // The window thread goes on with its timers while this request waits.
         const int before = ticks;
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (ticks < before + 3 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        const auto boxHoldsAll = [&] {
+            // Sent to the window thread, which answers what it is sent while it waits.
+            wchar_t text[64] = {};
+            ::GetWindowTextW(box, text, 64);
+            return typed == text;
+        };
+        while (std::chrono::steady_clock::now() < deadline &&
+               (ticks < before + 3 || (GetParam().reading && !boxHoldsAll())))
+            std::this_thread::yield();
     };
     Win32WindowThread windowThread;
     OffThreadTransport http(modem, WaitLimits{1s, 1s, 5s, 100ms}, windowThread);
     OperationGuard guard;
-    runGuarded(guard, window.handle(), {}, [&] {
+    std::string duringRequest;
+    std::vector<std::string> done;
+    const auto request = [&] {
         HttpCall call;
         call.verb = "GET";
         call.path = "/info.html";
         http.send(call);
         duringRequest = window.text(form::hostBox);
-    });
+    };
+    if (GetParam().reading) {
+        EXPECT_FALSE(deferBehindReading(guard, window.handle(), [&] { done.push_back("too early"); }));
+        EXPECT_TRUE(runReading(guard, window.handle(), [&] {
+            EXPECT_TRUE(deferBehindReading(guard, window.handle(), [&] { done.push_back("after the reading"); }));
+            EXPECT_FALSE(runGuarded(guard, window.handle(), {}, [&] { done.push_back("over the reading"); }));
+            request();
+            EXPECT_TRUE(done.empty());
+        }));
+        EXPECT_EQ(done, std::vector<std::string>{"after the reading"});
+    } else {
+        EXPECT_TRUE(runGuarded(guard, window.handle(), {}, request));
+    }
     ::KillTimer(nullptr, ticking);
     EXPECT_TRUE(keysSent);
     EXPECT_GE(ticks.load(), 3);
-    EXPECT_EQ(duringRequest, "");
+    EXPECT_EQ(duringRequest, GetParam().reading ? toUtf8(typed) : "");
     FormWindow::runPendingMessages();
     EXPECT_EQ(window.text(form::hostBox), toUtf8(typed));
 }
+
+INSTANTIATE_TEST_SUITE_P(Operations, InputWhileWaiting,
+                         ::testing::Values(WaitCase{"UsersOperation", false}, WaitCase{"Reading", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qirvel::testing

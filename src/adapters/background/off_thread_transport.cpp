@@ -54,8 +54,8 @@ HttpAnswer OffThreadTransport::send(const HttpCall& call) {
     return answer;
 }
 
-// The application quitting ends the wait's loop before the answer; the rest of the request is
-// then waited for without events, within its own limits.
+// The program quitting may end the window thread's wait before the answer; the rest of the
+// request is then waited for without events, within its own limits.
 HttpAnswer OffThreadTransport::sendAndWait(const HttpCall& call, WhileWaiting input) {
     HttpAnswer answer;
     waiting_ = true;

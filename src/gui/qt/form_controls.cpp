@@ -2,9 +2,16 @@
 // Qt controls made from the window descriptions.
 #include "gui/qt/form_controls.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -12,6 +19,7 @@
 #include "gui/qt/accessibility.h"
 #include "gui/qt/form_style.h"
 #include "gui/qt/picture_button.h"
+#include "gui/qt/secret_box.h"
 #include "gui/qt/twips.h"
 
 namespace qirvel {
@@ -29,12 +37,39 @@ Qt::Alignment qtAlignment(forms::Alignment alignment) {
     return Qt::AlignLeft | Qt::AlignTop;
 }
 
+// The design's face first; the window's list of look-alikes stands behind it.
+QFont sansFont(QFont font, double points, bool bold) {
+    QStringList families = font.families();
+    families.prepend(QStringLiteral("MS Sans Serif"));
+    font.setFamilies(families);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void setFont(QWidget* widget, forms::FontStyle font) {
+    switch (font) {
+        case forms::FontStyle::Bold975: setBold975(widget); break;
+        case forms::FontStyle::Sans12: widget->setFont(sansFont(widget->font(), 12.0, false)); break;
+        case forms::FontStyle::SansBold18: widget->setFont(sansFont(widget->font(), 18.0, true)); break;
+        case forms::FontStyle::Base: break;
+    }
+}
+
 }  // namespace
 
 void setupWindow(QWidget* window, const forms::Form& form) {
     window->setObjectName(designText(form.designName));
     setupWindow(window, designText(form.title), form.width, form.height,
                 form.background == forms::Background::Grey ? Background::Grey : Background::System);
+    if (!form.accessibleName.empty()) window->setAccessibleName(designText(form.accessibleName));
+}
+
+void placeDescribed(QWidget* widget, const forms::Control& control) {
+    const forms::TwipRect& rect = control.rect;
+    if (rect.width > 0) placeTwips(widget, rect.left, rect.top, rect.width, rect.height);
+    else if (control.centreX > 0) placeCentredTwips(widget, control.centreX, rect.top);
+    else placeTwips(widget, rect.left, rect.top);
 }
 
 void describe(QWidget* widget, const forms::Control& control) {
@@ -44,12 +79,17 @@ void describe(QWidget* widget, const forms::Control& control) {
     if (!control.accessibleName.empty()) widget->setAccessibleName(designText(control.accessibleName));
     if (!control.accessibleDescription.empty())
         widget->setAccessibleDescription(designText(control.accessibleDescription));
-    if (control.font == forms::FontStyle::Bold975) setBold975(widget);
+    setFont(widget, control.font);
     if (control.colour) setTextColour(widget, QColor(control.colour->red, control.colour->green, control.colour->blue));
-    if (auto* label = qobject_cast<QLabel*>(widget)) label->setAlignment(qtAlignment(control.alignment));
-    const forms::TwipRect& rect = control.rect;
-    if (rect.width > 0) placeTwips(widget, rect.left, rect.top, rect.width, rect.height);
-    else placeTwips(widget, rect.left, rect.top);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setAlignment(qtAlignment(control.alignment));
+        if (!control.wraps) label->setWordWrap(false);
+    }
+    if (auto* box = qobject_cast<QLineEdit*>(widget); box && control.alignment != forms::Alignment::Left)
+        box->setAlignment(Qt::AlignCenter);
+    if (auto* button = qobject_cast<QPushButton*>(widget); button && control.isDefault) button->setDefault(true);
+    if (control.captionLeft) widget->setLayoutDirection(Qt::RightToLeft);
+    placeDescribed(widget, control);
     if (!control.enabled) widget->setEnabled(false);
     if (!control.visible) widget->hide();
 }
@@ -68,8 +108,18 @@ QLineEdit* makeTextBox(QWidget* parent, const forms::Control& control) {
     const forms::TwipRect& rect = control.rect;
     QLineEdit* box = makeTextBox(parent, control.designName.data(), rect.left, rect.top, rect.width, rect.height,
                                  control.maxLength);
+    box->setText(designText(control.caption));
     describe(box, control);
+    if (control.kind == forms::ControlKind::PasswordBox) makeSecretBox(box);
     return box;
+}
+
+QPlainTextEdit* makeTextArea(QWidget* parent, const forms::Control& control) {
+    auto* area = new QPlainTextEdit(designText(control.caption), parent);
+    area->setReadOnly(true);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    describe(area, control);
+    return area;
 }
 
 QLabel* makeLabel(QWidget* parent, const forms::Control& control) {
@@ -82,12 +132,81 @@ QLabel* makeLabel(QWidget* parent, const forms::Control& control) {
     return label;
 }
 
+QComboBox* makeDropDownList(QWidget* parent, const forms::Control& control) {
+    auto* list = new QComboBox(parent);
+    for (const std::string_view item : control.items) list->addItem(designText(item));
+    describe(list, control);
+    return list;
+}
+
+QCheckBox* makeCheckBox(QWidget* parent, const forms::Control& control) {
+    auto* box = new QCheckBox(designText(control.caption), parent);
+    describe(box, control);
+    return box;
+}
+
+QRadioButton* makeOptionButton(QWidget* parent, const forms::Control& control) {
+    auto* option = new QRadioButton(designText(control.caption), parent);
+    describe(option, control);
+    return option;
+}
+
+QPushButton* makePushButton(QWidget* parent, const forms::Control& control) {
+    auto* button = new QPushButton(designText(control.caption), parent);
+    describe(button, control);
+    return button;
+}
+
+PictureBox* makePictureBox(QWidget* parent, const forms::Control& control) {
+    auto* picture = new PictureBox(control.designName.data(), iconPath(control.icon), parent);
+    describe(picture, control);
+    return picture;
+}
+
+PictureKey* makePictureKey(QWidget* parent, const forms::Control& control) {
+    auto* key =
+        new PictureKey(control.designName.data(), iconPath(control.icon), designText(control.accessibleName), parent);
+    describe(key, control);
+    return key;
+}
+
+QFrame* makeLine(QWidget* parent, const forms::Control& control) {
+    auto* line = new QFrame(parent);
+    if (control.kind == forms::ControlKind::Shape) {
+        line->setFrameStyle(QFrame::Box | QFrame::Plain);
+        line->setLineWidth(1);
+    } else {
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+    }
+    describe(line, control);
+    return line;
+}
+
+QTimer* makeTimer(QObject* parent, const forms::Timer& timer) {
+    auto* made = new QTimer(parent);
+    made->setObjectName(designText(timer.designName));
+    made->setInterval(timer.intervalMs);
+    return made;
+}
+
 PictureButton* makePictureButton(QWidget* parent, const forms::Control& control) {
     auto* button =
         new PictureButton(control.designName.data(), iconPath(control.icon), designText(control.caption), parent);
     if (control.kind == forms::ControlKind::PictureToggle) button->setCheckable(true);
     describe(button, control);
     return button;
+}
+
+void linkControls(QWidget* window, const forms::Form& form) {
+    for (const forms::Control* control : form.controls) {
+        if (control->label.empty()) continue;
+        auto* label = window->findChild<QLabel*>(designText(control->label));
+        QWidget* box = controlOf(window, *control);
+        Q_ASSERT_X(label && box, "linkControls", control->designName.data());
+        if (label && box) label->setBuddy(box);
+    }
+    setFocusOrder(window, form);
 }
 
 void setFocusOrder(QWidget* window, const forms::Form& form) {

@@ -1,13 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The look the windows share: fixed size, background, base font, frames and labels.
+// The look the windows share: fixed size, background, base font, frames, labels and focus marks.
 #include "gui/qt/form_style.h"
 
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
@@ -15,6 +24,7 @@
 #include <optional>
 
 #include "adapters/qt/widget_text.h"
+#include "forms/form.h"
 #include "gui/qt/twips.h"
 
 namespace qirvel {
@@ -26,10 +36,16 @@ namespace {
 constexpr double kBaseFontPoints = 8.25;
 constexpr double kCaptionPoints = 9.75;
 constexpr double kSmallestPoints = 6.0;
-const QColor kWindowGrey(0xF1, 0xF1, 0xF1);
+const QColor kWindowGrey(forms::kWindowGrey.red, forms::kWindowGrey.green, forms::kWindowGrey.blue);
 // Marks the labels that have a box of the design's size rather than the size of their text.
 constexpr char kFixedBox[] = "fixedBox";
 constexpr char kDesignFont[] = "designFont";
+constexpr char kUnavailable[] = "qirvelUnavailable";
+// Its own palette to go back to; without one it goes back to the inherited one.
+constexpr char kOwnPalette[] = "qirvelOwnPalette";
+constexpr int kFocusLine = 2;
+// Inside a push button's bevel, clear of its lettering.
+constexpr int kButtonFocusInset = 2;
 // What the styles draw around the text of a drop-down list's entry beyond its edit field.
 constexpr int kComboTextMargin = 4;
 
@@ -59,6 +75,53 @@ private:
     std::optional<QFont> captionFont_;
 };
 
+// The styles mark the focus with a faint tint of the frame, or only after a Tab since the window
+// opened: on the grey of our windows a keyboard user could not tell where they are. Every
+// focused control gets the same plain mark, from the first moment.
+class FocusMarkStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_FrameFocusRect) {
+            // In a list the mark goes around the entry's text itself.
+            drawFocusMark(*painter, option->rect,
+                          qobject_cast<const QAbstractItemView*>(widget) ? FocusMark::AroundText : FocusMark::Frame);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        // A text box or area shows a caret that blinks, and between blinks nothing else but a tint;
+        // a list is marked as a whole too, not only by its entry.
+        const bool boxFrame = element == PE_FrameLineEdit ||
+                              (element == PE_Frame && qobject_cast<const QAbstractScrollArea*>(widget));
+        if (boxFrame && (option->state & State_HasFocus)) drawFocusMark(*painter, option->rect);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButtonBevel && (option->state & State_HasFocus))
+            drawFocusMark(*painter, option->rect.adjusted(kButtonFocusInset, kButtonFocusInset, -kButtonFocusInset,
+                                                          -kButtonFocusInset));
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control == CC_ComboBox && (option->state & State_HasFocus)) drawFocusMark(*painter, option->rect);
+    }
+};
+
+void markFocusEverywhere() {
+    static QPointer<QStyle> installed;
+    if (installed || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    QStyle* base = QStyleFactory::create(QApplication::style()->name());
+    if (!base) return;
+    installed = new FocusMarkStyle(base);
+    QApplication::setStyle(installed);
+}
+
 QFont bold975(QFont font) {
     font.setPointSizeF(kCaptionPoints);
     font.setBold(true);
@@ -68,6 +131,7 @@ QFont bold975(QFont font) {
 }  // namespace
 
 void setupWindow(QWidget* window, const QString& title, int widthTwips, int heightTwips, Background background) {
+    markFocusEverywhere();
     window->setWindowTitle(title);
     window->setFixedSize(twipsSize(widthTwips, heightTwips));
     QFont font = window->font();
@@ -176,6 +240,55 @@ void fitToBoxes(QWidget* window) {
         if (label->property(kFixedBox).toBool()) fitToBox(label);
     for (QComboBox* box : window->findChildren<QComboBox*>()) fitComboBox(box);
 }
+
+void drawFocusMark(QPainter& painter, const QRect& rect, FocusMark mark) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    if (mark == FocusMark::AroundText) {
+        // Dots of black between dots of white read on any colour.
+        const QRect line = rect.adjusted(0, 0, -1, -1);
+        painter.setPen(QPen(Qt::white, 0));
+        painter.drawRect(line);
+        painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+        painter.drawRect(line);
+    } else {
+        for (int edge = 0; edge < kFocusLine; ++edge) {
+            painter.setPen(QPen(Qt::black, 0));
+            painter.drawRect(rect.adjusted(edge, edge, -edge - 1, -edge - 1));
+        }
+        painter.setPen(QPen(Qt::white, 0));
+        painter.drawRect(rect.adjusted(kFocusLine, kFocusLine, -kFocusLine - 1, -kFocusLine - 1));
+    }
+    painter.restore();
+}
+
+void showUnavailable(QWidget* control, bool unavailable) {
+    if (shownUnavailable(control) == unavailable) return;
+    control->setProperty(kUnavailable, unavailable);
+    if (unavailable) {
+        if (control->testAttribute(Qt::WA_SetPalette)) control->setProperty(kOwnPalette, control->palette());
+        QPalette palette = control->palette();
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto which = static_cast<QPalette::ColorRole>(role);
+            const QColor disabled = palette.color(QPalette::Disabled, which);
+            palette.setColor(QPalette::Active, which, disabled);
+            palette.setColor(QPalette::Inactive, which, disabled);
+        }
+        control->setPalette(palette);
+    } else {
+        const QVariant own = control->property(kOwnPalette);
+        control->setPalette(own.isValid() ? own.value<QPalette>() : QPalette());
+        control->setProperty(kOwnPalette, QVariant());
+    }
+    control->update();
+    QAccessible::State changed;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent event(control, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+bool shownUnavailable(const QWidget* control) { return control->property(kUnavailable).toBool(); }
 
 // A disabled control keeps the palette's grey, so a coloured text greys out with its frame.
 void setTextColour(QWidget* widget, QColor colour) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The look the windows share: fixed size, background, base font, frames and labels.
+// The look the windows share: fixed size, background, base font, frames, labels and focus marks.
 #pragma once
 
 #include <QColor>
@@ -10,6 +10,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QWidget;
 
 namespace qirvel {
@@ -51,6 +52,21 @@ void fitToBox(QLabel* label);
 
 // Fits the fixed labels and the drop-down lists of a window, once its fonts are set.
 void fitToBoxes(QWidget* window);
+
+enum class FocusMark {
+    Frame,       // a dark line with a light one inside it, just inside a control's edge
+    AroundText,  // a dotted black and white line close around one line of text, which a
+                 // thicker one would cover
+};
+
+// A focus mark that stands out on the grey, on white and on the selection colour alike.
+void drawFocusMark(QPainter& painter, const QRect& rect, FocusMark mark = FocusMark::Frame);
+
+// A control that keeps the focus while an operation runs cannot be disabled (the toolkit would
+// push the focus on), so it is shown as disabled and refuses clicks and keys instead. The
+// picture controls draw themselves greyed; any other control takes the disabled colours.
+void showUnavailable(QWidget* control, bool unavailable);
+bool shownUnavailable(const QWidget* control);
 
 void setTextColour(QWidget* widget, QColor colour);
 void setBold975(QWidget* widget);

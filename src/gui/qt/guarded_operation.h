@@ -13,10 +13,13 @@ class OperationGuard;
 
 // Runs the user's operation while holding the guard, with the window as the owner of its
 // message boxes, its requests off the window thread with one time budget, and the controls
-// that start operations disabled, so that a click while it lets events run cannot start a
-// second one over it. The user's input that comes while a request is waited for is handled
-// once the operation has ended. Each control gets back exactly the state it had, and the focus
-// goes back to the control that had it when the operation began.
+// that start operations unavailable, so that a click while it lets events run cannot start a
+// second one over it. The focus stays where it is meanwhile: the control that holds it is
+// shown unavailable and refuses clicks rather than being disabled. The user's input that comes
+// while a request is waited for is handled once the operation has ended. Each control gets back
+// exactly the state it had, and the focus goes back to the control that had it when the
+// operation began, whatever boxes came between, unless the user went to another control of the
+// window meanwhile.
 // Does nothing, and answers false, while another operation holds the guard.
 bool runGuarded(OperationGuard& guard, QWidget* window, const std::vector<QWidget*>& controls,
                 const std::function<void()>& operation);

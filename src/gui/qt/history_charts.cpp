@@ -2,16 +2,21 @@
 // One graph of the history window.
 #include "gui/qt/history_charts.h"
 
-#include <QDateTime>
-#include <QDateTimeAxis>
+#include <QApplication>
+#include <QAreaSeries>
+#include <QBoxLayout>
+#include <QCategoryAxis>
 #include <QGraphicsLayout>
-#include <QLegendMarker>
+#include <QGraphicsSimpleTextItem>
+#include <QLabel>
 #include <QLineSeries>
+#include <QPainter>
 #include <QScatterSeries>
-#include <QValueAxis>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace qirvel {
 
@@ -19,37 +24,156 @@ namespace {
 
 constexpr qreal kMsPerSecond = 1000.0;
 constexpr qreal kMarkerSize = 10.0;
-// What the value axis and the margins take of the view's width (the legend is under the plot).
-constexpr int kChartFrameWidth = 70;
+constexpr qreal kPointSize = 7.0;
 constexpr int kFewestColumns = 100;
+// A stretch without readings is drawn at least this wide, so that its hatching shows.
+constexpr int kFewestGapPixels = 5;
+// Room a label of each axis needs, so that ticks never crowd into one another.
+constexpr int kTimeLabelWidth = 64;
+constexpr int kValueLabelHeight = 22;
 
-QString timeFormat(std::int64_t span) {
-    if (span <= 2 * 86400) return QStringLiteral("HH:mm");
-    if (span <= 8 * 86400) return QStringLiteral("dd.MM HH:mm");
-    if (span <= 400 * 86400) return QStringLiteral("dd.MM");
-    return QStringLiteral("MM.yyyy");
+qreal ms(std::int64_t seconds) { return static_cast<qreal>(seconds) * kMsPerSecond; }
+
+// A category axis needs labels that differ: a label that comes again ("06:00" of two days)
+// gets an invisible mark.
+QString distinct(QString label, QSet<QString>& seen) {
+    while (seen.contains(label)) label += QChar(0x200B);
+    seen.insert(label);
+    return label;
+}
+
+QBrush gapBrush(GapKind kind) {
+    // Told apart by their hatching as well as by colour.
+    return kind == GapKind::NotRecording ? QBrush(QColor(0x80, 0x80, 0x80), Qt::BDiagPattern)
+                                         : QBrush(QColor(0xC0, 0x50, 0x00), Qt::DiagCrossPattern);
+}
+
+// A marker's shape as the graph draws it, for the legend.
+void paintMarker(QPainter& painter, const QRectF& box, int shape) {
+    const QPointF c = box.center();
+    const qreal r = box.width() / 2;
+    switch (static_cast<QScatterSeries::MarkerShape>(shape)) {
+        case QScatterSeries::MarkerShapeCircle: painter.drawEllipse(c, r, r); return;
+        case QScatterSeries::MarkerShapeRectangle: painter.drawRect(box); return;
+        case QScatterSeries::MarkerShapeRotatedRectangle:
+            painter.drawPolygon(
+                QPolygonF{{c.x(), c.y() - r}, {c.x() + r, c.y()}, {c.x(), c.y() + r}, {c.x() - r, c.y()}});
+            return;
+        case QScatterSeries::MarkerShapeTriangle:
+            painter.drawPolygon(QPolygonF{{c.x(), c.y() - r}, {c.x() + r, c.y() + r}, {c.x() - r, c.y() + r}});
+            return;
+        default: {
+            QPolygonF star;
+            for (int point = 0; point < 10; ++point) {
+                const qreal angle = -std::numbers::pi / 2 + point * std::numbers::pi / 5;
+                const qreal radius = point % 2 == 0 ? r : r * 0.45;
+                star.append(QPointF(c.x() + radius * std::cos(angle), c.y() + radius * std::sin(angle)));
+            }
+            painter.drawPolygon(star);
+        }
+    }
+}
+
+QPixmap legendSymbol(const LegendEntry& entry, int size) {
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pixmap(QSize(2 * size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF all(0, 0, 2 * size, size);
+    switch (entry.kind) {
+        case LegendEntry::Line:
+        case LegendEntry::DashedLine:
+            painter.setPen(QPen(entry.colour, entry.kind == LegendEntry::Line ? 2.0 : 1.2,
+                                entry.kind == LegendEntry::Line ? Qt::SolidLine : Qt::DashLine));
+            painter.drawLine(QPointF(1, all.center().y()), QPointF(all.right() - 1, all.center().y()));
+            break;
+        case LegendEntry::Area:
+            painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
+            painter.setBrush(gapBrush(entry.gap));
+            painter.drawRect(all.adjusted(1, 1, -1, -1));
+            break;
+        case LegendEntry::Marker: {
+            painter.setPen(QPen(entry.colour.darker(150), 1));
+            painter.setBrush(entry.colour);
+            const qreal side = size * 0.8;
+            paintMarker(painter, QRectF(all.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), entry.shape);
+            break;
+        }
+    }
+    return pixmap;
 }
 
 }  // namespace
 
+QString gapName(GapKind kind) {
+    return kind == GapKind::NotRecording ? QStringLiteral("Запись не велась") : QStringLiteral("Модем не отвечает");
+}
+
+ChartLegend::ChartLegend(const std::vector<std::vector<LegendEntry>>& rows, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("chartLegend"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->setSpacing(2);
+    const int size = fontMetrics().height();
+    for (const auto& entries : rows) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(4);
+        for (const LegendEntry& entry : entries) {
+            auto* symbol = new QLabel(this);
+            symbol->setPixmap(legendSymbol(entry, size));
+            auto* text = new QLabel(entry.text, this);
+            row->addWidget(symbol);
+            row->addWidget(text);
+            row->addSpacing(size);
+        }
+        row->addStretch();
+        layout->addLayout(row);
+    }
+}
+
 LineChart::LineChart(const char* name, const QString& title, const QString& unit, QWidget* parent)
     : QChartView(parent), unit_(unit) {
     setObjectName(QString::fromLatin1(name));
+    setAccessibleName(title);
     setRenderHint(QPainter::Antialiasing, false);
+    setMinimumHeight(140);
     auto* chart = new QChart;
     chart->setTitle(title);
     QFont titleFont = chart->titleFont();
     titleFont.setBold(true);
     chart->setTitleFont(titleFont);
-    // Under the plot, so the three plots keep one width whatever their legends say.
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    // One legend serves the three graphs (see ChartLegend): a curve cut by gaps is many series
+    // here, and Qt's legend would share its width among all of them.
+    chart->legend()->hide();
     chart->setMargins(QMargins(4, 2, 4, 2));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setBackgroundRoundness(0);
     setChart(chart);
+    noData_ = new QGraphicsSimpleTextItem(QStringLiteral("Нет данных"), chart);
+    QFont noDataFont = noData_->font();
+    noDataFont.setPointSizeF(noDataFont.pointSizeF() * 1.4);
+    noData_->setFont(noDataFont);
+    noData_->setBrush(QColor(0x50, 0x50, 0x50));
+    noData_->setZValue(10);
+    noData_->hide();
 }
 
-int LineChart::plotColumns() const { return std::max(kFewestColumns, width() - kChartFrameWidth); }
+// The same plot area in each graph, whatever its numbers, so that one moment stands at one
+// column in all three; measured in the fonts of the session, so larger text gets room.
+QRectF LineChart::plotRect() const {
+    const QFontMetrics labels(font());
+    QFont titleFont = chart()->titleFont();
+    const QFontMetrics title(titleFont);
+    const qreal left = labels.horizontalAdvance(QStringLiteral("-00000")) + labels.height() + 16;
+    const qreal right = labels.horizontalAdvance(QStringLiteral("00.00")) / 2.0 + 6;
+    const qreal top = title.height() + 6;
+    const qreal bottom = labels.height() + 10;
+    return QRectF(left, top, std::max<qreal>(10, width() - left - right), std::max<qreal>(10, height() - top - bottom));
+}
+
+int LineChart::plotColumns() const { return std::max(kFewestColumns, static_cast<int>(plotRect().width())); }
 
 int LineChart::pointCount() const {
     int points = 0;
@@ -58,79 +182,140 @@ int LineChart::pointCount() const {
     return points;
 }
 
-void LineChart::display(std::int64_t from, std::int64_t to, const std::vector<ChartCurve>& curves,
-                        const std::vector<ChartMarks>& marks, std::optional<std::pair<QString, double>> level) {
+bool LineChart::showsNoData() const { return noData_->isVisible(); }
+
+void LineChart::resizeEvent(QResizeEvent* event) {
+    QChartView::resizeEvent(event);
+    chart()->setPlotArea(plotRect());
+    placeNoDataText();
+}
+
+void LineChart::placeNoDataText() {
+    const QRectF plot = chart()->plotArea();
+    const QRectF text = noData_->boundingRect();
+    noData_->setPos(plot.center() - QPointF(text.width() / 2, text.height() / 2));
+}
+
+void LineChart::display(const ChartContent& content, const UtcOffsetAt& utcOffsetAt) {
     QChart* chart = this->chart();
     chart->removeAllSeries();
     for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
         delete axis;
     }
-    auto* timeAxis = new QDateTimeAxis;
-    timeAxis->setFormat(timeFormat(to - from));
-    timeAxis->setTickCount(7);
-    timeAxis->setRange(QDateTime::fromSecsSinceEpoch(from), QDateTime::fromSecsSinceEpoch(to));
-    auto* valueAxis = new QValueAxis;
-    valueAxis->setTitleText(unit_);
-    valueAxis->setLabelFormat(QStringLiteral("%g"));
-    chart->addAxis(timeAxis, Qt::AlignBottom);
-    chart->addAxis(valueAxis, Qt::AlignLeft);
+    const TimeRange range = content.range;
 
     double low = INFINITY;
     double high = -INFINITY;
-    const auto attach = [&](QXYSeries* series) {
+    for (const ChartCurve& curve : content.curves)
+        for (const GraphLine& line : curve.lines)
+            for (const GraphPoint& point : line) {
+                low = std::min(low, point.value);
+                high = std::max(high, point.value);
+            }
+    const bool noData = !std::isfinite(low);
+    if (content.level && !noData) {
+        low = std::min(low, content.level->second);
+        high = std::max(high, content.level->second);
+    }
+
+    chart->setPlotArea(plotRect());
+    const QRectF plot = chart->plotArea();
+    auto* timeAxis = new QCategoryAxis;
+    timeAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    timeAxis->setStartValue(ms(range.from) - 1);
+    QSet<QString> seen;
+    const int timeTickCount = std::max(2, static_cast<int>(plot.width()) / kTimeLabelWidth);
+    for (const TimeTick& tick : timeTicks(range, utcOffsetAt, timeTickCount))
+        timeAxis->append(distinct(QString::fromStdString(tick.label), seen), ms(tick.time));
+    timeAxis->setRange(ms(range.from), ms(range.to));
+
+    auto* valueAxis = new QCategoryAxis;
+    valueAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    valueAxis->setTitleText(unit_);
+    const ValueScale scale =
+        noData ? ValueScale{} : valueScale(low, high, std::max(3, static_cast<int>(plot.height()) / kValueLabelHeight));
+    decimals_ = scale.decimals;
+    valueAxis->setStartValue(scale.low - scale.step / 1000);
+    if (!noData) {
+        seen.clear();
+        for (const double tick : scaleTicks(scale))
+            valueAxis->append(distinct(QString::fromStdString(axisNumber(tick, scale.decimals)), seen), tick);
+    }
+    valueAxis->setRange(scale.low, scale.high);
+    chart->addAxis(timeAxis, Qt::AlignBottom);
+    chart->addAxis(valueAxis, Qt::AlignLeft);
+
+    const auto attach = [&](QAbstractSeries* series) {
         chart->addSeries(series);
         series->attachAxis(timeAxis);
         series->attachAxis(valueAxis);
     };
-    for (const ChartCurve& curve : curves) {
-        bool first = true;
+
+    // The stretches without readings lie under everything, the full height of the plot.
+    for (const GapKind kind : {GapKind::NotRecording, GapKind::ModemSilent}) {
+        auto* upper = new QLineSeries;
+        auto* lower = new QLineSeries;
+        for (const GraphGap& gap : visibleGaps(content.gaps, range, static_cast<int>(plot.width()), kFewestGapPixels)) {
+            if (gap.kind != kind) continue;
+            upper->append(ms(gap.from), scale.low);
+            upper->append(ms(gap.from), scale.high);
+            upper->append(ms(gap.to), scale.high);
+            upper->append(ms(gap.to), scale.low);
+        }
+        if (upper->count() == 0) {
+            delete upper;
+            delete lower;
+            continue;
+        }
+        lower->append(ms(range.from), scale.low);
+        lower->append(ms(range.to), scale.low);
+        auto* area = new QAreaSeries(upper, lower);
+        area->setName(gapName(kind));
+        area->setBrush(gapBrush(kind));
+        area->setPen(Qt::NoPen);
+        attach(area);
+    }
+
+    for (const ChartCurve& curve : content.curves) {
+        QScatterSeries* lonePoints = nullptr;
         for (const GraphLine& line : curve.lines) {
+            if (standsAlone(line)) {
+                if (lonePoints == nullptr) {
+                    lonePoints = new QScatterSeries;
+                    lonePoints->setName(curve.name);
+                    lonePoints->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+                    lonePoints->setMarkerSize(kPointSize);
+                    lonePoints->setColor(curve.colour);
+                    lonePoints->setBorderColor(curve.colour);
+                }
+                for (const GraphPoint& point : line) lonePoints->append(ms(point.time), point.value);
+                continue;
+            }
             QList<QPointF> points;
             points.reserve(static_cast<qsizetype>(line.size()));
-            for (const GraphPoint& point : line) {
-                points.append(QPointF(static_cast<qreal>(point.time) * kMsPerSecond, point.value));
-                low = std::min(low, point.value);
-                high = std::max(high, point.value);
-            }
+            for (const GraphPoint& point : line) points.append(QPointF(ms(point.time), point.value));
             auto* series = new QLineSeries;
             series->setName(curve.name);
             series->setPen(QPen(curve.colour, 1.5));
             series->replace(points);
             attach(series);
-            // One legend entry a curve, however many pieces its gaps cut it into.
-            if (!first) chart->legend()->markers(series).front()->setVisible(false);
-            first = false;
         }
+        if (lonePoints != nullptr) attach(lonePoints);
     }
-    if (level) {
-        low = std::min(low, level->second);
-        high = std::max(high, level->second);
-    }
-    if (!std::isfinite(low)) {
-        low = 0;
-        high = 1;
-    }
-    const double pad = std::max((high - low) * 0.08, std::abs(high) * 0.01 + 0.5);
-    const double floor = low - pad;
-    valueAxis->setRange(floor, high + pad);
-    valueAxis->applyNiceNumbers();
-    // An event without a value of this graph stands on its floor, raised by half a marker so
-    // that the whole marker shows inside the plot.
-    const double plotHeight = chart->plotArea().height();
-    const double raise = plotHeight > 4 * kMarkerSize ? (kMarkerSize / 2 + 1) / plotHeight : 0.1;
-    const double markFloor = valueAxis->min() + (valueAxis->max() - valueAxis->min()) * raise;
-
-    if (level) {
+    if (content.level && !noData) {
         auto* series = new QLineSeries;
-        series->setName(level->first);
-        QPen pen(QColor(0xC0, 0x30, 0x30), 1.0, Qt::DashLine);
-        series->setPen(pen);
-        series->append(static_cast<qreal>(from) * kMsPerSecond, level->second);
-        series->append(static_cast<qreal>(to) * kMsPerSecond, level->second);
+        series->setName(content.level->first);
+        series->setPen(QPen(kLevelColour, 1.0, Qt::DashLine));
+        series->append(ms(range.from), content.level->second);
+        series->append(ms(range.to), content.level->second);
         attach(series);
     }
-    for (const ChartMarks& kind : marks) {
+    // An event without a value of this graph stands on its floor, raised by half a marker so
+    // that the whole marker shows inside the plot.
+    const double raise = plot.height() > 4 * kMarkerSize ? (kMarkerSize / 2 + 1) / plot.height() : 0.1;
+    const double markFloor = scale.low + (scale.high - scale.low) * raise;
+    for (const ChartMarks& kind : content.marks) {
         if (kind.marks.empty()) continue;
         auto* series = new QScatterSeries;
         series->setName(kind.name);
@@ -138,10 +323,11 @@ void LineChart::display(std::int64_t from, std::int64_t to, const std::vector<Ch
         series->setMarkerSize(kMarkerSize);
         series->setColor(kind.colour);
         series->setBorderColor(kind.colour.darker(150));
-        for (const auto& [time, value] : kind.marks)
-            series->append(static_cast<qreal>(time) * kMsPerSecond, value.value_or(markFloor));
+        for (const auto& [time, value] : kind.marks) series->append(ms(time), value.value_or(markFloor));
         attach(series);
     }
+    noData_->setVisible(noData);
+    placeNoDataText();
 }
 
 }  // namespace qirvel

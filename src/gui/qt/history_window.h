@@ -47,9 +47,16 @@ public:
     // The events as listed, newest first.
     QStringList eventLines() const;
     QString nowText() const;
+    // What the window last said below the buttons: where a file went, what it is busy with.
+    QString statusText() const;
     LineChart* chart(int index) const { return charts_[static_cast<std::size_t>(index)]; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Fits the window into the free area of the screen, beside the main window where it can.
+    void placeBesideMainWindow();
     void onSample(const LineSample& sample, const std::vector<LineEvent>& events);
     void onRecordingToggled(bool on);
     void onSaveCsv();
@@ -58,6 +65,9 @@ private:
     void pollStore();
     void showNow(const std::optional<LineSample>& sample);
     void tell(const std::string& text);
+    void saved(const std::string& path);
+    // "История линии — День · ZXDSL 531BII · 07.03.2024 18:03": what the PNG says of itself.
+    QString pictureTitle() const;
     std::optional<std::string> askPath(const char* title, const QString& suggested, const char* filter);
     // The run's calendar, and local time as it gives it.
     const WallClock& clock() const;
@@ -73,7 +83,9 @@ private:
     QWidget* chartArea_;
     std::vector<LineChart*> charts_;
     QListWidget* eventList_;
+    QLabel* statusLabel_;
     QTimer* pollTimer_;
+    QTimer* redrawTimer_;
 };
 
 }  // namespace qirvel

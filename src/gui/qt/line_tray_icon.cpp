@@ -7,14 +7,18 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
-#include "history/history_text.h"
 #include "gui/qt/line_history.h"
+#include "history/history_text.h"
 
 namespace qirvel {
 
 namespace {
 
-bool worthANotice(EventKind kind) { return kind == EventKind::Resync || kind == EventKind::MarginLow; }
+// What the subscriber would want to hear of at once: the line retrained, its margin dropped, or
+// the modem stopped answering (the line may be down with it).
+bool worthANotice(EventKind kind) {
+    return kind == EventKind::Resync || kind == EventKind::MarginLow || kind == EventKind::ModemSilent;
+}
 
 }  // namespace
 

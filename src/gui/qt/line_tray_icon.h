@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The icon in the desktop's tray: the line as last recorded in its tooltip, a notice on a
-// resync or a margin drop, and a menu with the history window, the main window and quit.
+// resync, a margin drop or a modem that stopped answering, and a menu with the history window,
+// the main window and quit.
 #pragma once
 
 #include <QObject>

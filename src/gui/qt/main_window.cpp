@@ -20,6 +20,7 @@
 #include "base/app_context.h"
 #include "base/settings_file.h"
 #include "dialup/ras_entry.h"
+#include "forms/main_window_form.h"
 #include "modem/configure.h"
 #include "modem/connections_report.h"
 #include "modem/line_report.h"
@@ -32,28 +33,22 @@
 #include "adapters/qt/widget_text.h"
 #include "gui/qt/accessibility.h"
 #include "gui/qt/diagnostics_window.h"
+#include "gui/qt/form_controls.h"
 #include "gui/qt/form_style.h"
 #include "gui/qt/guarded_operation.h"
 #include "gui/qt/interface_dialog.h"
 #include "gui/qt/line_history.h"
 #include "gui/qt/picture_button.h"
-#include "gui/qt/secret_box.h"
 #include "gui/qt/twips.h"
 
 namespace qirvel {
 
 namespace {
 
-// The model label grows to both sides of the button column's centre line.
-constexpr int kModelLabelCentre = 6000 + 1845 / 2;
-constexpr int kModelLabelTop = 3780;
+namespace form = forms::main_window;
+
 constexpr int kArrowStep = 10;
 constexpr int kArrowMoves = 10;
-constexpr int kWifiKeyCharacters = 63;
-// The design's pure green and red read at 2.2:1 and 3.5:1 on the window grey; these darker
-// shades of the same hues pass 4.5:1.
-const QColor kModelGreen(0x00, 0x70, 0x00);
-const QColor kWarningRed(0xC0, 0x00, 0x00);
 // The reports were laid out for tab stops every eight average characters of a fixed face;
 // in ours the words run wider or narrower than the stops they were counted for.
 constexpr qreal kTabStopCharacters = 8;
@@ -154,16 +149,11 @@ MainWindow::MainWindow(AppContext& context, std::string settingsPath, HistorySto
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       context_(context),
       settingsPath_(std::move(settingsPath)) {
-    setObjectName(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose);
     letCloseWhileWaiting(this);
-    setupWindow(this, QStringLiteral("QIRVEL"), 7980, 7470, Background::Grey);
+    setupWindow(this, form::form);
 
-    infoArea_ = new QPlainTextEdit(this);
-    infoArea_->setObjectName(QStringLiteral("a1"));
-    infoArea_->setReadOnly(true);
-    infoArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    placeTwips(infoArea_, 120, 120, 5535, 2655);
+    infoArea_ = makeTextArea(this, form::infoArea);
     setInfoText(welcomeText(context_.profile));
 
     buildSetupFrame();
@@ -172,13 +162,9 @@ MainWindow::MainWindow(AppContext& context, std::string settingsPath, HistorySto
     buildLineHistory(std::move(openHistory));
     buildForKeyboardAndScreenReader();
 
-    arrowTimer_ = new QTimer(this);
-    arrowTimer_->setObjectName(QStringLiteral("Timer1"));
-    arrowTimer_->setInterval(20);
+    arrowTimer_ = makeTimer(this, form::arrowTimer);
     connect(arrowTimer_, &QTimer::timeout, this, &MainWindow::arrowTick);
-    trafficTimer_ = new QTimer(this);
-    trafficTimer_->setObjectName(QStringLiteral("traff"));
-    trafficTimer_->setInterval(500);
+    trafficTimer_ = makeTimer(this, form::trafficTimer);
     connect(trafficTimer_, &QTimer::timeout, this, &MainWindow::onTrafficTick);
 
     load();
@@ -189,9 +175,7 @@ MainWindow::MainWindow(AppContext& context, std::string settingsPath, HistorySto
 void MainWindow::buildLineHistory(HistoryStoreOpener openHistory) {
     // The line history: its button stands in the free space between the logo and the reboot
     // notice; the recording and the tray live beside the window and send nothing while off.
-    auto* historyButton =
-        new PictureButton("cmdHistory", QStringLiteral(":/icons/history.svg"), QStringLiteral("История Линии"), this);
-    placeTwips(historyButton, 6000, 5160, 1845, 555);
+    PictureButton* historyButton = makePictureButton(this, form::historyButton);
     connect(historyButton, &QPushButton::clicked, this, &MainWindow::onLineHistory);
     // What the user typed into the boxes since the start is kept out of the support report too.
     const auto typedSecrets = [this] {
@@ -205,138 +189,81 @@ void MainWindow::buildLineHistory(HistoryStoreOpener openHistory) {
 }
 
 void MainWindow::buildSetupFrame() {
-    QGroupBox* frame = makeFrame(this, "Frame1", QStringLiteral("Настройка Модема"), true, 120, 2880, 5535, 2175);
+    QGroupBox* frame = makeFrame(this, form::setupFrame);
 
-    modeList_ = new QComboBox(frame);
-    modeList_->setObjectName(QStringLiteral("cMODE"));
-    modeList_->addItems({QStringLiteral("Бридж (Один компьютер)"), QStringLiteral("Роутер (Несколько компьютеров)")});
-    placeTwips(modeList_, 360, 360, 3135, 315);
+    modeList_ = makeDropDownList(frame, form::modeList);
     connect(modeList_, &QComboBox::currentIndexChanged, this, &MainWindow::onModeChanged);
 
-    QLabel* loginLabel = makeLabel(frame, "Label1", QStringLiteral("Логин"), 360, 765);
-    pppLoginEdit_ = makeTextBox(frame, "fppplogin", 1080, 720, 2415, 285);
-    pppLoginEdit_->setToolTip(QStringLiteral("pppXXXXXXX@kvt"));
-    loginLabel->setBuddy(pppLoginEdit_);
-    QLabel* passwordLabel = makeLabel(frame, "Label2", QStringLiteral("Пароль"), 360, 1125);
-    pppPasswordEdit_ = makeTextBox(frame, "fppppasswd", 1080, 1080, 2415, 285);
-    passwordLabel->setBuddy(pppPasswordEdit_);
-    makeSecretBox(pppPasswordEdit_);
+    makeLabel(frame, form::loginLabel);
+    pppLoginEdit_ = makeTextBox(frame, form::loginBox);
+    makeLabel(frame, form::passwordLabel);
+    pppPasswordEdit_ = makeTextBox(frame, form::passwordBox);
+    iptvCheck_ = makeCheckBox(frame, form::iptvCheck);
+    makePictureBox(frame, form::setupGear);
+    makePictureBox(frame, form::setupTools);
 
-    iptvCheck_ = new QCheckBox(QStringLiteral("Настроить ЛОРВА-ТВ"), frame);
-    iptvCheck_->setObjectName(QStringLiteral("setTV"));
-    placeTwips(iptvCheck_, 360, 1440, 3135, 255);
-
-    placeTwips(new PictureBox("Picture2", QStringLiteral(":/icons/gear.svg"), frame), 3480, 840, 405, 435);
-    placeTwips(new PictureBox("Picture3", QStringLiteral(":/icons/tools.svg"), frame), 4800, 240, 480, 480);
-
-    auto* configure =
-        new PictureButton("Command5", QStringLiteral(":/icons/save.svg"), QStringLiteral("Сохранить"), frame);
-    placeTwips(configure, 3960, 1560, 1455, 495);
-    configure->setAccessibleDescription(QStringLiteral("Настроить модем"));
+    PictureButton* configure = makePictureButton(frame, form::configureButton);
     connect(configure, &QPushButton::clicked, this, &MainWindow::onConfigure);
     actionControls_.push_back(configure);
 }
 
 void MainWindow::buildWifiFrame() {
-    wifiFrame_ =
-        makeFrame(this, "Frame2", QStringLiteral("Защита Wi-Fi сети (не обязательно)"), true, 120, 5160, 5535, 2175);
-    wifiFrame_->setEnabled(false);
+    wifiFrame_ = makeFrame(this, form::wifiFrame);
+    makeLabel(wifiFrame_, form::wifiKeyLabel);
+    wifiKeyEdit_ = makeTextBox(wifiFrame_, form::wifiKeyBox);
+    makeLabel(wifiFrame_, form::wifiTypeLabel);
+    makeLabel(wifiFrame_, form::wifiLengthLabel);
+    makeLabel(wifiFrame_, form::wifiWarning);
 
-    QLabel* keyLabel = makeLabel(wifiFrame_, "Label3", QStringLiteral("Пароль Wi-Fi"), 360, 360);
-    wifiKeyEdit_ = makeTextBox(wifiFrame_, "wifipass", 1560, 315, 1935, 285, kWifiKeyCharacters);
-    keyLabel->setBuddy(wifiKeyEdit_);
-    makeLabel(wifiFrame_, "Label5", QStringLiteral("Тип: WPA-PSK\nМетод: TKIP"), 4200, 240);
-    makeLabel(wifiFrame_, "Label4", QStringLiteral("Длина пароля должна быть от 8 до 63 символов\n\n"), 360, 600, 3705,
-              195)
-        ->setWordWrap(false);
-    QLabel* warning =
-        makeLabel(wifiFrame_, "Label6",
-                  QStringLiteral("Внося изменения в безопасность Wi-Fi сети, Вы должны четко представлять "
-                                 "принципы работы.Техническая поддержка не консультирует по вопросам "
-                                 "защиты беспроводных сетей."),
-                  240, 900, 5055, 615);
-    warning->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    setTextColour(warning, kWarningRed);
-
-    auto* save =
-        new PictureButton("Command6", QStringLiteral(":/icons/save.svg"), QStringLiteral("Сохранить"), wifiFrame_);
-    placeTwips(save, 3960, 1560, 1455, 495);
-    save->setAccessibleDescription(QStringLiteral("Сохранить пароль Wi-Fi"));
+    PictureButton* save = makePictureButton(wifiFrame_, form::wifiSaveButton);
     connect(save, &QPushButton::clicked, this, &MainWindow::onWifiSave);
     actionControls_.push_back(save);
 }
 
 void MainWindow::buildActionColumn() {
     struct Action {
-        const char* name;
-        const char* icon;
-        const char* lettering;
-        int top;
+        const forms::Control& control;
         void (MainWindow::*slot)();
     };
-    static const Action actions[] = {
-        {"Command1", ":/icons/signal.svg", "Параметры Линии", 120, &MainWindow::onLineParameters},
-        {"Command3", ":/icons/globe_cable.svg", "Состояние Подключения", 805, &MainWindow::onConnections},
-        {"Command7", ":/icons/relogin.svg", "Релогин", 1500, &MainWindow::onRelogin},
-        {"Command4", ":/icons/wireless.svg", "Беспроводные Пользователи", 2190, &MainWindow::onWirelessClients},
-        {"Command2", ":/icons/power.svg", "Перезагрузить Модем", 6600, &MainWindow::onReboot},
+    const Action actions[] = {
+        {form::lineParametersButton, &MainWindow::onLineParameters},
+        {form::connectionsButton, &MainWindow::onConnections},
+        {form::reloginButton, &MainWindow::onRelogin},
+        {form::wirelessClientsButton, &MainWindow::onWirelessClients},
+        {form::rebootButton, &MainWindow::onReboot},
     };
     for (const Action& action : actions) {
-        auto* button =
-            new PictureButton(action.name, QString::fromUtf8(action.icon), QString::fromUtf8(action.lettering), this);
-        placeTwips(button, 6000, action.top, 1845, 705);
+        PictureButton* button = makePictureButton(this, action.control);
         connect(button, &QPushButton::clicked, this, action.slot);
         actionControls_.push_back(button);
-        if (button->objectName() == QLatin1String("Command4")) wirelessClientsButton_ = button;
+        if (&action.control == &form::wirelessClientsButton) wirelessClientsButton_ = button;
     }
-    wirelessClientsButton_->hide();
 
-    speedToggle_ =
-        new PictureButton("Check1", QStringLiteral(":/icons/clock.svg"), QStringLiteral("Замер Скорости"), this);
-    speedToggle_->setCheckable(true);
-    placeTwips(speedToggle_, 6000, 2880, 1845, 705);
-    speedToggle_->hide();
+    speedToggle_ = makePictureButton(this, form::speedToggle);
     connect(speedToggle_, &QPushButton::toggled, this, &MainWindow::onSpeedToggled);
     actionControls_.push_back(speedToggle_);
 
-    modelLabel_ = new QLabel(QStringLiteral("."), this);
-    modelLabel_->setObjectName(QStringLiteral("Label8"));
-    modelLabel_->setTextFormat(Qt::PlainText);  // the model name may come from a modem page
-    modelLabel_->setAlignment(Qt::AlignCenter);
-    setBold975(modelLabel_);
-    setTextColour(modelLabel_, kModelGreen);
-    placeCentredTwips(modelLabel_, kModelLabelCentre, kModelLabelTop);
+    modelLabel_ = makeLabel(this, form::modelLabel);  // plain text: the name may come from a modem page
 
-    auto* logo =
-        new PictureKey("Picture1", QStringLiteral(":/icons/zte_logo.svg"), QStringLiteral("Диагностика проблем"), this);
-    placeTwips(logo, 6120, 4200, 1545, 885);
+    PictureKey* logo = makePictureKey(this, form::logo);
     connect(logo, &QAbstractButton::clicked, this, &MainWindow::onLogo);
     actionControls_.push_back(logo);
 
-    rebootNotice_ = makeLabel(this, "Label7", QStringLiteral("Требуется Перезагрузка"), 6000, 5760, 1815, 495);
-    rebootNotice_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    setTextColour(rebootNotice_, QColor(0x00, 0x80, 0x00));
-    rebootNotice_->hide();
-
-    noticeArrow_ = new PictureBox("Picture4", QStringLiteral(":/icons/arrow_down.svg"), this);
-    placeTwips(noticeArrow_, 6787, 6240, 270, 255);
-    noticeArrow_->hide();
+    rebootNotice_ = makeLabel(this, form::rebootNotice);
+    noticeArrow_ = makePictureBox(this, form::noticeArrow);
 }
 
 // ---- keyboard and screen reader ------------------------------------------------------------
 
 void MainWindow::buildForKeyboardAndScreenReader() {
     presentAsWindow(this);
-    infoArea_->setAccessibleName(QStringLiteral("Информация"));
     // A caret lets a keyboard user move through a report and copy from it, and marks the focus.
     infoArea_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     showReportsUnbroken(infoArea_);
     // Enter presses a focused button, as Space does.
     for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
     // The left column, then the right one; each from top to bottom.
-    setFocusOrder(this, {"a1", "cMODE", "fppplogin", "fppppasswd", "fppppasswdReveal", "setTV", "Command5", "wifipass",
-                         "Command6", "Command1", "Command3", "Command7", "Command4", "Check1", "Picture1", "cmdHistory",
-                         "Command2"});
+    linkControls(this, form::form);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -407,7 +334,7 @@ void MainWindow::notice(bool show) {
 
 void MainWindow::setModelLabel(const std::string& text) {
     modelLabel_->setText(widgetText(text));
-    placeCentredTwips(modelLabel_, kModelLabelCentre, kModelLabelTop);
+    placeDescribed(modelLabel_, form::modelLabel);
 }
 
 void MainWindow::arrowTick() {
@@ -426,7 +353,7 @@ void MainWindow::resetModelControls() {
     speedToggle_->setChecked(false);
     speedToggle_->hide();
     iptvCheck_->setChecked(false);
-    iptvCheck_->setText(QStringLiteral("Настроить ЛОРВА-ТВ"));
+    iptvCheck_->setText(designText(form::iptvCheck.caption));
     iptvCheck_->setEnabled(true);
     iptvCheck_->show();
 }

@@ -2,7 +2,6 @@
 // The model selection window: the first window, which leads to the main window.
 #include "gui/qt/model_selection_window.h"
 
-#include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,7 +21,6 @@
 #include "gui/qt/guarded_operation.h"
 #include "gui/qt/main_window.h"
 #include "gui/qt/picture_button.h"
-#include "gui/qt/twips.h"
 
 namespace qirvel {
 
@@ -79,16 +77,11 @@ ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string sett
     nextButton_ = makePictureButton(this, form::nextButton);
     connect(nextButton_, &QPushButton::clicked, this, &ModelSelectionWindow::next);
 
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    describe(line, form::separator);
+    makeLine(this, form::separator);
 
     QLabel* version = makeLabel(this, form::versionLabel);
-    version->setText(titleAndVersion());
-    placeTwips(version, form::versionLabel.rect.left, form::versionLabel.rect.top);
-    version->setToolTip(licenceText());
-    version->setAccessibleDescription(licenceText());
+    version->setText(shownTitleAndVersion());
+    placeDescribed(version, form::versionLabel);
 
     const std::string& device = context_.state.model;
     if (device.empty()) modelList_->setCurrentRow(0);
@@ -97,8 +90,7 @@ ModelSelectionWindow::ModelSelectionWindow(AppContext& context, std::string sett
     presentAsWindow(this);
     // Enter presses the focused button, and Next from anywhere else; Escape is Exit.
     for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
-    nextButton_->setDefault(true);
-    setFocusOrder(this, form::form);
+    linkControls(this, form::form);
     modelList_->setFocus();
     centreOnScreen(this);
 }

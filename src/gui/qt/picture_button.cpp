@@ -10,6 +10,7 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
+#include "gui/qt/accessibility.h"
 #include "gui/qt/form_style.h"
 
 // The pictures are compiled into a static library; nothing else would pull them into the
@@ -21,13 +22,14 @@ namespace qirvel {
 namespace {
 
 void ensurePictures() {
-    static const bool registered = (registerPictures(), true);
+    static const bool registered = (registerPictures(), presentToScreenReaders(), true);
     (void)registered;
 }
 
 constexpr int kMargin = 4;
 constexpr int kLargestIcon = 28;
 constexpr int kLetteringFlags = Qt::AlignCenter | Qt::TextWordWrap;
+constexpr qreal kUnavailableOpacity = 0.4;
 
 }  // namespace
 
@@ -45,6 +47,11 @@ void PictureButton::paintEvent(QPaintEvent*) {
     initStyleOption(&option);
     option.text.clear();
     option.icon = QIcon();
+    const bool available = isEnabled() && !shownUnavailable(this);
+    if (!available) {
+        option.state &= ~QStyle::State_Enabled;
+        option.palette.setCurrentColorGroup(QPalette::Disabled);
+    }
     painter.drawControl(QStyle::CE_PushButton, option);
 
     // Pressed and checked buttons shift their picture, as the bevel suggests.
@@ -57,15 +64,15 @@ void PictureButton::paintEvent(QPaintEvent*) {
     } else {
         iconRect.moveTopLeft({inner.left() + 2, inner.top() + (inner.height() - side) / 2});
     }
-    if (!isEnabled()) painter.setOpacity(0.4);
+    if (!available) painter.setOpacity(kUnavailableOpacity);
     icon_.render(&painter, iconRect);
+    painter.setOpacity(1.0);
     if (text().isEmpty()) return;
 
     const QRect textRect(iconRect.right() + kMargin, inner.top(), inner.right() - iconRect.right() - kMargin,
                          inner.height());
-    painter.setOpacity(1.0);
     painter.setFont(fittedFont(font(), textRect, kLetteringFlags, text()));
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.setPen(palette().color(available ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(textRect, kLetteringFlags, text());
 }
 
@@ -95,7 +102,9 @@ PictureKey::PictureKey(const char* name, const QString& path, const QString& mea
 
 void PictureKey::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (!isEnabled() || shownUnavailable(this)) painter.setOpacity(kUnavailableOpacity);
     picture_.render(&painter, rect());
+    painter.setOpacity(1.0);
     if (!hasFocus()) return;
     QStyleOptionFocusRect focus;
     focus.initFrom(this);

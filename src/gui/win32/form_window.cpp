@@ -143,8 +143,7 @@ FormWindow::~FormWindow() {
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     ::DestroyWindow(window_);
     for (const auto& [name, icon] : icons_) ::DestroyIcon(icon);
-    for (HFONT font : {baseFont_, boldFont_, sans12Font_, sansBold18Font_})
-        if (font != nullptr) ::DeleteObject(font);
+    for (const auto& [style, font] : fonts_) ::DeleteObject(font);
     ::DeleteObject(greyBrush_);
 }
 
@@ -219,7 +218,7 @@ HWND FormWindow::createControl(const forms::Control& control, int id) {
     std::string_view text = control.caption;
     switch (control.kind) {
         case ControlKind::Label:
-            style |= control.alignment == Alignment::Left ? SS_LEFT : SS_CENTER;
+            style |= control.alignment != Alignment::Left ? SS_CENTER : control.wraps ? SS_LEFT : SS_LEFTNOWORDWRAP;
             break;
         case ControlKind::TextBox:
         case ControlKind::PasswordBox:
@@ -246,16 +245,15 @@ HWND FormWindow::createControl(const forms::Control& control, int id) {
             break;
         case ControlKind::CheckBox:
             windowClass = L"BUTTON";
-            style |= BS_AUTOCHECKBOX | (control.captionLeft ? BS_LEFTTEXT | BS_RIGHT : 0);
+            style |= BS_AUTOCHECKBOX | (control.captionLeft ? BS_LEFTTEXT : 0);
             break;
-        case ControlKind::OptionButton: {
+        case ControlKind::OptionButton:
             windowClass = L"BUTTON";
-            style |= BS_AUTORADIOBUTTON;
+            style |= BS_AUTORADIOBUTTON | (control.captionLeft ? BS_LEFTTEXT : 0);
             break;
-        }
         case ControlKind::PushButton:
             windowClass = L"BUTTON";
-            style |= BS_PUSHBUTTON;
+            style |= control.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
             break;
         case ControlKind::PictureButton:
         case ControlKind::PictureToggle:
@@ -296,45 +294,30 @@ HWND FormWindow::createControl(const forms::Control& control, int id) {
     const HWND handle = ::CreateWindowExW(extended, windowClass, toUtf16(text).c_str(), style, 0, 0, 0, 0, window_,
                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), programInstance(), nullptr);
     if (control.maxLength > 0) ::SendMessageW(handle, EM_LIMITTEXT, static_cast<WPARAM>(control.maxLength), 0);
+    const UINT addItem = control.kind == ControlKind::ListBox ? LB_ADDSTRING : CB_ADDSTRING;
+    for (const std::string_view item : control.items)
+        ::SendMessageW(handle, addItem, 0, reinterpret_cast<LPARAM>(toUtf16(item).c_str()));
     // A list of fixed entries starts on its first; the window selects another where it must.
-    if (control.kind == ControlKind::DropDownList && !control.items.empty()) {
-        for (const std::string_view item : control.items)
-            ::SendMessageW(handle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toUtf16(item).c_str()));
-        ::SendMessageW(handle, CB_SETCURSEL, 0, 0);
-    }
+    if (control.kind == ControlKind::DropDownList && !control.items.empty()) ::SendMessageW(handle, CB_SETCURSEL, 0, 0);
     return handle;
 }
 
 void FormWindow::makeFonts() {
-    for (HFONT font : {baseFont_, boldFont_, sans12Font_, sansBold18Font_})
-        if (font != nullptr) ::DeleteObject(font);
-    // The narrow face the designs were measured with; the system stands in for it where absent.
-    const auto make = [&](int points100, int weight) {
+    for (const auto& [style, font] : fonts_) ::DeleteObject(font);
+    fonts_.clear();
+    // The narrow face the designs were measured with, and the progress window's own; the system
+    // stands in for either where it is absent.
+    const auto make = [&](int points100, int weight, const wchar_t* face) {
         return ::CreateFontW(-::MulDiv(points100, dpi_, 7200), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                             L"MS Shell Dlg 2");
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
     };
-    baseFont_ = make(kBasePoints100, FW_NORMAL);
-    boldFont_ = make(kBoldPoints100, FW_BOLD);
-    // The progress window's large lettering: its design face, which carries Cyrillic.
-    const auto sans = [&](int points100, int weight) {
-        return ::CreateFontW(-::MulDiv(points100, dpi_, 7200), 0, 0, 0, weight, FALSE, FALSE, FALSE, RUSSIAN_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                             L"MS Sans Serif");
-    };
-    sans12Font_ = sans(kSans12Points100, FW_NORMAL);
-    sansBold18Font_ = sans(kSansBold18Points100, FW_BOLD);
+    fonts_[forms::FontStyle::Base] = make(kBasePoints100, FW_NORMAL, L"MS Shell Dlg 2");
+    fonts_[forms::FontStyle::Bold975] = make(kBoldPoints100, FW_BOLD, L"MS Shell Dlg 2");
+    fonts_[forms::FontStyle::Sans12] = make(1200, FW_NORMAL, L"MS Sans Serif");
+    fonts_[forms::FontStyle::SansBold18] = make(1800, FW_BOLD, L"MS Sans Serif");
 }
 
-HFONT FormWindow::fontOf(const forms::Control& control) const {
-    switch (control.font) {
-        case forms::FontStyle::Bold975: return boldFont_;
-        case forms::FontStyle::Sans12: return sans12Font_;
-        case forms::FontStyle::SansBold18: return sansBold18Font_;
-        case forms::FontStyle::Base: break;
-    }
-    return baseFont_;
-}
+HFONT FormWindow::fontOf(const forms::Control& control) const { return fonts_.at(control.font); }
 
 // A control in a frame stands where the frame's corner is; the edges are rounded from twips of
 // the window, so that neighbours that touch in twips touch in pixels.
@@ -374,7 +357,7 @@ void FormWindow::placeControls() {
     for (Built& built : built_) {
         const forms::Control& control = *built.control;
         ::SendMessageW(built.handle, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(control)), FALSE);
-        if (built.nameLabel != nullptr) ::SendMessageW(built.nameLabel, WM_SETFONT, reinterpret_cast<WPARAM>(baseFont_), FALSE);
+        if (built.nameLabel != nullptr) ::SendMessageW(built.nameLabel, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.at(forms::FontStyle::Base)), FALSE);
         RECT rect = pixelRect(control);
         if (control.rect.width == 0) {
             // Sized to its text; a centred one keeps its centre where the description puts it.
@@ -388,13 +371,12 @@ void FormWindow::placeControls() {
             ::DrawTextW(dc, caption.empty() ? L" " : caption.c_str(), -1, &measured, DT_CALCRECT | DT_NOPREFIX);
             ::SelectObject(dc, old);
             ::ReleaseDC(built.handle, dc);
+            // One whose text changes keeps its centre on the described line.
             const int width = measured.right - measured.left;
-            if (control.centreX != 0) {
-                forms::Control line = control;
-                line.rect.left = control.centreX;
-                rect.left = pixelRect(line).left - width / 2;
-            } else if (control.alignment != forms::Alignment::Left) {
-                rect.left -= width / 2;
+            if (control.centreX > 0) {
+                forms::TwipRect line{control.centreX, 0, 0, 0};
+                if (const forms::Control* frame = forms::findControl(form_, control.frame)) line.left += frame->rect.left;
+                rect.left = forms::twipsToPixels(line.left, dpi_) - width / 2;
             }
             rect.right = rect.left + width;
             rect.bottom = rect.top + (measured.bottom - measured.top);
@@ -576,10 +558,10 @@ LRESULT CALLBACK FormWindow::windowProc(HWND window, UINT message, WPARAM wParam
     }
     auto* self = reinterpret_cast<FormWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
-    return self->handle(message, wParam, lParam);
+    return self->dispatch(message, wParam, lParam);
 }
 
-LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT FormWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (handleMessage(message, wParam, lParam, result)) return result;
     switch (message) {

@@ -83,13 +83,12 @@ private:
         const forms::Control* control;
         HWND handle;
         HWND reveal = nullptr;  // password boxes only
-        HWND nameLabel = nullptr;  // the hidden label that names a box without a caption
-        int contentWidth = 0;   // a label sized to its text: that text's width at the font
-        bool toggled = false;   // picture toggles
+        HWND nameLabel = nullptr;  // the label of no size that names a box without a label
+        bool toggled = false;      // picture toggles
     };
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     void createControls();
     HWND createControl(const forms::Control& control, int id);
     RECT pixelRect(const forms::Control& control) const;
@@ -107,10 +106,8 @@ private:
     HWND tooltips_ = nullptr;
     HWND lastFocus_ = nullptr;
     int dpi_ = forms::kDesignDpi;
-    HFONT baseFont_ = nullptr;
-    HFONT boldFont_ = nullptr;
-    HFONT sans12Font_ = nullptr;
-    HFONT sansBold18Font_ = nullptr;
+    // One font of each of the designs' styles, at the window's DPI.
+    std::map<forms::FontStyle, HFONT> fonts_;
     HBRUSH greyBrush_ = nullptr;
     bool open_ = false;
     std::vector<Built> built_;

@@ -3,6 +3,7 @@
 #include "gui/win32/guarded_operation.h"
 
 #include "adapters/background/off_thread_transport.h"
+#include "base/focus_return.h"
 #include "base/operation_guard.h"
 #include "gui/win32/win32_toolkit.h"
 
@@ -31,21 +32,24 @@ private:
     std::vector<HWND> disabled_;
 };
 
-// Disabling the control that started the operation pushed the focus away from it; a keyboard
-// user gets their place back unless they moved the focus meanwhile.
-class FocusReturn {
+// Disabling the control that started the operation takes the focus from it; the focus rule
+// both editions follow gives it back, unless the user went on to another control meanwhile.
+class StarterFocus {
 public:
-    FocusReturn() : starter_(::GetFocus()) {}
+    StarterFocus() : rule_(::GetFocus()) {}
     void noteDisplaced() { displaced_ = ::GetFocus(); }
-    ~FocusReturn() {
-        if (starter_ == nullptr || !::IsWindow(starter_) || ::GetFocus() != displaced_) return;
-        if (::IsWindowEnabled(starter_) && ::IsWindowVisible(starter_)) ::SetFocus(starter_);
+    ~StarterFocus() {
+        const HWND now = ::GetFocus();
+        if (now != displaced_) rule_.arrived(now, FocusCause::User);
+        const auto target = rule_.target(
+            [](HWND control) { return ::IsWindow(control) && ::IsWindowEnabled(control) && ::IsWindowVisible(control); });
+        if (target && *target != now) ::SetFocus(*target);
     }
-    FocusReturn(const FocusReturn&) = delete;
-    FocusReturn& operator=(const FocusReturn&) = delete;
+    StarterFocus(const StarterFocus&) = delete;
+    StarterFocus& operator=(const StarterFocus&) = delete;
 
 private:
-    HWND starter_;
+    FocusReturn<HWND> rule_;
     HWND displaced_ = nullptr;
 };
 
@@ -57,7 +61,7 @@ bool runGuarded(OperationGuard& guard, HWND window, const std::vector<HWND>& con
     if (!hold) return false;
     const BoxOwner owner(window);
     const ModemOperation modemOperation;
-    FocusReturn focus;
+    StarterFocus focus;
     {
         const ControlsDisabled disabled(controls);
         focus.noteDisplaced();

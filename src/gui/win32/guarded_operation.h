@@ -20,17 +20,17 @@ class OperationGuard;
 bool runGuarded(OperationGuard& guard, HWND window, const std::vector<HWND>& controls,
                 const std::function<void()>& operation);
 
-// Runs a reading that the program takes on its own (a traffic meter tick) while holding the
-// guard, with the window as the owner of its message boxes. The user does not wait for it: the
-// windows take input as usual while the modem is waited for, and what the user asks for
-// meanwhile (see deferBehindReading) runs as soon as it has ended. Does nothing, and answers
-// false, while another operation holds the guard.
+// Runs a reading that the program takes on its own (a traffic meter tick, a line history
+// sample) while holding the guard, with the window (if any) as the owner of its message boxes.
+// The user does not wait for it: the windows take input as usual while the modem is waited
+// for, and what the user asks for meanwhile (see deferBehindReading) runs as soon as it has
+// ended. Does nothing, and answers false, while another operation holds the guard.
 bool runReading(OperationGuard& guard, HWND window, const std::function<void()>& reading);
 
 // While a reading holds the guard, keeps the user's action to run once the reading has ended
-// and answers true: one operation at a time, and nothing the user asked for is lost. The action
-// does not run if its window has closed by then. Answers false, and keeps nothing, when no
-// reading holds the guard.
+// and answers true: one operation at a time, and nothing the user asked for is lost. The
+// action does not run if its window is gone or hidden by then. Answers false, and keeps
+// nothing, when no reading holds the guard.
 bool deferBehindReading(OperationGuard& guard, HWND window, std::function<void()> action);
 
 }  // namespace qirvel

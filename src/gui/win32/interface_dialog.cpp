@@ -11,7 +11,6 @@ namespace form = forms::interface_dialog;
 
 InterfaceDialog::InterfaceDialog(ModemPort current, HWND owner) : FormWindow(form::form, owner, WindowFrame::Dialog) {
     setChecked(current == ModemPort::Ethernet ? form::ethernetOption : form::usbOption, true);
-    ::SendMessageW(control(form::proceedButton), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
 }
 
 ModemPort InterfaceDialog::choice() const { return checked(form::ethernetOption) ? ModemPort::Ethernet : ModemPort::Usb; }

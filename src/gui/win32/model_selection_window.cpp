@@ -28,7 +28,7 @@ ModelSelectionWindow::ModelSelectionWindow(AppContext& context, MainWindowHost& 
       list_(control(form::modelList)) {
     for (const std::string_view model : listedModels())
         ::SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toUtf16(model).c_str()));
-    setText(form::versionLabel, std::string(kApplicationTitle) + " v." + kVersionText);
+    setText(form::versionLabel, titleAndVersion());
     const std::string& device = context_.state.model;
     if (device.empty()) ::SendMessageW(list_, LB_SETCURSEL, 0, 0);
     else selectByText(device);

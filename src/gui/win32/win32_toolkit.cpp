@@ -29,7 +29,6 @@ public:
         ::SetWindowTextW(handle(), toUtf16(boxTitle(title)).c_str());
         setText(form::prompt, prompt);
         setText(form::answer, preset);
-        ::SendMessageW(control(form::okButton), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     }
 
     std::string answer() const { return accepted_ ? typed_ : std::string(); }
