@@ -112,6 +112,5 @@ int main() {
     selection.show();
     executeCommandLine(commandLine, ModemLink(state, http), toolkit, selection, note);
     FormWindow::runMessages([] { return FormWindow::openWindows() == 0; });
-    mainWindow.runEnded();
     return 0;
 }

@@ -45,7 +45,11 @@ std::string shownInfo(const MainWindow& window) { return windowText(window.contr
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    MainWindowTest() { window.show(); }
+    // The model chosen in the selection window, whose traits each action reads.
+    MainWindowTest() {
+        test.state.model = "ZXDSL 531BII";
+        window.show();
+    }
     ~MainWindowTest() override { window.close(); }
 
     HWND control(const forms::Control& control) const { return window.control(control); }
@@ -191,6 +195,8 @@ TEST_F(MainWindowTest, TheMeterToggleStaysPressedAndTicksUntilPressedAgain) {
 TEST_F(MainWindowTest, AnActionAskedForDuringAMeterTickRunsAfterIt) {
     window.prepareFor(traitsOf("ZXDSL 531BII"));
     click(control(main_form::speedToggle));
+    // What the meter's start said of the silent modem is not the reboot's.
+    test.toolkit.boxes.clear();
     std::vector<std::string> order;
     bool clicked = false;
     test.http.onSend = [&](const HttpCall& call) {
@@ -251,7 +257,9 @@ TEST_F(MainWindowTest, ClosingSavesTheSettingsOnceNoOperationRuns) {
 }
 
 TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsSaidAtClosing) {
-    MainWindow unwritable(test.context, temp.file("missing\\folder\\qirvel.txt"));
+    // A folder cannot be made where a file stands.
+    std::ofstream(temp.file("taken")) << "a file";
+    MainWindow unwritable(test.context, temp.file("taken\\qirvel.txt"));
     unwritable.show();
     ::SendMessageW(unwritable.handle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(unwritable.isOpen());

@@ -3,6 +3,7 @@
 #include "gui/win32/form_window.h"
 
 #include <commctrl.h>
+#include <richedit.h>
 
 #include <algorithm>
 #include <cwctype>
@@ -69,6 +70,14 @@ bool isButton(forms::ControlKind kind) {
 bool isPicture(forms::ControlKind kind) {
     using forms::ControlKind;
     return kind == ControlKind::PictureButton || kind == ControlKind::PictureToggle || kind == ControlKind::PictureKey;
+}
+
+// The reports are shown by the rich edit control: it reads, selects and copies as a box does,
+// and wine's plain edit control faults on some Cyrillic letters (a Cyrillic "е" among them)
+// in the fonts it has, which would end the program at its welcome text there.
+const wchar_t* richTextClass() {
+    static const bool loaded = ::LoadLibraryW(L"msftedit.dll") != nullptr;
+    return loaded ? MSFTEDIT_CLASS : L"EDIT";
 }
 
 bool isTextBox(forms::ControlKind kind) {
@@ -228,7 +237,7 @@ HWND FormWindow::createControl(const forms::Control& control, int id) {
             extended = WS_EX_CLIENTEDGE;
             break;
         case ControlKind::TextArea:
-            windowClass = L"EDIT";
+            windowClass = richTextClass();
             style |= ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL;
             extended = WS_EX_CLIENTEDGE;
             break;
