@@ -133,12 +133,9 @@ ChartLegend::ChartLegend(const std::vector<std::vector<LegendEntry>>& rows, QWid
     }
 }
 
-LineChart::LineChart(const char* name, const QString& title, const QString& unit, QWidget* parent)
-    : QChartView(parent), unit_(unit) {
-    setObjectName(QString::fromLatin1(name));
-    setAccessibleName(title);
-    setRenderHint(QPainter::Antialiasing, false);
-    setMinimumHeight(140);
+namespace {
+
+QChart* titledChart(const QString& title) {
     auto* chart = new QChart;
     chart->setTitle(title);
     QFont titleFont = chart->titleFont();
@@ -150,7 +147,20 @@ LineChart::LineChart(const char* name, const QString& title, const QString& unit
     chart->setMargins(QMargins(4, 2, 4, 2));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setBackgroundRoundness(0);
-    setChart(chart);
+    return chart;
+}
+
+}  // namespace
+
+// The view gets its chart at construction: a chart given later replaces one of the view's own,
+// which the view then no longer owns.
+LineChart::LineChart(const char* name, const QString& title, const QString& unit, QWidget* parent)
+    : QChartView(titledChart(title), parent), unit_(unit) {
+    setObjectName(QString::fromLatin1(name));
+    setAccessibleName(title);
+    setRenderHint(QPainter::Antialiasing, false);
+    setMinimumHeight(140);
+    QChart* chart = this->chart();
     noData_ = new QGraphicsSimpleTextItem(QStringLiteral("Нет данных"), chart);
     QFont noDataFont = noData_->font();
     noDataFont.setPointSizeF(noDataFont.pointSizeF() * 1.4);
@@ -271,6 +281,9 @@ void LineChart::display(const ChartContent& content, const UtcOffsetAt& utcOffse
         lower->append(ms(range.from), scale.low);
         lower->append(ms(range.to), scale.low);
         auto* area = new QAreaSeries(upper, lower);
+        // The area draws its edges but does not own them.
+        upper->setParent(area);
+        lower->setParent(area);
         area->setName(gapName(kind));
         area->setBrush(gapBrush(kind));
         area->setPen(Qt::NoPen);

@@ -27,6 +27,7 @@
 #include "modem/maintenance.h"
 #include "modem/model_traits.h"
 #include "modem/wifi.h"
+#include "modem/welcome_text.h"
 #include "modem/wireless_report.h"
 #include "adapters/qt/background_transport.h"
 #include "adapters/qt/qt_toolkit.h"
@@ -111,35 +112,6 @@ qreal tabStopFor(const QString& text, const QFontMetricsF& metrics) {
 void showReportsUnbroken(QPlainTextEdit* area) {
     area->setTabStopDistance(kTabStopCharacters * averageCharacter(QFontMetricsF(area->font())));
     area->setWordWrapMode(QTextOption::WordWrap);
-}
-
-std::string welcomeText(const ProviderProfile& profile) {
-    return "Вас привествует мастер настройки оборудования ZTE. Если Вы настраиваете модем в первый раз Вам "
-           "необходимо сначала проверить настройки TCP/IP (см. Инструкцию по подключению)\r\n"
-           "\r\n"
-           "IP Адрес: 192.168.1.2\r\n"
-           "Маска: 255.255.255.0\r\n"
-           "Шлюз: 192.168.1.1\r\n"
-           "DNS Сервер: " +
-           profile.dnsServer +
-           "\r\n"
-           "\r\n"
-           "Настройка модема в режим 'БРИДЖ' предполагает подключение только 1 компьютера. В этом режиме вводить "
-           "логин/пароль через QIRVEL не требуется. После настройки откроется папка \"СЕТЕВЫЕ ПОДКЛЮЧЕНИЯ\", для "
-           "подключения к Интернету используйте соединение \"" +
-           kRasEntryName +
-           "\".\r\n"
-           "\r\n"
-           "Настройка модема в режим 'РОУТЕР' допускает подключение нескольких компьютеров. В этом случае модем "
-           "авторизуется самостоятельно. Для работы в Интернет достаточно открыть обозреватель и пользоваться.\r\n"
-           "\r\n"
-           "Свой логин и пароль 'для доступа к интернет' вы можете найти на карточке, выданной при заключении "
-           "договора. Стандартный " +
-           profile.guestLogin + " дает вохможность только к сайту " + profile.homeSite +
-           "\r\n"
-           "\r\n"
-           "В разделе 'БЕЗОПАСНОСТЬ Wi-Fi' Вы можете задать пароль для доступа к вашей сети по Wi-Fi (!!! требуется "
-           "переподключение к сети с новым паролем).  При этом используется режим WPA-PSK и шифрование TKIP\r\n";
 }
 
 }  // namespace
