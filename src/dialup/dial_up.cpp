@@ -2,6 +2,7 @@
 // The computer side of bridge mode.
 #include "dialup/dial_up.h"
 
+#include "base/app_context.h"
 #include "base/text.h"
 #include "dialup/dial_up_texts.h"
 #include "dialup/network_folder.h"
@@ -79,6 +80,11 @@ void prepareDialUp(const DialUpSeams& seams, const std::string& pppLogin) {
     }
     if (const auto window = waitForNetworkFolder(seams.folder, seams.toolkit, seams.clock, seams.folderWaitLimit))
         seams.folder.showEntry(*window);
+}
+
+DialUpSeams dialUpSeamsOf(AppContext& context, DialUpNotices& notices) {
+    return {context.ras,     context.networkManager, context.folder, context.toolkit, context.clock,
+            std::chrono::milliseconds(context.profile.folderWaitLimitMs), notices};
 }
 
 }  // namespace qirvel

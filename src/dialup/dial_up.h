@@ -8,6 +8,7 @@
 
 namespace qirvel {
 
+struct AppContext;
 class Clock;
 class ConnectionsFolder;
 class NetworkManager;
@@ -30,6 +31,9 @@ struct DialUpSeams {
     std::chrono::milliseconds folderWaitLimit;
     DialUpNotices& notices;
 };
+
+// The seams a window's run has, with the profile's wait for the folder.
+DialUpSeams dialUpSeamsOf(AppContext& context, DialUpNotices& notices);
 
 // Puts the entry into the network manager when one answers, with the login typed for the modem
 // (asked for when that is empty), otherwise writes it to the phone book, saying where; any

@@ -144,7 +144,9 @@ TEST_P(BuiltForm, CarriesTheCaptionsLimitsAndTooltipsOfTheDescription) {
     const auto built = windowOf(GetParam());
     FormWindow& window = *built;
     const auto& filled = GetParam().filledAtLoad;
-    if (!form.title.empty()) EXPECT_EQ(windowText(window.handle()), form.title);
+    if (!form.title.empty()) {
+        EXPECT_EQ(windowText(window.handle()), form.title);
+    }
     int tooltips = 0;
     for (const forms::Control* control : form.controls) {
         SCOPED_TRACE(control->designName);

@@ -10,8 +10,6 @@
 #include <QPushButton>
 
 #include "base/app_context.h"
-#include "base/host_names.h"
-#include "base/text.h"
 #include "dialup/network_folder.h"
 #include "dialup/probes.h"
 #include "forms/diagnostics_form.h"
@@ -110,10 +108,9 @@ void DiagnosticsWindow::showError(const char* text) {
     context_.toolkit.messageBox(text, "Ошибка", MsgIcon::Error, MsgButtons::Ok);
 }
 
-// The probe's own failures show in its console; only a console that never opened is ours to tell.
 void DiagnosticsWindow::startProbe(const ShellCommand& command) {
     const BoxOwner owner(this);
-    if (!context_.processes.start(command)) showError("Не удалось открыть окно терминала для диагностики.");
+    qirvel::startProbe(context_.processes, context_.toolkit, command);
 }
 
 void DiagnosticsWindow::onIpConfig() { startProbe(ipConfigCommand()); }
@@ -124,18 +121,9 @@ void DiagnosticsWindow::onSmtp() { startProbe(telnetCommand(context_.profile.mai
 
 void DiagnosticsWindow::onPop() { startProbe(telnetCommand(context_.profile.mailHost, kPopPort)); }
 
-// The site goes onto a command line, so it has to be one host name or address and nothing more.
-// Blanks around it are only a slip of typing or pasting.
 void DiagnosticsWindow::onTraceRoute() {
     const BoxOwner owner(this);
-    const std::string site = trimSpaces(
-        context_.toolkit.inputBox("Введите название желаемого сайта", "Trace Route", context_.profile.traceSite));
-    if (site.empty()) return;
-    if (!isHostNameOrAddress(site)) {
-        showError("Введите имя сайта или IP адрес без пробелов и других символов.");
-        return;
-    }
-    startProbe(traceRouteCommand(site));
+    startTraceRoute(context_.processes, context_.toolkit, context_.profile);
 }
 
 void DiagnosticsWindow::onNetworkConnections() {

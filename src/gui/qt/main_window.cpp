@@ -354,15 +354,7 @@ void MainWindow::runAction(const std::function<void()>& action) {
     if (closePending_) close();
 }
 
-DialUpSeams MainWindow::dialUpSeams() {
-    return {context_.ras,
-            context_.networkManager,
-            context_.folder,
-            context_.toolkit,
-            context_.clock,
-            std::chrono::milliseconds(context_.profile.folderWaitLimitMs),
-            dialUpNotices_};
-}
+DialUpSeams MainWindow::dialUpSeams() { return dialUpSeamsOf(context_, dialUpNotices_); }
 
 void MainWindow::onLineParameters() {
     runAction([this] { showLineParameters(link(), context_.toolkit, *this, context_.tables.lineTable); });

@@ -3,8 +3,6 @@
 #include "gui/win32/diagnostics_window.h"
 
 #include "base/app_context.h"
-#include "base/host_names.h"
-#include "base/text.h"
 #include "dialup/network_folder.h"
 #include "dialup/probes.h"
 #include "forms/diagnostics_form.h"
@@ -42,24 +40,14 @@ void DiagnosticsWindow::showError(const char* text) {
     context_.toolkit.messageBox(text, "Ошибка", MsgIcon::Error, MsgButtons::Ok);
 }
 
-// The probe's own failures show in its console; only a console that never opened is ours to tell.
 void DiagnosticsWindow::startProbe(const ShellCommand& command) {
     const BoxOwner owner(handle());
-    if (!context_.processes.start(command)) showError("Не удалось открыть окно терминала для диагностики.");
+    qirvel::startProbe(context_.processes, context_.toolkit, command);
 }
 
-// The site goes onto a command line, so it has to be one host name or address and nothing more.
-// Blanks around it are only a slip of typing or pasting.
 void DiagnosticsWindow::traceRoute() {
     const BoxOwner owner(handle());
-    const std::string site = trimSpaces(
-        context_.toolkit.inputBox("Введите название желаемого сайта", "Trace Route", context_.profile.traceSite));
-    if (site.empty()) return;
-    if (!isHostNameOrAddress(site)) {
-        showError("Введите имя сайта или IP адрес без пробелов и других символов.");
-        return;
-    }
-    startProbe(traceRouteCommand(site));
+    startTraceRoute(context_.processes, context_.toolkit, context_.profile);
 }
 
 void DiagnosticsWindow::networkConnections() {

@@ -196,15 +196,7 @@ void MainWindow::closeWhenPending() {
     closeRequested();
 }
 
-DialUpSeams MainWindow::dialUpSeams() {
-    return {context_.ras,
-            context_.networkManager,
-            context_.folder,
-            context_.toolkit,
-            context_.clock,
-            std::chrono::milliseconds(context_.profile.folderWaitLimitMs),
-            dialUpNotices_};
-}
+DialUpSeams MainWindow::dialUpSeams() { return dialUpSeamsOf(context_, dialUpNotices_); }
 
 void MainWindow::command(const forms::Control& control, int notification) {
     if (&control == &form::modeList) {
