@@ -20,6 +20,9 @@ namespace {
 void writeEntryFile(const DialUpSeams& seams) {
     const bool written = createRasEntry(seams.phoneBook) == 0;
     const std::string path = seams.phoneBook.location();
+    // An entry in the system's own phone book (which has no path) is where the system's
+    // dial-up looks for it: nothing to tell.
+    if (written && path.empty()) return;
     if (written) seams.toolkit.messageBox(entryFileText(path), kConnectionTitle, MsgIcon::Exclamation, MsgButtons::Ok);
     else seams.toolkit.messageBox(entryFileFailedText(path), "Ошибка", MsgIcon::Error, MsgButtons::Ok);
 }

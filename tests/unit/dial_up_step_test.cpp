@@ -233,6 +233,17 @@ TEST_F(DialUpStep, WithALoginTheManagerIsNotAskedBeforeThePut) {
     EXPECT_EQ(computer.networkManager.puts.size(), 1u);
 }
 
+// Windows keeps the entry in the system's own phone book, which has no path: the entry is where
+// the system's dial-up finds it, and nothing about a missing network manager is said.
+TEST_F(DialUpStep, AnEntryInTheSystemsPhoneBookIsKeptWithoutABox) {
+    computer.ras.path.clear();
+    computer.networkManager.answers = false;
+    prepare("");
+    EXPECT_EQ(computer.ras.writes.size(), 1u);
+    EXPECT_TRUE(toolkit.boxes.empty());
+    EXPECT_EQ(computer.folder.opened.size(), 1u);
+}
+
 TEST_F(DialUpStep, ManagerThatStopsAnsweringAfterTheCheckIsAnError) {
     computer.networkManager.result = {Outcome::Failed, "org.freedesktop.DBus.Error.NoReply: Did not receive a reply."};
     prepare("ppp1234567@kvt");
