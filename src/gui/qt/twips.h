@@ -6,13 +6,13 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <cmath>
+#include "forms/form.h"
 
 namespace qirvel {
 
-inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kTwipsPerPixel = forms::kTwipsPerPixel;
 
-inline int twipsToPixels(int twips) { return static_cast<int>(std::lround(twips / double(kTwipsPerPixel))); }
+inline int twipsToPixels(int twips) { return forms::twipsToPixels(twips); }
 
 inline QSize twipsSize(int width, int height) { return {twipsToPixels(width), twipsToPixels(height)}; }
 
@@ -20,9 +20,8 @@ inline QSize twipsSize(int width, int height) { return {twipsToPixels(width), tw
 // pixels, so a top read back from the pixel position would drift.
 inline void placeTwips(QWidget* widget, int left, int top, int width, int height) {
     widget->setProperty("twips", QRect(left, top, width, height));
-    const int x = twipsToPixels(left);
-    const int y = twipsToPixels(top);
-    widget->setGeometry(x, y, twipsToPixels(left + width) - x, twipsToPixels(top + height) - y);
+    const forms::PixelRect pixels = forms::toPixels({left, top, width, height});
+    widget->setGeometry(pixels.x, pixels.y, pixels.width, pixels.height);
 }
 
 // For controls sized to their content.
