@@ -16,14 +16,24 @@ namespace qirvel {
 
 namespace {
 
-// A file that nothing on the system reads is no connection: the user learns where it went.
-void writeEntryFile(const DialUpSeams& seams) {
-    const bool written = createRasEntry(seams.phoneBook) == 0;
+// The system's own phone book (Windows) is where the system's dial-up looks for the entry: only
+// a refusal is worth a word, and it has nothing to do with a network manager.
+void writeSystemPhoneBook(const DialUpSeams& seams) {
+    const int32_t status = createRasEntry(seams.phoneBook);
+    if (status != 0)
+        seams.toolkit.messageBox(systemPhoneBookFailedText(status), "Ошибка", MsgIcon::Error, MsgButtons::Ok);
+}
+
+// A file of the program's, which nothing on the system reads, is no connection: the user
+// learns where it went.
+void writePhoneBookEntry(const DialUpSeams& seams) {
+    if (seams.phoneBook.systemPhoneBook()) {
+        writeSystemPhoneBook(seams);
+        return;
+    }
     const std::string path = seams.phoneBook.location();
-    // An entry in the system's own phone book (which has no path) is where the system's
-    // dial-up looks for it: nothing to tell.
-    if (written && path.empty()) return;
-    if (written) seams.toolkit.messageBox(entryFileText(path), kConnectionTitle, MsgIcon::Exclamation, MsgButtons::Ok);
+    if (createRasEntry(seams.phoneBook) == 0)
+        seams.toolkit.messageBox(entryFileText(path), kConnectionTitle, MsgIcon::Exclamation, MsgButtons::Ok);
     else seams.toolkit.messageBox(entryFileFailedText(path), "Ошибка", MsgIcon::Error, MsgButtons::Ok);
 }
 
@@ -43,12 +53,12 @@ std::string putConnection(const DialUpSeams& seams, const std::string& pppLogin)
     const auto connection = pppoeConnectionFor(kRasEntryName, providerRasEntry(), login);
     // The provider's entry always has a counterpart; should it ever lose it, the file keeps it.
     if (!connection) {
-        writeEntryFile(seams);
+        writePhoneBookEntry(seams);
         return {};
     }
     const PutConnectionResult result = seams.networkManager.putPppoeConnection(*connection);
     switch (result.outcome) {
-        case PutConnectionResult::Outcome::Absent: writeEntryFile(seams); return {};
+        case PutConnectionResult::Outcome::Absent: writePhoneBookEntry(seams); return {};
         case PutConnectionResult::Outcome::Failed:
             seams.toolkit.messageBox(connectionFailedText(result.error), "Ошибка", MsgIcon::Error, MsgButtons::Ok);
             return {};
@@ -66,7 +76,7 @@ std::string keepEntry(const DialUpSeams& seams, const std::string& pppLogin) {
     // With a login at hand the put itself finds out whether a manager answers, which spares a
     // round trip; without one, the user is asked only when a manager would take the answer.
     if (!pppLogin.empty() || seams.networkManager.available()) return putConnection(seams, pppLogin);
-    writeEntryFile(seams);
+    writePhoneBookEntry(seams);
     return {};
 }
 

@@ -4,6 +4,7 @@
 // finds them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,16 @@ inline std::string entryFileText(const std::string& path) {
 inline std::string entryFileFailedText(const std::string& path) {
     return noNetworkManagerText() + "Записать его параметры в файл " + (path.empty() ? std::string() : path + " ") +
            "не удалось.";
+}
+
+// The system's own phone book (Windows) refused the entry: nothing was kept anywhere, so the
+// user learns how to make it by hand in the folder that opens next; the status is the phone
+// book's, for whoever helps the user.
+inline std::string systemPhoneBookFailedText(int32_t status) {
+    return std::string("Не удалось записать подключение ") + kRasEntryName +
+           " в телефонную книгу Windows (код ошибки " + std::to_string(status) +
+           ").\r\nСоздайте его вручную в окне «Сетевые подключения»: высокоскоростное подключение (PPPoE), имя " +
+           kRasEntryName + ", логин из договора.";
 }
 
 // The title of the box about the folder.

@@ -27,6 +27,9 @@ public:
     // Where the entries are kept, as a user would look for them; empty for the system's own
     // phone book, which has no place a user needs to know.
     virtual std::string location() const = 0;
+    // Whether the entries go where the system's own dial-up finds them (Windows), rather than
+    // into a file of the program's.
+    virtual bool systemPhoneBook() const { return location().empty(); }
 };
 
 }  // namespace qirvel

@@ -244,6 +244,57 @@ TEST_F(DialUpStep, AnEntryInTheSystemsPhoneBookIsKeptWithoutABox) {
     EXPECT_EQ(computer.folder.opened.size(), 1u);
 }
 
+// A refusal of the system's own phone book says so in the system's words: no network manager,
+// no file, and the folder that opens next is where the entry can be made by hand.
+struct SystemBookCase {
+    const char* name;
+    std::string login;
+    int32_t sizeQuery;
+    int32_t write;
+    std::vector<ShownBox> boxes;
+};
+
+void PrintTo(const SystemBookCase& c, std::ostream* out) { *out << c.name; }
+
+ShownBox systemBookRefused(int32_t status) {
+    return {"Не удалось записать подключение ЛОРВА-ZTE в телефонную книгу Windows (код ошибки " +
+                std::to_string(status) +
+                ").\r\nСоздайте его вручную в окне «Сетевые подключения»: высокоскоростное подключение (PPPoE), "
+                "имя ЛОРВА-ZTE, логин из договора.",
+            "Ошибка", MsgIcon::Error, MsgButtons::Ok};
+}
+
+const SystemBookCase kSystemBookCases[] = {
+    {"KeptSaysNothing", "", kRasErrorBufferTooSmall, 0, {}},
+    {"KeptUnderALoginSaysNothing", "ppp1234567@kvt", kRasErrorBufferTooSmall, 0, {}},
+    {"RefusedWriteIsSaidWithItsCode", "", kRasErrorBufferTooSmall, kRasErrorCannotWritePhoneBook,
+     {systemBookRefused(kRasErrorCannotWritePhoneBook)}},
+    // With a login the put to the absent manager comes first; what is said is the same.
+    {"RefusedWriteUnderALogin", "ppp1234567@kvt", kRasErrorBufferTooSmall, kRasErrorCannotWritePhoneBook,
+     {systemBookRefused(kRasErrorCannotWritePhoneBook)}},
+    {"UnopenedBookIsSaidWithItsCode", "", kRasErrorCannotOpenPhoneBook, 0,
+     {systemBookRefused(kRasErrorCannotOpenPhoneBook)}},
+};
+
+class SystemPhoneBook : public DialUpStep, public ::testing::WithParamInterface<SystemBookCase> {};
+
+TEST_P(SystemPhoneBook, OnlyARefusalIsSaid) {
+    const SystemBookCase& c = GetParam();
+    computer.ras.path.clear();
+    computer.ras.queryResult = c.sizeQuery;
+    computer.ras.writeResult = c.write;
+    computer.networkManager.answers = false;
+    prepare(c.login);
+    EXPECT_EQ(toolkit.boxes, c.boxes);
+    EXPECT_TRUE(toolkit.inputsShown.empty());
+    // The folder opens all the same, and the entry is shown in it.
+    ASSERT_EQ(computer.folder.opened.size(), 1u);
+    EXPECT_EQ(computer.folder.entriesShown, std::vector<WindowId>{FakeConnectionsFolder::kWindow});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SystemPhoneBook, ::testing::ValuesIn(kSystemBookCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DialUpStep, ManagerThatStopsAnsweringAfterTheCheckIsAnError) {
     computer.networkManager.result = {Outcome::Failed, "org.freedesktop.DBus.Error.NoReply: Did not receive a reply."};
     prepare("ppp1234567@kvt");

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "dialup/dial_up.h"
 #include "dialup/network_folder.h"
 #include "dialup/probes.h"
 #include "dialup/ras_entry.h"
@@ -24,6 +25,7 @@
 #include "adapters/posix/ras_phonebook.h"
 #include "adapters/posix/x11_window_lookup.h"
 #include "platform/ras_entry_image.h"
+#include "fakes.h"
 #include "processes.h"
 #include "ras_entry_sample.h"
 #include "scoped_env.h"
@@ -120,6 +122,21 @@ TEST(PosixRasPhoneBook, UnwritablePlaceIsAFailure) {
     dir.write("blocker", "a file where a directory should be");
     PosixRasPhoneBook book(dir.file("blocker/rasphone.pbk"), 2088);
     EXPECT_EQ(createRasEntry(book), kRasErrorCannotWritePhoneBook);
+}
+
+// Without a home there is no place for the file: the program's own phone book still fails as a
+// file, in the words about the network manager, never as the system's phone book.
+TEST(PosixRasPhoneBook, WithoutAPlaceTheDialUpStepSaysTheFileFailed) {
+    PosixRasPhoneBook book("", 2088);
+    FakeComputer computer;
+    ScriptedToolkit toolkit;
+    computer.networkManager.answers = false;
+    prepareDialUp({book, computer.networkManager, computer.folder, toolkit, computer.clock,
+                   std::chrono::milliseconds(0), computer.notices},
+                  "");
+    EXPECT_EQ(toolkit.boxes, (std::vector<ShownBox>{{"NetworkManager не отвечает, подключение ЛОРВА-ZTE в систему не "
+                                                     "добавлено.\r\nЗаписать его параметры в файл не удалось.",
+                                                     "Ошибка", MsgIcon::Error, MsgButtons::Ok}}));
 }
 
 // What another user may have put where the phone book goes.

@@ -23,6 +23,8 @@ public:
     int32_t queryEntrySize(uint32_t& size) override;
     int32_t setEntryProperties(const std::string& entryName, const std::vector<uint8_t>& image, uint32_t size) override;
     std::string location() const override { return path_; }
+    // A file of the program's, also when no place for it was found.
+    bool systemPhoneBook() const override { return false; }
 
 private:
     std::string path_;
