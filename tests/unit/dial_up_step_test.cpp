@@ -267,12 +267,21 @@ ShownBox systemBookRefused(int32_t status) {
 const SystemBookCase kSystemBookCases[] = {
     {"KeptSaysNothing", "", kRasErrorBufferTooSmall, 0, {}},
     {"KeptUnderALoginSaysNothing", "ppp1234567@kvt", kRasErrorBufferTooSmall, 0, {}},
-    {"RefusedWriteIsSaidWithItsCode", "", kRasErrorBufferTooSmall, kRasErrorCannotWritePhoneBook,
+    {"RefusedWriteIsSaidWithItsCode",
+     "",
+     kRasErrorBufferTooSmall,
+     kRasErrorCannotWritePhoneBook,
      {systemBookRefused(kRasErrorCannotWritePhoneBook)}},
     // With a login the put to the absent manager comes first; what is said is the same.
-    {"RefusedWriteUnderALogin", "ppp1234567@kvt", kRasErrorBufferTooSmall, kRasErrorCannotWritePhoneBook,
+    {"RefusedWriteUnderALogin",
+     "ppp1234567@kvt",
+     kRasErrorBufferTooSmall,
+     kRasErrorCannotWritePhoneBook,
      {systemBookRefused(kRasErrorCannotWritePhoneBook)}},
-    {"UnopenedBookIsSaidWithItsCode", "", kRasErrorCannotOpenPhoneBook, 0,
+    {"UnopenedBookIsSaidWithItsCode",
+     "",
+     kRasErrorCannotOpenPhoneBook,
+     0,
      {systemBookRefused(kRasErrorCannotOpenPhoneBook)}},
 };
 
