@@ -7,6 +7,7 @@
 
 #include "history/history_text.h"
 #include "history/line_events.h"
+#include "history/tray_text.h"
 
 namespace qirvel {
 namespace {
@@ -185,6 +186,51 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{plain(0, EventKind::ModemBack), "Модем снова отвечает"},
                       TextCase{plain(0, EventKind::PasswordRefused), "Модем не принял пароль администратора"},
                       TextCase{plain(0, EventKind::PasswordAccepted), "Модем снова принимает пароль администратора"}));
+
+// The tray pops up a notice for a resync, a margin drop and a silent modem, and for nothing that
+// is good news or only about the password; a resync is over when seen, the other two are not.
+TEST(TrayNotices, OnlyForWhatTheSubscriberWantsToHearOfAtOnce) {
+    const std::vector<LineEvent> events = {plain(0, EventKind::ModemBack),
+                                           {0, EventKind::Resync, 8128, 6144, 1023, 640},
+                                           plain(0, EventKind::PasswordRefused),
+                                           {0, EventKind::MarginLow, 124, 35, nullopt, nullopt},
+                                           {0, EventKind::MarginRecovered, nullopt, nullopt, 40, 150},
+                                           plain(0, EventKind::PasswordAccepted),
+                                           plain(0, EventKind::ModemSilent)};
+    EXPECT_EQ(trayNotices(events),
+              (std::vector<TrayNotice>{
+                  {"QIRVEL — линия", "Ресинхронизация линии: приём 8128 → 6144 кбит/с, передача 1023 → 640 кбит/с",
+                   NoticeLevel::Information},
+                  {"QIRVEL — линия", "Запас сигнал/шум ниже 6.0 дБ: приём 3.5 дБ (было 12.4)", NoticeLevel::Warning},
+                  {"QIRVEL — линия", "Модем не отвечает", NoticeLevel::Warning}}));
+    EXPECT_TRUE(trayNotices({}).empty());
+}
+
+struct RecordingCase {
+    const char* name;
+    bool recording;
+    std::optional<LineSample> lastSample;
+    const char* expected;
+};
+
+void PrintTo(const RecordingCase& c, std::ostream* out) { *out << c.name; }
+
+class RecordingTooltip : public ::testing::TestWithParam<RecordingCase> {};
+
+TEST_P(RecordingTooltip, ShowsTheLastSampleOnlyWhileRecording) {
+    EXPECT_EQ(recordingTooltip(GetParam().recording, GetParam().lastSample), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, RecordingTooltip,
+    ::testing::Values(
+        RecordingCase{"OnWithoutASample", true, nullopt, "QIRVEL — история линии записывается"},
+        RecordingCase{"OnWithASample", true, ok(0, 60),
+                      "QIRVEL — история линии\nСкорость: 8128 / 1023 кбит/с\nСигнал/Шум: 12.4 / 15.0 дБ"},
+        RecordingCase{"OnWithASilentModem", true, silent(0), "QIRVEL — история линии\nМодем не отвечает"},
+        RecordingCase{"OffWithoutASample", false, nullopt, "QIRVEL — история линии не записывается"},
+        RecordingCase{"OffWithASample", false, ok(0, 60), "QIRVEL — история линии не записывается"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qirvel

@@ -8,29 +8,11 @@
 #include <QWidget>
 
 #include "gui/qt/line_history.h"
-#include "history/history_text.h"
+#include "history/tray_text.h"
 
 namespace qirvel {
 
-namespace {
-
-// What the subscriber would want to hear of at once: the line retrained, its margin dropped, or
-// the modem stopped answering (the line may be down with it).
-bool worthANotice(EventKind kind) {
-    return kind == EventKind::Resync || kind == EventKind::MarginLow || kind == EventKind::ModemSilent;
-}
-
-}  // namespace
-
-QString trayTooltip(const LineSample& sample) {
-    const QString title = QStringLiteral("QIRVEL — история линии");
-    if (sample.answer == ModemAnswer::NoAnswer) return title + QStringLiteral("\nМодем не отвечает");
-    if (sample.answer == ModemAnswer::Refused) return title + QStringLiteral("\nМодем не принял пароль");
-    const LineValues& line = sample.line;
-    const std::string rates = wholeOrDash(line.rateDownKbps) + " / " + wholeOrDash(line.rateUpKbps);
-    return title + QString::fromStdString("\nСкорость: " + rates + " кбит/с\nСигнал/Шум: " +
-                                          tenthsPair(line.marginDownTenths, line.marginUpTenths) + " дБ");
-}
+QString trayTooltip(const LineSample& sample) { return QString::fromStdString(lineTooltip(sample)); }
 
 LineTrayIcon::LineTrayIcon(LineHistory& history)
     : QObject(&history), history_(history), icon_(new QSystemTrayIcon(this)), menu_(new QMenu) {
@@ -66,18 +48,15 @@ LineTrayIcon::LineTrayIcon(LineHistory& history)
 LineTrayIcon::~LineTrayIcon() { delete menu_; }
 
 void LineTrayIcon::showRecording(bool on) {
-    if (const auto& last = history_.lastSample(); on && last) icon_->setToolTip(trayTooltip(*last));
-    else
-        icon_->setToolTip(on ? QStringLiteral("QIRVEL — история линии записывается")
-                             : QStringLiteral("QIRVEL — история линии не записывается"));
+    icon_->setToolTip(QString::fromStdString(recordingTooltip(on, history_.lastSample())));
 }
 
 void LineTrayIcon::showSample(const LineSample& sample, const std::vector<LineEvent>& events) {
     icon_->setToolTip(trayTooltip(sample));
-    for (const LineEvent& event : events) {
-        if (!worthANotice(event.kind)) continue;
-        icon_->showMessage(QStringLiteral("QIRVEL — линия"), QString::fromStdString(eventText(event)),
-                           QSystemTrayIcon::Warning);
+    for (const TrayNotice& notice : trayNotices(events)) {
+        icon_->showMessage(QString::fromStdString(notice.title), QString::fromStdString(notice.text),
+                           notice.level == NoticeLevel::Warning ? QSystemTrayIcon::Warning
+                                                                : QSystemTrayIcon::Information);
     }
 }
 

@@ -35,8 +35,8 @@ private:
     QMenu* menu_;
 };
 
-// The tooltip for a sample: a title line, then "Скорость: 8128 / 1023 кбит/с" and
-// "Сигнал/Шум: 12.4 / 15.0 дБ", or why the modem gave no figures.
+// The tooltip for a sample (lineTooltip of history/tray_text.h) as Qt text: a title line, then
+// "Скорость: 8128 / 1023 кбит/с" and "Сигнал/Шум: 12.4 / 15.0 дБ", or why the modem gave none.
 QString trayTooltip(const LineSample& sample);
 
 }  // namespace qirvel
