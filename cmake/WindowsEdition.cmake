@@ -102,7 +102,7 @@ qirvel_layer(qirvel_gui_win32
           src/gui/win32/main_window.cpp src/gui/win32/progress_window.cpp src/gui/win32/diagnostics_window.cpp
           src/gui/win32/tray_icon.cpp
   SEES gui/win32 forms app recorder history modem dialup base platform adapters/background
-  LINKS qirvel_app qirvel_forms qirvel_background comctl32 user32 gdi32 shell32)
+  LINKS qirvel_app qirvel_forms qirvel_background comctl32 user32 gdi32 shell32 ole32)
 # The wide forms of the system's names (IDC_ARROW and the like) for the wide functions.
 target_compile_definitions(qirvel_gui_win32 PRIVATE UNICODE _UNICODE)
 

@@ -47,4 +47,13 @@ std::optional<long long> parseWholeNumber(std::string_view text);
 
 std::optional<int16_t> parseInt16(std::string_view text);
 
+// What a modem page or the system hands over, as UTF-8 to show. The program's own texts are
+// UTF-8; what a page contributes may be Windows-1251 (an SSID or host name typed on a Russian
+// system), so every stretch that is well-formed UTF-8 stays as it is and every other byte is
+// read as Windows-1251: no byte is lost or turns into a replacement character.
+std::string readableText(std::string_view bytes);
+
+// The text with each CR LF, lone CR and lone LF made lineBreak: the one break a widget takes.
+std::string withLineBreaks(std::string_view text, std::string_view lineBreak);
+
 }  // namespace qirvel

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -146,5 +147,28 @@ struct Form {
 
 // The control of that design name (and element, in a control array), or none.
 const Control* findControl(const Form& form, std::string_view designName, int element = -1);
+
+// ---- text in the designs' boxes -------------------------------------------------------------
+
+// The designs were measured with a narrow face; the faces at hand run wider, and a cut-off
+// text says nothing. So a text that does not fit its box at the design's size is shown a step
+// smaller, down to a floor below which it would not be read either.
+inline constexpr double kSmallestFontPoints = 6.0;
+inline constexpr double kFontStepPoints = 0.25;
+
+// The size, from designPoints down in steps, at which fits holds first; the floor when none.
+double fittedPoints(double designPoints, const std::function<bool(double points)>& fits);
+
+// The width of a piece of text (UTF-8) in pixels of the font it is shown in.
+using TextWidth = std::function<double(std::string_view text)>;
+
+// The width of an average character: the reports count their columns in characters.
+double averageCharacterWidth(const TextWidth& width);
+
+// The distance between tab stops, in pixels, for a report shown in lines broken at LF: the
+// one nearest to the reports' eight characters at which every line with tabs starts its
+// columns at the same places; those eight characters when none does, or when fewer than two
+// lines have tabs.
+double reportTabStop(std::string_view text, const TextWidth& width);
 
 }  // namespace qirvel::forms

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
+#include <richedit.h>
 
 #include <algorithm>
 #include <utility>
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "adapters/background/off_thread_transport.h"
@@ -231,6 +235,164 @@ TEST_P(BuiltForm, TabWalksTheDescribedOrderAndEachBoxIsNamedByTheLabelBeforeIt) 
     }
 }
 
+// The lines of a caption as the control shows them: trailing line breaks only make room below.
+std::vector<std::wstring> captionLines(HWND control) {
+    std::wstring text = toUtf16(windowText(control));
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
+    std::vector<std::wstring> lines{{}};
+    for (const wchar_t ch : text) {
+        if (ch == L'\n') lines.emplace_back();
+        else if (ch != L'\r') lines.back() += ch;
+    }
+    return lines;
+}
+
+// How much of a control's width and height its caption may take, as the system draws the
+// control: a frame's edges beside its caption, a check box's box, a button's bevel; a picture
+// button's lettering beside its picture of at most 28 pixels. Zero width for a control whose
+// caption needs no room of the design (one sized to its text) or that has none.
+struct CaptionRoom {
+    int width = 0;
+    int height = 0;
+    bool wraps = false;
+    bool widthOnly = false;
+};
+
+CaptionRoom roomOf(const forms::Control& control, const RECT& rect, int dpi) {
+    const auto scaled = [dpi](int pixels) { return ::MulDiv(pixels, dpi, forms::kDesignDpi); };
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    switch (control.kind) {
+        case ControlKind::Label:
+            if (control.rect.width == 0) return {};
+            return {width, height, control.wraps || control.alignment != forms::Alignment::Left, !control.wraps};
+        case ControlKind::Frame: return {width - scaled(16), height, false, true};
+        case ControlKind::CheckBox:
+        case ControlKind::OptionButton: return {width - scaled(17), height};
+        case ControlKind::PushButton: return {width - scaled(8), height};
+        case ControlKind::PictureButton:
+        case ControlKind::PictureToggle: {
+            if (control.caption.empty()) return {};
+            const int inner = height - scaled(8);
+            const int picture = std::min(inner, scaled(28));
+            return {width - scaled(8) - picture - 4, inner, true};
+        }
+        default: return {};
+    }
+}
+
+TEST_P(BuiltForm, EveryCaptionFitsItsRectangleAt100And125And150Percent) {
+    const auto built = windowOf(GetParam());
+    FormWindow& window = *built;
+    for (const int dpi : {96, 120, 144}) {
+        window.placeAt(dpi);
+        for (const forms::Control* control : window.form().controls) {
+            const HWND handle = window.control(*control);
+            const CaptionRoom room = roomOf(*control, clientRectOf(handle), dpi);
+            const std::vector<std::wstring> lines = captionLines(handle);
+            if (room.width == 0 || (lines.size() == 1 && lines.front().empty())) continue;
+            SCOPED_TRACE(std::string(control->designName) + " \"" + windowText(handle) + "\" at " + std::to_string(dpi));
+            const HDC dc = ::GetDC(handle);
+            const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(handle, WM_GETFONT, 0, 0)));
+            if (room.wraps) {
+                // Wrapped at blanks as the control wraps it: no word may stick out, and every
+                // line must stand in the box.
+                RECT needed{0, 0, room.width, 0};
+                const std::wstring text = toUtf16(windowText(handle));
+                ::DrawTextW(dc, text.c_str(), -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+                EXPECT_LE(needed.right, room.width);
+                if (!room.widthOnly) {
+                    EXPECT_LE(needed.bottom, room.height);
+                }
+            } else {
+                for (const std::wstring& line : lines) {
+                    SIZE size{};
+                    ::GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
+                    EXPECT_LE(size.cx, room.width);
+                    if (!room.widthOnly) {
+                        EXPECT_LE(size.cy, room.height);
+                    }
+                }
+            }
+            ::SelectObject(dc, old);
+            ::ReleaseDC(handle, dc);
+        }
+    }
+}
+
+// What a window hands to a screen reader beside its controls' own texts.
+class RecordedAccessibleTexts : public AccessibleTexts {
+public:
+    RecordedAccessibleTexts() { useAccessibleTexts(this); }
+    ~RecordedAccessibleTexts() override { useAccessibleTexts(nullptr); }
+    void setName(HWND window, const std::wstring& name) override { names[window] = toUtf8(name); }
+    void setDescription(HWND window, const std::wstring& text) override { descriptions[window] = toUtf8(text); }
+    void forget(HWND window) override {
+        names.erase(window);
+        descriptions.erase(window);
+    }
+    std::map<HWND, std::string> names;
+    std::map<HWND, std::string> descriptions;
+};
+
+std::string recorded(const std::map<HWND, std::string>& texts, HWND window) {
+    const auto found = texts.find(window);
+    return found != texts.end() ? found->second : std::string();
+}
+
+TEST_P(BuiltForm, ScreenReadersGetTheLabelsAndTheDescribedNamesAndDescriptions) {
+    const forms::Form& form = *GetParam().form;
+    RecordedAccessibleTexts texts;
+    {
+        const auto built = windowOf(GetParam());
+        FormWindow& window = *built;
+        EXPECT_EQ(recorded(texts.names, window.handle()), form.accessibleName);
+        for (const forms::Control* control : form.controls) {
+            SCOPED_TRACE(control->designName);
+            const HWND handle = window.control(*control);
+            std::string_view name = control->accessibleName;
+            if (name.empty() && !control->label.empty()) name = forms::findControl(form, control->label)->caption;
+            EXPECT_EQ(recorded(texts.names, handle), name);
+            EXPECT_EQ(recorded(texts.descriptions, handle), control->accessibleDescription);
+        }
+    }
+    // A window that goes takes what it set with it.
+    EXPECT_TRUE(texts.names.empty());
+    EXPECT_TRUE(texts.descriptions.empty());
+}
+
+// What a screen reader hears for a control, through the system's own accessible object of it.
+std::string accessibleNameOf(HWND control) {
+    IAccessible* object = nullptr;
+    if (FAILED(::AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                            reinterpret_cast<void**>(&object))))
+        return "(no accessible object)";
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::string text;
+    if (object->get_accName(self, &name) == S_OK && name != nullptr)
+        text = toUtf8(std::wstring_view(name, ::SysStringLen(name)));
+    ::SysFreeString(name);
+    object->Release();
+    return text;
+}
+
+// Wine's accessible object of a text box reads the label before it, as a screen reader does.
+TEST_P(BuiltForm, EachTextBoxIsReadWithItsLabelOrItsDescribedName) {
+    const forms::Form& form = *GetParam().form;
+    const auto built = windowOf(GetParam());
+    for (const forms::Control* control : form.controls) {
+        if (control->kind != ControlKind::TextBox && control->kind != ControlKind::PasswordBox) continue;
+        SCOPED_TRACE(control->designName);
+        std::string_view name = control->accessibleName;
+        if (name.empty() && !control->label.empty()) name = forms::findControl(form, control->label)->caption;
+        if (name.empty()) continue;
+        EXPECT_EQ(accessibleNameOf(built->control(*control)), name);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, BuiltForm,
                          ::testing::Values(FormCase{"ModelSelection", &forms::model_selection::form},
                                            FormCase{"InterfaceDialog", &forms::interface_dialog::form},
@@ -260,6 +422,67 @@ INSTANTIATE_TEST_SUITE_P(Forms, BuiltForm,
                                                                                                    nullptr);
                                                     }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the main window's information area -------------------------------------------------------
+
+// The area's text as it keeps it: paragraphs end in a CR, which counts as one character.
+std::wstring areaText(HWND area) {
+    std::wstring text(4096, L'\0');
+    GETTEXTEX how{static_cast<DWORD>(text.size() * sizeof(wchar_t)), GT_DEFAULT, 1200, nullptr, nullptr};
+    const auto length = ::SendMessageW(area, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&how),
+                                       reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// Where the last column of each line with tabs begins, in the area's pixels.
+std::vector<LONG> lastColumnStarts(HWND area) {
+    const std::wstring text = areaText(area);
+    std::vector<LONG> starts;
+    std::size_t lineStart = 0;
+    while (lineStart <= text.size()) {
+        const std::size_t lineEnd = std::min(text.find(L'\r', lineStart), text.size());
+        const std::size_t tab = text.rfind(L'\t', lineEnd);
+        if (tab != std::wstring::npos && tab >= lineStart) {
+            POINTL at{};
+            ::SendMessageW(area, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), static_cast<LPARAM>(tab + 1));
+            starts.push_back(at.x);
+        }
+        lineStart = lineEnd + 1;
+    }
+    return starts;
+}
+
+TEST(MainWindowInformation, ReportsShowTheirPageTextReadableAndTheirColumnsLinedUp) {
+    struct Case {
+        const char* name;
+        std::string report;
+        std::string shownStart;
+    };
+    const Case cases[] = {
+        {"line report",
+         "Модуляция:\t\tG.992.5\r\nСкорость:\t\t8000 / 800\r\nСигнал/Шум:\t\t30.1 / 12.0\r\n"
+         "Затухание сигнала:\t19.5 / 8.0\r\n",
+         "Модуляция:"},
+        {"a Windows-1251 SSID", "SSID:\t\t\xCC\xEE\xFF \xF1\xE5\xF2\xFC\nКанал:\t\t6\nЗащита:\t\tWPA2-PSK",
+         "SSID:\t\tМоя сеть"},
+        {"names about as wide as a stop", "Параметры\tx\nКанал\ty\nШифрование\tz", "Параметры"},
+    };
+    MainWindow window(idleContext(), std::string());
+    const HWND area = window.control(forms::main_window::infoArea);
+    for (const int dpi : {96, 144}) {
+        window.placeAt(dpi);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(dpi));
+            window.setInfoText(c.report);
+            EXPECT_EQ(window.infoText(), c.report);
+            EXPECT_EQ(areaText(area).rfind(toUtf16(c.shownStart), 0), 0u);
+            const std::vector<LONG> starts = lastColumnStarts(area);
+            ASSERT_GE(starts.size(), 2u);
+            for (const LONG start : starts) EXPECT_EQ(start, starts.front());
+        }
+    }
+}
 
 // ---- the model selection window -------------------------------------------------------------
 

@@ -11,11 +11,8 @@ class QLineEdit;
 
 namespace qirvel {
 
-// The one place where the core's text becomes a widget's. The program's own texts are UTF-8;
-// what a modem page contributes may be Windows-1251 (an SSID or host name typed on a Russian
-// system), so every stretch that is valid UTF-8 stays UTF-8 and every other byte is read as
-// Windows-1251: no byte turns into a replacement character. CR LF and lone CR become the
-// widget's line break.
+// The one place where the core's text becomes a widget's: read as readableText reads it (UTF-8
+// where it is, Windows-1251 elsewhere), with CR LF and lone CR made the widget's line break.
 QString widgetText(const std::string& text);
 
 // Makes a text box hold one line of at most maxCharacters characters (code points; 0 for no

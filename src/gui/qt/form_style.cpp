@@ -35,7 +35,6 @@ namespace {
 // fixed twip boxes.
 constexpr double kBaseFontPoints = 8.25;
 constexpr double kCaptionPoints = 9.75;
-constexpr double kSmallestPoints = 6.0;
 const QColor kWindowGrey(forms::kWindowGrey.red, forms::kWindowGrey.green, forms::kWindowGrey.blue);
 // Marks the labels that have a box of the design's size rather than the size of their text.
 constexpr char kFixedBox[] = "fixedBox";
@@ -195,11 +194,12 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int le
 }
 
 QFont fittedFont(QFont font, const QRect& box, int flags, const QString& text) {
-    while (font.pointSizeF() > kSmallestPoints) {
-        const QRect needed = QFontMetrics(font).boundingRect(box, flags, text);
-        if (needed.width() <= box.width() && needed.height() <= box.height()) break;
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    }
+    font.setPointSizeF(forms::fittedPoints(font.pointSizeF(), [&](double points) {
+        QFont tried = font;
+        tried.setPointSizeF(points);
+        const QRect needed = QFontMetrics(tried).boundingRect(box, flags, text);
+        return needed.width() <= box.width() && needed.height() <= box.height();
+    }));
     return font;
 }
 

@@ -41,8 +41,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int le
 // A label of the design's size; long texts wrap. fitToBoxes makes its text fit.
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height);
 
-// The font made smaller, down to a floor, until the text fits the box: the faces at hand are
-// wider than the one the designs were measured with, and a cut-off text says nothing.
+// The font made smaller as forms::fittedPoints makes it, until the text fits the box.
 QFont fittedFont(QFont font, const QRect& box, int flags, const QString& text);
 
 // Fits a label of fixed size to its text, starting from the font it had when first fitted, so

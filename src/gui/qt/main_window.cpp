@@ -50,67 +50,17 @@ namespace form = forms::main_window;
 
 constexpr int kArrowStep = 10;
 constexpr int kArrowMoves = 10;
-// The reports were laid out for tab stops every eight average characters of a fixed face;
-// in ours the words run wider or narrower than the stops they were counted for.
-constexpr qreal kTabStopCharacters = 8;
-constexpr qreal kFewestTabCharacters = 5;
-constexpr qreal kMostTabCharacters = 16;
-constexpr qreal kTabStopStep = 0.25;
-// A text ending this close before a stop could fall either side of it once laid out.
-constexpr qreal kTabClearance = 2;
-
-qreal averageCharacter(const QFontMetricsF& metrics) {
-    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    return metrics.horizontalAdvance(alphabet) / static_cast<qreal>(alphabet.size());
-}
-
-// Where each column begins on a line of text pieces between tabs, with stops every `stop`;
-// empty when some piece ends too close to its stop to say.
-std::vector<qreal> columnStarts(const std::vector<qreal>& pieceWidths, qreal stop) {
-    std::vector<qreal> starts;
-    qreal x = pieceWidths.front();
-    for (std::size_t piece = 1; piece < pieceWidths.size(); ++piece) {
-        const qreal next = (std::floor(x / stop) + 1) * stop;
-        if (next - x < kTabClearance) return {};
-        x = next;
-        // Several tabs in a row make one gap; the column starts after the last of them.
-        if (pieceWidths[piece] > 0 || piece + 1 == pieceWidths.size()) starts.push_back(x);
-        x += pieceWidths[piece];
-    }
-    return starts;
-}
-
-// The tab stop nearest to the one the reports were laid out for at which every line with tabs
-// starts its columns at the same places; the laid-out one when none does.
-qreal tabStopFor(const QString& text, const QFontMetricsF& metrics) {
-    std::vector<std::vector<qreal>> lines;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        if (!line.contains(QLatin1Char('\t'))) continue;
-        std::vector<qreal> widths;
-        for (const QString& piece : line.split(QLatin1Char('\t'))) widths.push_back(metrics.horizontalAdvance(piece));
-        lines.push_back(std::move(widths));
-    }
-    const qreal character = averageCharacter(metrics);
-    const qreal preferred = kTabStopCharacters * character;
-    if (lines.size() < 2) return preferred;
-    const auto linesUp = [&lines](qreal stop) {
-        const std::vector<qreal> first = columnStarts(lines.front(), stop);
-        if (first.empty()) return false;
-        return std::all_of(lines.begin() + 1, lines.end(),
-                           [&](const std::vector<qreal>& line) { return columnStarts(line, stop) == first; });
+// The width the core's layout rules measure with, in the area's font.
+forms::TextWidth widthIn(const QFont& font) {
+    return [metrics = QFontMetricsF(font)](std::string_view piece) {
+        return metrics.horizontalAdvance(QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
     };
-    const qreal fewest = kFewestTabCharacters * character;
-    const qreal most = kMostTabCharacters * character;
-    for (qreal offset = 0; preferred - offset >= fewest || preferred + offset <= most; offset += kTabStopStep) {
-        if (preferred - offset >= fewest && linesUp(preferred - offset)) return preferred - offset;
-        if (preferred + offset <= most && linesUp(preferred + offset)) return preferred + offset;
-    }
-    return preferred;
 }
 
 // Lines break only at blanks, so a ruler of "=" stays one line.
 void showReportsUnbroken(QPlainTextEdit* area) {
-    area->setTabStopDistance(kTabStopCharacters * averageCharacter(QFontMetricsF(area->font())));
+    // No report yet: the stops the reports were laid out for.
+    area->setTabStopDistance(forms::reportTabStop({}, widthIn(area->font())));
     area->setWordWrapMode(QTextOption::WordWrap);
 }
 
@@ -273,7 +223,7 @@ void MainWindow::setInfoText(const std::string& text) {
     info_ = text;
     const QString shown = widgetText(text);
     // Each report gets the stops that line its own columns up.
-    infoArea_->setTabStopDistance(tabStopFor(shown, QFontMetricsF(infoArea_->font())));
+    infoArea_->setTabStopDistance(forms::reportTabStop(shown.toStdString(), widthIn(infoArea_->font())));
     infoArea_->setPlainText(shown);
 }
 

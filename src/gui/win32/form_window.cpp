@@ -3,11 +3,18 @@
 #include "gui/win32/form_window.h"
 
 #include <commctrl.h>
+// The accessibility GUIDs are defined here, once: the import libraries that also hold them
+// cannot be linked together.
+#include <initguid.h>
+#include <oleacc.h>
 #include <richedit.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
+#include <optional>
 
+#include "base/text.h"
 #include "platform/windows_system.h"
 
 namespace qirvel {
@@ -21,14 +28,35 @@ constexpr int kFirstControlId = 1000;
 constexpr int kFirstRevealId = 3000;
 constexpr int kFirstNameLabelId = 5000;
 // The designs' interface font, in hundredths of a point, and the size its pictures keep.
-constexpr int kBasePoints100 = 825;
-constexpr int kBoldPoints100 = 975;
-constexpr int kSans12Points100 = 1200;
-constexpr int kSansBold18Points100 = 1800;
 constexpr int kLargestIcon = 28;
 constexpr int kPictureMargin = 4;
 constexpr wchar_t kRevealText[] = L"Показать пароль";
 constexpr wchar_t kPasswordMask = L'\x25CF';
+// What the system's controls keep of their rectangle beside the caption, in pixels at the
+// design's DPI: a frame's edges either side of its caption, a check box's box and the gap after
+// it, a push button's bevel.
+constexpr int kFrameCaptionInset = 8;
+constexpr int kCheckBoxRoom = 17;
+constexpr int kButtonInset = 4;
+constexpr int kTwipsPerInch = 1440;
+
+// The designs' fonts: the narrow face they were measured with, and the progress window's own;
+// the system stands in for either where it is absent.
+struct FontFace {
+    double points;
+    int weight;
+    const wchar_t* face;
+};
+
+FontFace faceOf(forms::FontStyle style) {
+    switch (style) {
+        case forms::FontStyle::Bold975: return {9.75, FW_BOLD, L"MS Shell Dlg 2"};
+        case forms::FontStyle::Sans12: return {12, FW_NORMAL, L"MS Sans Serif"};
+        case forms::FontStyle::SansBold18: return {18, FW_BOLD, L"MS Sans Serif"};
+        case forms::FontStyle::Base: break;
+    }
+    return {8.25, FW_NORMAL, L"MS Shell Dlg 2"};
+}
 
 std::vector<FormWindow*>& shownWindows() {
     static std::vector<FormWindow*> windows;
@@ -109,7 +137,132 @@ std::wstring resourceName(std::string_view icon) {
     return name;
 }
 
+// Where a picture button draws its picture and its lettering: the picture at the left (in the
+// middle when there is no lettering), the lettering in what is left.
+struct PictureLayout {
+    int iconLeft;
+    int iconTop;
+    int side;
+    RECT lettering;
+};
+
+PictureLayout pictureLayout(const RECT& rect, int dpi, bool pressed, bool lettered) {
+    const int shift = pressed ? 1 : 0;
+    const int margin = ::MulDiv(kPictureMargin, dpi, forms::kDesignDpi);
+    const RECT inner{rect.left + margin + shift, rect.top + margin + shift, rect.right - margin + shift,
+                     rect.bottom - margin + shift};
+    const int side = std::min({static_cast<int>(inner.bottom - inner.top), static_cast<int>(inner.right - inner.left),
+                               ::MulDiv(kLargestIcon, dpi, forms::kDesignDpi)});
+    const int iconLeft = lettered ? inner.left + 2 : inner.left + (inner.right - inner.left - side) / 2;
+    const int iconTop = inner.top + (inner.bottom - inner.top - side) / 2;
+    return {iconLeft, iconTop, side, RECT{iconLeft + side + 2, inner.top, inner.right, inner.bottom}};
+}
+
+// The room a control's caption has inside its rectangle, and how the control lays it out.
+struct CaptionBox {
+    int width;
+    int height;
+    UINT format;
+    // A label that does not wrap shows its first lines only: their width is what counts.
+    bool widthOnly;
+};
+
+// None for a control sized to its text or without a caption of its own.
+std::optional<CaptionBox> captionBox(const forms::Control& control, const RECT& rect, int dpi) {
+    using forms::ControlKind;
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    const auto scaled = [dpi](int pixels) { return ::MulDiv(pixels, dpi, forms::kDesignDpi); };
+    switch (control.kind) {
+        case ControlKind::Label: {
+            if (control.rect.width == 0) return std::nullopt;
+            const bool wrapping = control.wraps || control.alignment != forms::Alignment::Left;
+            return CaptionBox{width, height, wrapping ? UINT{DT_WORDBREAK} : UINT{0}, !control.wraps};
+        }
+        case ControlKind::Frame: return CaptionBox{width - 2 * scaled(kFrameCaptionInset), height, DT_SINGLELINE, true};
+        case ControlKind::CheckBox:
+        case ControlKind::OptionButton: return CaptionBox{width - scaled(kCheckBoxRoom), height, DT_SINGLELINE, false};
+        case ControlKind::PushButton:
+            return CaptionBox{width - 2 * scaled(kButtonInset), height, DT_SINGLELINE, false};
+        case ControlKind::PictureButton:
+        case ControlKind::PictureToggle: {
+            if (control.caption.empty()) return std::nullopt;
+            const RECT lettering = pictureLayout(rect, dpi, false, true).lettering;
+            return CaptionBox{lettering.right - lettering.left, lettering.bottom - lettering.top, DT_WORDBREAK, false};
+        }
+        default: return std::nullopt;
+    }
+}
+
+bool fitsIn(HDC dc, HFONT font, const std::wstring& text, const CaptionBox& box) {
+    const HGDIOBJ old = ::SelectObject(dc, font);
+    RECT measured{0, 0, box.width, 0};
+    ::DrawTextW(dc, text.c_str(), -1, &measured, DT_CALCRECT | DT_NOPREFIX | box.format);
+    ::SelectObject(dc, old);
+    return measured.right - measured.left <= box.width && (box.widthOnly || measured.bottom - measured.top <= box.height);
+}
+
+std::wstring windowTextOf(HWND window) {
+    const int length = ::GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    ::GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// ---- what a screen reader reads ----
+
+// The system's accessibility property service, asked for once per window thread.
+class SystemAccessibleTexts : public AccessibleTexts {
+public:
+    void setName(HWND window, const std::wstring& name) override { set(window, PROPID_ACC_NAME, name); }
+    void setDescription(HWND window, const std::wstring& description) override {
+        set(window, PROPID_ACC_DESCRIPTION, description);
+    }
+    void forget(HWND window) override {
+        if (IAccPropServices* services = service()) {
+            const MSAAPROPID properties[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION};
+            services->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, properties, 2);
+        }
+    }
+
+private:
+    static void set(HWND window, const MSAAPROPID& property, const std::wstring& text) {
+        if (IAccPropServices* services = service())
+            services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property, text.c_str());
+    }
+
+    // Kept for the thread's life: the properties live as long as the service does. Without
+    // COM on the thread or without the service (an old system), the controls keep what their
+    // own texts and labels say.
+    static IAccPropServices* service() {
+        thread_local IAccPropServices* services = [] {
+            const HRESULT started = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+            (void)started;  // another mode already set on the thread serves as well
+            IAccPropServices* created = nullptr;
+            if (FAILED(::CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                          reinterpret_cast<void**>(&created))))
+                created = nullptr;
+            return created;
+        }();
+        return services;
+    }
+};
+
+AccessibleTexts*& accessibleTextsInUse() {
+    static AccessibleTexts* inUse = nullptr;
+    return inUse;
+}
+
+AccessibleTexts& accessibleTexts() {
+    static SystemAccessibleTexts system;
+    AccessibleTexts* inUse = accessibleTextsInUse();
+    return inUse != nullptr ? *inUse : system;
+}
+
 }  // namespace
+
+void useAccessibleTexts(AccessibleTexts* texts) { accessibleTextsInUse() = texts; }
 
 HINSTANCE programInstance() { return ::GetModuleHandleW(nullptr); }
 
@@ -150,7 +303,11 @@ FormWindow::~FormWindow() {
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
     if (open_ && owner_ != nullptr) ::EnableWindow(owner_, TRUE);
     ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    for (const Built& built : built_) accessibleTexts().forget(built.handle);
+    accessibleTexts().forget(window_);
     ::DestroyWindow(window_);
+    for (const Built& built : built_)
+        if (built.fitted != nullptr) ::DeleteObject(built.fitted);
     for (const auto& [name, icon] : icons_) ::DestroyIcon(icon);
     for (const auto& [style, font] : fonts_) ::DeleteObject(font);
     ::DeleteObject(greyBrush_);
@@ -200,12 +357,27 @@ void FormWindow::createControls() {
         if (!control->tooltip.empty()) {
             addTool(tooltips_, built.handle, toUtf16(control->tooltip));
         }
+        nameForScreenReaders(built);
         built_.push_back(built);
         previous = control;
     }
+    if (!form_.accessibleName.empty()) accessibleTexts().setName(window_, toUtf16(form_.accessibleName));
     // A frame described as disabled holds its controls disabled, as a container would.
     for (const forms::Control* control : form_.controls)
         if (control->kind == forms::ControlKind::Frame && !control->enabled) setFrameEnabled(*control, false);
+}
+
+// A box named by a label says the label's caption; a description's own name or description
+// says more than the control's text can.
+void FormWindow::nameForScreenReaders(const Built& built) {
+    const forms::Control& control = *built.control;
+    std::string_view name = control.accessibleName;
+    if (name.empty() && !control.label.empty()) {
+        if (const forms::Control* label = forms::findControl(form_, control.label)) name = label->caption;
+    }
+    if (!name.empty()) accessibleTexts().setName(built.handle, toUtf16(name));
+    if (!control.accessibleDescription.empty())
+        accessibleTexts().setDescription(built.handle, toUtf16(control.accessibleDescription));
 }
 
 void FormWindow::setFrameEnabled(const forms::Control& frame, bool on) {
@@ -314,19 +486,45 @@ HWND FormWindow::createControl(const forms::Control& control, int id) {
 void FormWindow::makeFonts() {
     for (const auto& [style, font] : fonts_) ::DeleteObject(font);
     fonts_.clear();
-    // The narrow face the designs were measured with, and the progress window's own; the system
-    // stands in for either where it is absent.
-    const auto make = [&](int points100, int weight, const wchar_t* face) {
-        return ::CreateFontW(-::MulDiv(points100, dpi_, 7200), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
-    };
-    fonts_[forms::FontStyle::Base] = make(kBasePoints100, FW_NORMAL, L"MS Shell Dlg 2");
-    fonts_[forms::FontStyle::Bold975] = make(kBoldPoints100, FW_BOLD, L"MS Shell Dlg 2");
-    fonts_[forms::FontStyle::Sans12] = make(1200, FW_NORMAL, L"MS Sans Serif");
-    fonts_[forms::FontStyle::SansBold18] = make(1800, FW_BOLD, L"MS Sans Serif");
+    for (const forms::FontStyle style : {forms::FontStyle::Base, forms::FontStyle::Bold975, forms::FontStyle::Sans12,
+                                         forms::FontStyle::SansBold18})
+        fonts_[style] = makeFont(style, faceOf(style).points);
+}
+
+HFONT FormWindow::makeFont(forms::FontStyle style, double points) const {
+    const FontFace face = faceOf(style);
+    const int height = -static_cast<int>(std::lround(points * dpi_ / 72.0));
+    return ::CreateFontW(height, 0, 0, 0, face.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, face.face);
 }
 
 HFONT FormWindow::fontOf(const forms::Control& control) const { return fonts_.at(control.font); }
+
+HFONT FormWindow::fontOf(const Built& built) const {
+    return built.fitted != nullptr ? built.fitted : fontOf(*built.control);
+}
+
+// The faces at hand run wider than the one the designs were measured with: a caption that
+// does not fit its rectangle gets a smaller font of its own (trailing line breaks only make
+// room below the text and do not count).
+void FormWindow::fitCaption(Built& built, const RECT& rect) {
+    if (built.fitted != nullptr) ::DeleteObject(built.fitted);
+    built.fitted = nullptr;
+    const std::optional<CaptionBox> box = captionBox(*built.control, rect, dpi_);
+    std::wstring caption = windowTextOf(built.handle);
+    while (!caption.empty() && (caption.back() == L'\n' || caption.back() == L'\r')) caption.pop_back();
+    if (!box || caption.empty()) return;
+    const forms::FontStyle style = built.control->font;
+    const HDC dc = ::GetDC(built.handle);
+    const double points = forms::fittedPoints(faceOf(style).points, [&](double tried) {
+        const HFONT font = makeFont(style, tried);
+        const bool fits = fitsIn(dc, font, caption, *box);
+        ::DeleteObject(font);
+        return fits;
+    });
+    ::ReleaseDC(built.handle, dc);
+    if (points != faceOf(style).points) built.fitted = makeFont(style, points);
+}
 
 // A control in a frame stands where the frame's corner is; the edges are rounded from twips of
 // the window, so that neighbours that touch in twips touch in pixels.
@@ -365,7 +563,8 @@ void FormWindow::placeAt(int dpi) {
 void FormWindow::placeControls() {
     for (Built& built : built_) {
         const forms::Control& control = *built.control;
-        ::SendMessageW(built.handle, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(control)), FALSE);
+        fitCaption(built, pixelRect(control));
+        ::SendMessageW(built.handle, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(built)), FALSE);
         if (built.nameLabel != nullptr) ::SendMessageW(built.nameLabel, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.at(forms::FontStyle::Base)), FALSE);
         RECT rect = pixelRect(control);
         if (control.rect.width == 0) {
@@ -437,19 +636,47 @@ const FormWindow::Built* FormWindow::builtOf(HWND handle) const {
     return nullptr;
 }
 
-std::string FormWindow::text(const forms::Control& control) const {
-    const HWND handle = this->control(control);
-    const int length = ::GetWindowTextLengthW(handle);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    ::GetWindowTextW(handle, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
-    return toUtf8(text);
+std::string FormWindow::text(const forms::Control& control) const { return toUtf8(windowTextOf(this->control(control))); }
+
+// What a modem page said may be Windows-1251 where it is not UTF-8.
+void FormWindow::setText(const forms::Control& control, const std::string& text) {
+    ::SetWindowTextW(this->control(control), toUtf16(readableText(text)).c_str());
+    if (control.rect.width == 0) {
+        placeControls();
+    } else {
+        for (Built& built : built_) {
+            if (built.control != &control) continue;
+            fitCaption(built, pixelRect(control));
+            ::SendMessageW(built.handle, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(built)), FALSE);
+        }
+    }
+    ::InvalidateRect(window_, nullptr, TRUE);
 }
 
-void FormWindow::setText(const forms::Control& control, const std::string& text) {
-    ::SetWindowTextW(this->control(control), toUtf16(text).c_str());
-    if (control.rect.width == 0) placeControls();
-    ::InvalidateRect(window_, nullptr, TRUE);
+void FormWindow::fitTabStops(const forms::Control& area, std::string_view report) {
+    const HWND handle = control(area);
+    const HDC dc = ::GetDC(handle);
+    const HGDIOBJ old = ::SelectObject(dc, fontOf(area));
+    const double stop = forms::reportTabStop(report, [dc](std::string_view piece) {
+        const std::wstring wide = toUtf16(piece);
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        return static_cast<double>(size.cx);
+    });
+    // The rich edit control counts its stops in twips of its own device, for the paragraphs
+    // selected.
+    const int devicePixelsPerInch = ::GetDeviceCaps(dc, LOGPIXELSX);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(handle, dc);
+    PARAFORMAT format{};
+    format.cbSize = sizeof(format);
+    format.dwMask = PFM_TABSTOPS;
+    format.cTabCount = MAX_TAB_STOPS;
+    for (int i = 0; i < MAX_TAB_STOPS; ++i)
+        format.rgxTabs[i] = static_cast<LONG>(std::lround((i + 1) * stop * kTwipsPerInch / devicePixelsPerInch));
+    ::SendMessageW(handle, EM_SETSEL, 0, -1);
+    ::SendMessageW(handle, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+    ::SendMessageW(handle, EM_SETSEL, 0, 0);
 }
 
 bool FormWindow::checked(const forms::Control& control) const {
@@ -702,16 +929,11 @@ void FormWindow::drawPictureButton(const DRAWITEMSTRUCT& item) {
         return;
     }
     ::DrawFrameControl(dc, &rect, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
-    const int shift = pressed ? 1 : 0;
-    const int margin = ::MulDiv(kPictureMargin, dpi_, forms::kDesignDpi);
-    RECT inner{rect.left + margin + shift, rect.top + margin + shift, rect.right - margin + shift,
-               rect.bottom - margin + shift};
-    const int side = std::min({static_cast<int>(inner.bottom - inner.top), static_cast<int>(inner.right - inner.left),
-                               ::MulDiv(kLargestIcon, dpi_, forms::kDesignDpi)});
     const std::wstring lettering = toUtf16(control.caption);
-    int iconLeft = inner.left + (inner.right - inner.left - side) / 2;
-    if (!lettering.empty()) iconLeft = inner.left + 2;
-    const int iconTop = inner.top + (inner.bottom - inner.top - side) / 2;
+    const PictureLayout layout = pictureLayout(rect, dpi_, pressed, !lettering.empty());
+    const int side = layout.side;
+    const int iconLeft = layout.iconLeft;
+    const int iconTop = layout.iconTop;
     if (const HICON picture = side > 0 ? icon(side) : nullptr) {
         if (disabled)
             ::DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(picture), 0, iconLeft, iconTop, side, side,
@@ -720,8 +942,8 @@ void FormWindow::drawPictureButton(const DRAWITEMSTRUCT& item) {
             ::DrawIconEx(dc, iconLeft, iconTop, picture, side, side, 0, nullptr, DI_NORMAL);
     }
     if (!lettering.empty()) {
-        RECT text{iconLeft + side + 2, inner.top, inner.right, inner.bottom};
-        const HGDIOBJ old = ::SelectObject(dc, fontOf(control));
+        RECT text = layout.lettering;
+        const HGDIOBJ old = ::SelectObject(dc, fontOf(*built));
         RECT measured = text;
         ::DrawTextW(dc, lettering.c_str(), -1, &measured, DT_CALCRECT | DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
         const int height = measured.bottom - measured.top;

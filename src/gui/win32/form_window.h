@@ -8,11 +8,27 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/form.h"
 
 namespace qirvel {
+
+// Where a window hands the names and descriptions a screen reader reads for its controls
+// beyond what their own texts say: the system's accessibility property service in the
+// program, a recorder in tests.
+class AccessibleTexts {
+public:
+    virtual ~AccessibleTexts() = default;
+    virtual void setName(HWND window, const std::wstring& name) = 0;
+    virtual void setDescription(HWND window, const std::wstring& description) = 0;
+    // The window goes: what was set for it goes too.
+    virtual void forget(HWND window) = 0;
+};
+
+// The windows built from now on hand their texts there; null for the system's service.
+void useAccessibleTexts(AccessibleTexts* texts);
 
 enum class WindowFrame {
     Window,  // a title bar and nothing else: the window ends by its own buttons
@@ -43,6 +59,9 @@ public:
 
     std::string text(const forms::Control& control) const;
     void setText(const forms::Control& control, const std::string& text);
+    // Gives a text area the tab stops that line up the columns of the report it shows (lines
+    // broken at LF, as forms::reportTabStop reads them).
+    void fitTabStops(const forms::Control& area, std::string_view report);
     // Enables or disables a frame with every control that stands in it.
     void setFrameEnabled(const forms::Control& frame, bool on);
     bool checked(const forms::Control& control) const;
@@ -85,6 +104,9 @@ private:
         HWND reveal = nullptr;  // password boxes only
         HWND nameLabel = nullptr;  // the label of no size that names a box without a label
         bool toggled = false;      // picture toggles
+        // The caption's font made smaller to fit the control's rectangle; null while the
+        // style's font fits.
+        HFONT fitted = nullptr;
     };
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -94,9 +116,13 @@ private:
     RECT pixelRect(const forms::Control& control) const;
     void placeControls();
     void makeFonts();
+    HFONT makeFont(forms::FontStyle style, double points) const;
+    void fitCaption(Built& built, const RECT& rect);
+    void nameForScreenReaders(const Built& built);
     void drawPictureButton(const DRAWITEMSTRUCT& item);
     const Built* builtOf(HWND handle) const;
     HFONT fontOf(const forms::Control& control) const;
+    HFONT fontOf(const Built& built) const;
     HBRUSH backgroundBrush() const;
 
     const forms::Form& form_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/settings_file.h"
+#include "base/text.h"
 #include "forms/main_window_form.h"
 #include "gui/win32/diagnostics_window.h"
 #include "gui/win32/guarded_operation.h"
@@ -32,24 +33,6 @@ constexpr char kIptvPresetCaption[] = "ЛОРВА-ТВ настроено на L
 constexpr char kHistoryLaterText[] = "История линии появится в следующей версии программы.";
 
 UINT_PTR timerId(const forms::Timer& timer) { return &timer == &form::trafficTimer ? 1 : 2; }
-
-// An edit control breaks lines at CR LF only; the reports' own breaks are CR LF already.
-std::string withCrLf(const std::string& text) {
-    std::string shown;
-    shown.reserve(text.size());
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const char ch = text[at];
-        if (ch == '\r') {
-            shown += "\r\n";
-            if (at + 1 < text.size() && text[at + 1] == '\n') ++at;
-        } else if (ch == '\n') {
-            shown += "\r\n";
-        } else {
-            shown += ch;
-        }
-    }
-    return shown;
-}
 
 }  // namespace
 
@@ -100,9 +83,12 @@ void MainWindow::modeChanged() {
     ::EnableWindow(revealSwitch(form::passwordBox), router);
 }
 
+// The area breaks lines at CR LF only; its tab stops are fitted to each report.
 void MainWindow::setInfoText(const std::string& text) {
     info_ = text;
-    setText(form::infoArea, withCrLf(text));
+    const std::string report = withLineBreaks(readableText(text), "\n");
+    setText(form::infoArea, withLineBreaks(report, "\r\n"));
+    fitTabStops(form::infoArea, report);
 }
 
 std::string MainWindow::pppLogin() const { return text(form::loginBox); }
