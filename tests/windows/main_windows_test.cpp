@@ -216,11 +216,11 @@ TEST_F(MainWindowTest, AnActionAskedForDuringAMeterTickRunsAfterIt) {
     click(control(main_form::speedToggle));
 }
 
-TEST_F(MainWindowTest, TheHistoryButtonSaysTheLineHistoryComesLater) {
+TEST_F(MainWindowTest, TheHistoryButtonOpensTheLineHistoryWindow) {
     click(control(main_form::historyButton));
-    ASSERT_EQ(test.toolkit.boxes.size(), 1u);
-    EXPECT_EQ(test.toolkit.boxes.front().text, "История линии появится в следующей версии программы.");
-    EXPECT_TRUE(test.http.calls.empty());
+    ASSERT_NE(window.lineHistory().window(), nullptr);
+    EXPECT_TRUE(window.lineHistory().window()->isOpen());
+    EXPECT_TRUE(test.toolkit.boxes.empty());
 }
 
 TEST_F(MainWindowTest, TheLogoOpensTheDiagnosticsWindowOverTheMainWindow) {

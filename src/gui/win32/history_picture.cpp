@@ -51,6 +51,8 @@ std::optional<CLSID> pngEncoder() {
     return std::nullopt;
 }
 
+}  // namespace
+
 std::optional<std::string> encodePng(HBITMAP bitmap) {
     const GdiPlus gdiPlus;
     if (!gdiPlus.ready()) return std::nullopt;
@@ -74,8 +76,6 @@ std::optional<std::string> encodePng(HBITMAP bitmap) {
     stream->Release();
     return bytes;
 }
-
-}  // namespace
 
 std::optional<std::string> titledPng(HDC like, HBITMAP graphs, const std::string& title, HFONT font) {
     BITMAP size{};

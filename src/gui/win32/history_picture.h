@@ -13,4 +13,7 @@ namespace qirvel {
 // PNG by GDI+; nullopt when GDI+ could not encode it.
 std::optional<std::string> titledPng(HDC like, HBITMAP graphs, const std::string& title, HFONT font);
 
+// The bitmap as it stands, encoded as PNG.
+std::optional<std::string> encodePng(HBITMAP bitmap);
+
 }  // namespace qirvel
