@@ -4,6 +4,8 @@
 // that it ends for good when the program closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "adapters/sqlite/sqlite_history_store.h"
 #include "fakes.h"
 #include "recorder/line_recording.h"

@@ -58,6 +58,7 @@ HistoryWindow::HistoryWindow(LineHistory& history, HWND owner)
 HistoryWindow::~HistoryWindow() {
     history_.recording().forget(observer_);
     ::KillTimer(handle(), kPollTimer);
+    if (graphs_ != nullptr) ::DeleteObject(graphs_);
 }
 
 void HistoryWindow::open() {
@@ -142,37 +143,34 @@ void HistoryWindow::reload() {
     ::InvalidateRect(list, nullptr, TRUE);
     if (store == nullptr) setText(form::nowLabel, unavailableText(recording.storeError()));
 
-    // Drawn at once, so that what was drawn is known before the window next paints.
-    HDC windowDc = ::GetDC(handle());
-    ::DeleteObject(drawGraphs(windowDc, area.right - area.left, area.bottom - area.top));
-    ::ReleaseDC(handle(), windowDc);
+    drawGraphs();
     ::InvalidateRect(handle(), &area, FALSE);
 }
 
-HBITMAP HistoryWindow::drawGraphs(HDC like, int width, int height) {
-    HDC memory = ::CreateCompatibleDC(like);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(like, width, height);
-    const HGDIOBJ previous = ::SelectObject(memory, bitmap);
-    painted_ = paintHistoryGraphs(memory, {0, 0, width, height}, view_, utcOffsetAt(), fonts());
+void HistoryWindow::drawGraphs() {
+    const RECT area = graphArea();
+    HDC window = ::GetDC(handle());
+    if (graphs_ != nullptr) ::DeleteObject(graphs_);
+    graphs_ = ::CreateCompatibleBitmap(window, area.right - area.left, area.bottom - area.top);
+    HDC memory = ::CreateCompatibleDC(window);
+    const HGDIOBJ previous = ::SelectObject(memory, graphs_);
+    painted_ = paintHistoryGraphs(memory, {0, 0, area.right - area.left, area.bottom - area.top}, view_,
+                                  utcOffsetAt(), fonts());
     ::SelectObject(memory, previous);
     ::DeleteDC(memory);
-    return bitmap;
+    ::ReleaseDC(handle(), window);
 }
 
-// The graphs are drawn off screen and copied in one piece: no flicker while they change.
 void HistoryWindow::paint() {
     PAINTSTRUCT paintStruct;
     HDC dc = ::BeginPaint(handle(), &paintStruct);
+    if (graphs_ == nullptr) drawGraphs();
     const RECT area = graphArea();
-    const int width = area.right - area.left;
-    const int height = area.bottom - area.top;
-    HBITMAP graphs = drawGraphs(dc, width, height);
     HDC memory = ::CreateCompatibleDC(dc);
-    const HGDIOBJ previous = ::SelectObject(memory, graphs);
-    ::BitBlt(dc, area.left, area.top, width, height, memory, 0, 0, SRCCOPY);
+    const HGDIOBJ previous = ::SelectObject(memory, graphs_);
+    ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memory, 0, 0, SRCCOPY);
     ::SelectObject(memory, previous);
     ::DeleteDC(memory);
-    ::DeleteObject(graphs);
     ::EndPaint(handle(), &paintStruct);
 }
 
@@ -272,14 +270,12 @@ bool HistoryWindow::saveCsv(const std::string& path) {
 
 // The picture says what it shows, since it travels without the window around it.
 bool HistoryWindow::savePng(const std::string& path) {
-    const RECT area = graphArea();
+    if (graphs_ == nullptr) drawGraphs();
     const std::string title = pictureTitle(span_, view_.range, history_.context().state.model,
                                            clock().secondsNow(), utcOffsetAt());
     HDC dc = ::GetDC(handle());
-    HBITMAP graphs = drawGraphs(dc, area.right - area.left, area.bottom - area.top);
-    const std::optional<std::string> png = titledPng(dc, graphs, title, fonts().bold);
+    const std::optional<std::string> png = titledPng(dc, graphs_, title, fonts().bold);
     ::ReleaseDC(handle(), dc);
-    ::DeleteObject(graphs);
     return png && replaceFileAtomically(path, *png);
 }
 

@@ -67,8 +67,8 @@ private:
                                        const char* filter);
     RECT graphArea() const;
     GraphFonts fonts() const;
-    // The graphs drawn into a bitmap of the area's size (the caller deletes it).
-    HBITMAP drawGraphs(HDC like, int width, int height);
+    // Draws the graphs anew into the bitmap the window shows.
+    void drawGraphs();
     void paint();
     const WallClock& clock() const;
     UtcOffsetAt utcOffsetAt() const;
@@ -80,6 +80,9 @@ private:
     std::int64_t newestShown_ = 0;
     std::size_t observer_ = 0;
     std::array<PaintedGraph, 3> painted_{};
+    // The graphs as last drawn, the size of the graph area: painting copies it in one piece,
+    // so nothing flickers, and a picture saved is what the window shows.
+    HBITMAP graphs_ = nullptr;
 };
 
 }  // namespace qirvel
