@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -16,7 +17,6 @@
 #include "fakes.h"
 #include "forms/main_window_form.h"
 #include "gui/win32/history_form.h"
-#include "gui/win32/history_picture.h"
 #include "gui/win32/history_window.h"
 #include "gui/win32/main_window.h"
 #include "recorded_week.h"
@@ -231,28 +231,15 @@ TEST_F(LineHistoryWindow, EachRangeButtonShowsItsSpanOfAWeek) {
         EXPECT_GT(graph.points, 100);
     }
 
-    // Under scripts/wine-session.sh, a picture of the window for the documentation.
-    if (const char* path = std::getenv("QIRVEL_HISTORY_SCREENSHOT"); path != nullptr) {
+    // For the documentation's picture: the window stays on the display that long, at its top
+    // left, while a screenshot is taken from outside (see docs/windows.md).
+    if (const char* seconds = std::getenv("QIRVEL_HISTORY_SHOW_SECONDS"); seconds != nullptr) {
         ::SetWindowPos(shown.handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
-        ::UpdateWindow(shown.handle());
-        FormWindow::runPendingMessages();
-        ::Sleep(300);
-        FormWindow::runPendingMessages();
-        RECT frame;
-        ::GetWindowRect(shown.handle(), &frame);
-        HDC screen = ::GetDC(nullptr);
-        HDC memory = ::CreateCompatibleDC(screen);
-        HBITMAP picture = ::CreateCompatibleBitmap(screen, frame.right - frame.left, frame.bottom - frame.top);
-        const HGDIOBJ previous = ::SelectObject(memory, picture);
-        ::BitBlt(memory, 0, 0, frame.right - frame.left, frame.bottom - frame.top, screen, frame.left, frame.top,
-                 SRCCOPY);
-        ::SelectObject(memory, previous);
-        ::DeleteDC(memory);
-        ::ReleaseDC(nullptr, screen);
-        const auto png = encodePng(picture);
-        ::DeleteObject(picture);
-        ASSERT_TRUE(png);
-        std::ofstream(path, std::ios::binary) << *png;
+        const DWORD until = ::GetTickCount() + static_cast<DWORD>(std::atoi(seconds)) * 1000;
+        while (::GetTickCount() < until) {
+            FormWindow::runPendingMessages();
+            ::Sleep(20);
+        }
     }
 }
 

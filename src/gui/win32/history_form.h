@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The history window's controls as the Win32 builder places them: the Qt window's names and
-// words, in the Qt window's order from the top. The graphs have no control of their own: the
+// words, in the Qt window's order from the top, in a window that fits a screen 768 pixels high
+// with its taskbar. The graphs have no control of their own: the
 // window paints them into graphArea.
 #pragma once
 
@@ -40,36 +41,36 @@ inline constexpr const Control* kRangeButtons[] = {&rangeHour, &rangeDay, &range
 
 inline constexpr Control nowLabel{.designName = "lblNow", .kind = ControlKind::Label, .rect = {120, 750, 14460, 480}};
 // Where the graphs and their legend are painted.
-inline constexpr forms::TwipRect graphArea{120, 1260, 14460, 7740};
+inline constexpr forms::TwipRect graphArea{120, 1260, 14460, 6840};
 inline constexpr Control eventsTitle{.designName = "lblEvents",
                                      .kind = ControlKind::Label,
-                                     .rect = {120, 9090, 3000, 270},
+                                     .rect = {120, 8190, 3000, 270},
                                      .caption = kEventsTitle,
                                      .font = forms::FontStyle::Bold975};
 inline constexpr Control eventList{.designName = "lstEvents",
                                    .kind = ControlKind::ListBox,
-                                   .rect = {120, 9390, 14460, 1500},
+                                   .rect = {120, 8490, 14460, 1200},
                                    .accessibleName = kEventsTitle,
                                    .label = "lblEvents",
                                    .tabIndex = 6};
 inline constexpr Control csvButton{.designName = "btnCsv",
                                    .kind = ControlKind::PushButton,
-                                   .rect = {120, 11040, 1950, 390},
+                                   .rect = {120, 9840, 1950, 390},
                                    .caption = kSaveCsvText,
                                    .tabIndex = 7};
 inline constexpr Control pngButton{.designName = "btnPng",
                                    .kind = ControlKind::PushButton,
-                                   .rect = {2190, 11040, 1950, 390},
+                                   .rect = {2190, 9840, 1950, 390},
                                    .caption = kSavePngText,
                                    .tabIndex = 8};
 inline constexpr Control reportButton{.designName = "btnReport",
                                       .kind = ControlKind::PushButton,
-                                      .rect = {4260, 11040, 2700, 390},
+                                      .rect = {4260, 9840, 2700, 390},
                                       .caption = kSupportReportText,
                                       .tabIndex = 9};
 inline constexpr Control statusLabel{.designName = "lblStatus",
                                      .kind = ControlKind::Label,
-                                     .rect = {7080, 11100, 7500, 300},
+                                     .rect = {7080, 9900, 7500, 300},
                                      .wraps = false};
 
 inline constexpr const Control* kControls[] = {&recordingSwitch, &rangeFrame, &rangeHour,  &rangeDay,
@@ -80,7 +81,7 @@ inline constexpr const Control* kControls[] = {&recordingSwitch, &rangeFrame, &r
 inline constexpr forms::Form form{.designName = "frmHistory",
                                   .title = kHistoryTitle,
                                   .width = 14700,
-                                  .height = 11580,
+                                  .height = 10380,
                                   .background = forms::Background::System,
                                   .controls = kControls};
 
