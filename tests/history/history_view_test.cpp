@@ -105,7 +105,7 @@ TEST(HistoryViewGraphs, EachEventsMarkerGoesToItsGraphsAtItsValue) {
     }
     LineEvent resync{kStart + 20 * 60, EventKind::Resync, 8128, 6144, 1023, 1023};
     LineEvent drop{kStart + 40 * 60, EventKind::MarginLow, 124, 35, std::nullopt, std::nullopt};
-    LineEvent silent{kStart + 50 * 60, EventKind::ModemSilent};
+    LineEvent silent{kStart + 50 * 60, EventKind::ModemSilent, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     ASSERT_TRUE(store->recordMany(samples, {resync, drop, silent}));
 
     const HistoryView view = readHistoryView(store.get(), {kStart, kStart + 3600}, 200, 60);
