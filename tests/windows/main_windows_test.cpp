@@ -15,6 +15,7 @@
 #include "forms/main_window_form.h"
 #include "forms/progress_form.h"
 #include "gui/win32/diagnostics_window.h"
+#include "gui/win32/history_window.h"
 #include "gui/win32/main_window.h"
 #include "gui/win32/progress_window.h"
 #include "modem/model_traits.h"
