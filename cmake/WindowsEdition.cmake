@@ -101,16 +101,18 @@ qirvel_layer(qirvel_gui_win32
           src/gui/win32/window_thread_wait.cpp
           src/gui/win32/main_window.cpp src/gui/win32/progress_window.cpp src/gui/win32/diagnostics_window.cpp
           src/gui/win32/tray_icon.cpp
+          src/gui/win32/line_history.cpp src/gui/win32/history_window.cpp src/gui/win32/history_graph.cpp
+          src/gui/win32/history_picture.cpp
   SEES gui/win32 forms app recorder history modem dialup base platform adapters/background
-  LINKS qirvel_app qirvel_forms qirvel_background comctl32 user32 gdi32 shell32 ole32)
+  LINKS qirvel_app qirvel_forms qirvel_background comctl32 user32 gdi32 gdiplus comdlg32 ole32 shell32 uuid)
 # The wide forms of the system's names (IDC_ARROW and the like) for the wide functions.
 target_compile_definitions(qirvel_gui_win32 PRIVATE UNICODE _UNICODE)
 
 # The composition root sees every layer and adapter.
 add_executable(qirvel WIN32 src/app/main_windows.cpp $<TARGET_OBJECTS:qirvel_resources>)
-target_link_libraries(qirvel PRIVATE qirvel_gui_win32 qirvel_curl qirvel_win32 qirvel_compiler_settings)
+target_link_libraries(qirvel PRIVATE qirvel_gui_win32 qirvel_curl qirvel_win32 qirvel_sqlite qirvel_compiler_settings)
 qirvel_layer_view(qirvel gui/win32 forms app recorder history modem dialup base platform adapters/background
-                  adapters/curl adapters/win32)
+                  adapters/curl adapters/win32 adapters/sqlite)
 
 # The installer's version and file name, for makensis in scripts/build-windows.sh.
 set(QIRVEL_SETUP_NAME "qirvel-${PROJECT_VERSION}-setup.exe")

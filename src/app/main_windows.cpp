@@ -8,6 +8,7 @@
 
 #include "adapters/background/wait_limits.h"
 #include "adapters/curl/curl_transport.h"
+#include "adapters/sqlite/sqlite_history_store.h"
 #include "adapters/win32/console_toolkit.h"
 #include "adapters/win32/windows_start.h"
 #include "app/command_line.h"
@@ -105,8 +106,12 @@ int main() {
     AppContext context{state, profile, tables, http, toolkit, clock, system.processes, system.folder, system.phonebook,
                        networkManager};
 
+    // The line history lives in the user's own data folder.
+    const HistoryStoreOpener openHistory = [](std::string& error) -> std::unique_ptr<HistoryStore> {
+        return SqliteHistoryStore::open(historyDatabasePath(), &error);
+    };
     // Next opens the main window; a later "dev" prepares that same window for its model.
-    MainWindowPlace mainWindow(context, settingsPath);
+    MainWindowPlace mainWindow(context, settingsPath, openHistory);
     // Lives for the whole run: the command line drives it after Next has closed it.
     ModelSelectionWindow selection(context, mainWindow);
     selection.show();

@@ -2,6 +2,7 @@
 // The report for the provider's support desk, gathered.
 #include "recorder/support_report_source.h"
 
+#include "base/app_state.h"
 #include "base/page_table.h"
 #include "base/text.h"
 #include "history/history_store.h"
@@ -92,6 +93,14 @@ std::string gatherSupportReport(const ModemLink& link, HistoryStore& store, std:
     input.days = store.dailyRanges(week, offset).value_or(std::vector<DailyRanges>{});
 
     return supportReport(input, utcOffsetAt);
+}
+
+std::vector<Secrets> runSecrets(const AppState& state, const TypedSecrets& typed) {
+    std::vector<Secrets> secrets{
+        {state.adminUser, state.adminPassword, state.pppLogin, state.pppPassword, state.wifiKey}};
+    // The main window's boxes hold what the user typed since the start.
+    if (typed) secrets.push_back(typed());
+    return secrets;
 }
 
 }  // namespace qirvel

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace qirvel {
 
+struct AppState;
 class HistoryStore;
 class ModemLink;
 
@@ -24,5 +26,12 @@ std::string gatherSupportReport(const ModemLink& link, HistoryStore& store, std:
                                 const EventRules& rules = {});
 
 inline constexpr std::int64_t kSupportReportDays = 7;
+
+// The main window's boxes as they are now: what the user typed there is a secret too.
+using TypedSecrets = std::function<Secrets()>;
+
+// Every set of secrets of the run for the report: the run's settings, and what the window's
+// boxes hold now.
+std::vector<Secrets> runSecrets(const AppState& state, const TypedSecrets& typed);
 
 }  // namespace qirvel

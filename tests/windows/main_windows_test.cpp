@@ -15,6 +15,7 @@
 #include "forms/main_window_form.h"
 #include "forms/progress_form.h"
 #include "gui/win32/diagnostics_window.h"
+#include "gui/win32/history_window.h"
 #include "gui/win32/main_window.h"
 #include "gui/win32/progress_window.h"
 #include "modem/model_traits.h"
@@ -216,11 +217,11 @@ TEST_F(MainWindowTest, AnActionAskedForDuringAMeterTickRunsAfterIt) {
     click(control(main_form::speedToggle));
 }
 
-TEST_F(MainWindowTest, TheHistoryButtonSaysTheLineHistoryComesLater) {
+TEST_F(MainWindowTest, TheHistoryButtonOpensTheLineHistoryWindow) {
     click(control(main_form::historyButton));
-    ASSERT_EQ(test.toolkit.boxes.size(), 1u);
-    EXPECT_EQ(test.toolkit.boxes.front().text, "История линии появится в следующей версии программы.");
-    EXPECT_TRUE(test.http.calls.empty());
+    ASSERT_NE(window.lineHistory().window(), nullptr);
+    EXPECT_TRUE(window.lineHistory().window()->isOpen());
+    EXPECT_TRUE(test.toolkit.boxes.empty());
 }
 
 TEST_F(MainWindowTest, TheLogoOpensTheDiagnosticsWindowOverTheMainWindow) {

@@ -25,12 +25,6 @@ namespace {
 constexpr qreal kMsPerSecond = 1000.0;
 constexpr qreal kMarkerSize = 10.0;
 constexpr qreal kPointSize = 7.0;
-constexpr int kFewestColumns = 100;
-// A stretch without readings is drawn at least this wide, so that its hatching shows.
-constexpr int kFewestGapPixels = 5;
-// Room a label of each axis needs, so that ticks never crowd into one another.
-constexpr int kTimeLabelWidth = 64;
-constexpr int kValueLabelHeight = 22;
 
 qreal ms(std::int64_t seconds) { return static_cast<qreal>(seconds) * kMsPerSecond; }
 
@@ -42,27 +36,35 @@ QString distinct(QString label, QSet<QString>& seen) {
     return label;
 }
 
+QScatterSeries::MarkerShape scatterShape(MarkShape shape) {
+    switch (shape) {
+        case MarkShape::Triangle: return QScatterSeries::MarkerShapeTriangle;
+        case MarkShape::Star: return QScatterSeries::MarkerShapeStar;
+        case MarkShape::Diamond: return QScatterSeries::MarkerShapeRotatedRectangle;
+        case MarkShape::Circle: return QScatterSeries::MarkerShapeCircle;
+    }
+    return QScatterSeries::MarkerShapeCircle;
+}
+
 QBrush gapBrush(GapKind kind) {
     // Told apart by their hatching as well as by colour.
-    return kind == GapKind::NotRecording ? QBrush(QColor(0x80, 0x80, 0x80), Qt::BDiagPattern)
-                                         : QBrush(QColor(0xC0, 0x50, 0x00), Qt::DiagCrossPattern);
+    return QBrush(qColour(gapColour(kind)), kind == GapKind::NotRecording ? Qt::BDiagPattern : Qt::DiagCrossPattern);
 }
 
 // A marker's shape as the graph draws it, for the legend.
-void paintMarker(QPainter& painter, const QRectF& box, int shape) {
+void paintMarker(QPainter& painter, const QRectF& box, MarkShape shape) {
     const QPointF c = box.center();
     const qreal r = box.width() / 2;
-    switch (static_cast<QScatterSeries::MarkerShape>(shape)) {
-        case QScatterSeries::MarkerShapeCircle: painter.drawEllipse(c, r, r); return;
-        case QScatterSeries::MarkerShapeRectangle: painter.drawRect(box); return;
-        case QScatterSeries::MarkerShapeRotatedRectangle:
+    switch (shape) {
+        case MarkShape::Circle: painter.drawEllipse(c, r, r); return;
+        case MarkShape::Diamond:
             painter.drawPolygon(
                 QPolygonF{{c.x(), c.y() - r}, {c.x() + r, c.y()}, {c.x(), c.y() + r}, {c.x() - r, c.y()}});
             return;
-        case QScatterSeries::MarkerShapeTriangle:
+        case MarkShape::Triangle:
             painter.drawPolygon(QPolygonF{{c.x(), c.y() - r}, {c.x() + r, c.y() + r}, {c.x() - r, c.y() + r}});
             return;
-        default: {
+        case MarkShape::Star: {
             QPolygonF star;
             for (int point = 0; point < 10; ++point) {
                 const qreal angle = -std::numbers::pi / 2 + point * std::numbers::pi / 5;
@@ -107,9 +109,7 @@ QPixmap legendSymbol(const LegendEntry& entry, int size) {
 
 }  // namespace
 
-QString gapName(GapKind kind) {
-    return kind == GapKind::NotRecording ? QStringLiteral("Запись не велась") : QStringLiteral("Модем не отвечает");
-}
+QString gapName(GapKind kind) { return QString::fromUtf8(gapText(kind)); }
 
 ChartLegend::ChartLegend(const std::vector<std::vector<LegendEntry>>& rows, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("chartLegend"));
@@ -161,7 +161,7 @@ LineChart::LineChart(const char* name, const QString& title, const QString& unit
     setRenderHint(QPainter::Antialiasing, false);
     setMinimumHeight(140);
     QChart* chart = this->chart();
-    noData_ = new QGraphicsSimpleTextItem(QStringLiteral("Нет данных"), chart);
+    noData_ = new QGraphicsSimpleTextItem(QString::fromUtf8(kNoDataText), chart);
     QFont noDataFont = noData_->font();
     noDataFont.setPointSizeF(noDataFont.pointSizeF() * 1.4);
     noData_->setFont(noDataFont);
@@ -206,28 +206,19 @@ void LineChart::placeNoDataText() {
     noData_->setPos(plot.center() - QPointF(text.width() / 2, text.height() / 2));
 }
 
-void LineChart::display(const ChartContent& content, const UtcOffsetAt& utcOffsetAt) {
+void LineChart::display(const GraphContent& content, TimeRange range, const std::vector<GraphGap>& gaps,
+                        const UtcOffsetAt& utcOffsetAt) {
     QChart* chart = this->chart();
     chart->removeAllSeries();
     for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
         delete axis;
     }
-    const TimeRange range = content.range;
-
-    double low = INFINITY;
-    double high = -INFINITY;
-    for (const ChartCurve& curve : content.curves)
-        for (const GraphLine& line : curve.lines)
-            for (const GraphPoint& point : line) {
-                low = std::min(low, point.value);
-                high = std::max(high, point.value);
-            }
-    const bool noData = !std::isfinite(low);
-    if (content.level && !noData) {
-        low = std::min(low, content.level->second);
-        high = std::max(high, content.level->second);
-    }
+    std::vector<const GraphLine*> lines;
+    for (const GraphCurve& curve : content.curves)
+        for (const GraphLine& line : curve.lines) lines.push_back(&line);
+    const auto values = valueSpan(lines, content.level);
+    const bool noData = !values;
 
     chart->setPlotArea(plotRect());
     const QRectF plot = chart->plotArea();
@@ -235,7 +226,7 @@ void LineChart::display(const ChartContent& content, const UtcOffsetAt& utcOffse
     timeAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     timeAxis->setStartValue(ms(range.from) - 1);
     QSet<QString> seen;
-    const int timeTickCount = std::max(2, static_cast<int>(plot.width()) / kTimeLabelWidth);
+    const int timeTickCount = timeTickLimit(static_cast<int>(plot.width()));
     for (const TimeTick& tick : timeTicks(range, utcOffsetAt, timeTickCount))
         timeAxis->append(distinct(QString::fromStdString(tick.label), seen), ms(tick.time));
     timeAxis->setRange(ms(range.from), ms(range.to));
@@ -244,7 +235,8 @@ void LineChart::display(const ChartContent& content, const UtcOffsetAt& utcOffse
     valueAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     valueAxis->setTitleText(unit_);
     const ValueScale scale =
-        noData ? ValueScale{} : valueScale(low, high, std::max(3, static_cast<int>(plot.height()) / kValueLabelHeight));
+        noData ? ValueScale{}
+               : valueScale(values->first, values->second, valueTickLimit(static_cast<int>(plot.height())));
     decimals_ = scale.decimals;
     valueAxis->setStartValue(scale.low - scale.step / 1000);
     if (!noData) {
@@ -266,7 +258,7 @@ void LineChart::display(const ChartContent& content, const UtcOffsetAt& utcOffse
     for (const GapKind kind : {GapKind::NotRecording, GapKind::ModemSilent}) {
         auto* upper = new QLineSeries;
         auto* lower = new QLineSeries;
-        for (const GraphGap& gap : visibleGaps(content.gaps, range, static_cast<int>(plot.width()), kFewestGapPixels)) {
+        for (const GraphGap& gap : visibleGaps(gaps, range, static_cast<int>(plot.width()), kFewestGapPixels)) {
             if (gap.kind != kind) continue;
             upper->append(ms(gap.from), scale.low);
             upper->append(ms(gap.from), scale.high);
@@ -290,17 +282,18 @@ void LineChart::display(const ChartContent& content, const UtcOffsetAt& utcOffse
         attach(area);
     }
 
-    for (const ChartCurve& curve : content.curves) {
+    for (const GraphCurve& curve : content.curves) {
+        const QColor colour = qColour(curve.colour);
         QScatterSeries* lonePoints = nullptr;
         for (const GraphLine& line : curve.lines) {
             if (standsAlone(line)) {
                 if (lonePoints == nullptr) {
                     lonePoints = new QScatterSeries;
-                    lonePoints->setName(curve.name);
+                    lonePoints->setName(QString::fromUtf8(curve.name));
                     lonePoints->setMarkerShape(QScatterSeries::MarkerShapeCircle);
                     lonePoints->setMarkerSize(kPointSize);
-                    lonePoints->setColor(curve.colour);
-                    lonePoints->setBorderColor(curve.colour);
+                    lonePoints->setColor(colour);
+                    lonePoints->setBorderColor(colour);
                 }
                 for (const GraphPoint& point : line) lonePoints->append(ms(point.time), point.value);
                 continue;
@@ -309,8 +302,8 @@ void LineChart::display(const ChartContent& content, const UtcOffsetAt& utcOffse
             points.reserve(static_cast<qsizetype>(line.size()));
             for (const GraphPoint& point : line) points.append(QPointF(ms(point.time), point.value));
             auto* series = new QLineSeries;
-            series->setName(curve.name);
-            series->setPen(QPen(curve.colour, 1.5));
+            series->setName(QString::fromUtf8(curve.name));
+            series->setPen(QPen(colour, 1.5));
             series->replace(points);
             attach(series);
         }
@@ -318,25 +311,23 @@ void LineChart::display(const ChartContent& content, const UtcOffsetAt& utcOffse
     }
     if (content.level && !noData) {
         auto* series = new QLineSeries;
-        series->setName(content.level->first);
-        series->setPen(QPen(kLevelColour, 1.0, Qt::DashLine));
-        series->append(ms(range.from), content.level->second);
-        series->append(ms(range.to), content.level->second);
+        series->setName(QString::fromUtf8(content.level->name));
+        series->setPen(QPen(qColour(kLevelColour), 1.0, Qt::DashLine));
+        series->append(ms(range.from), content.level->value);
+        series->append(ms(range.to), content.level->value);
         attach(series);
     }
-    // An event without a value of this graph stands on its floor, raised by half a marker so
-    // that the whole marker shows inside the plot.
-    const double raise = plot.height() > 4 * kMarkerSize ? (kMarkerSize / 2 + 1) / plot.height() : 0.1;
-    const double markFloor = scale.low + (scale.high - scale.low) * raise;
-    for (const ChartMarks& kind : content.marks) {
+    const double floor = markFloor(scale, plot.height(), kMarkerSize);
+    for (const GraphMarks& kind : content.marks) {
         if (kind.marks.empty()) continue;
+        const QColor colour = qColour(kind.style.colour);
         auto* series = new QScatterSeries;
-        series->setName(kind.name);
-        series->setMarkerShape(static_cast<QScatterSeries::MarkerShape>(kind.shape));
+        series->setName(QString::fromUtf8(kind.style.name));
+        series->setMarkerShape(scatterShape(kind.style.shape));
         series->setMarkerSize(kMarkerSize);
-        series->setColor(kind.colour);
-        series->setBorderColor(kind.colour.darker(150));
-        for (const auto& [time, value] : kind.marks) series->append(ms(time), value.value_or(markFloor));
+        series->setColor(colour);
+        series->setBorderColor(colour.darker(150));
+        for (const auto& [time, value] : kind.marks) series->append(ms(time), value.value_or(floor));
         attach(series);
     }
     noData_->setVisible(noData);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One graph of the history window: paints what the history's graph rules give (lines, lone
-// points, stretches without readings, ticks, scale) with Qt Charts, and the events as markers.
+// One graph of the history window: paints what the history's view gives (lines, lone points,
+// stretches without readings, ticks, scale) with Qt Charts, and the events as markers.
 #pragma once
 
 #include <QChartView>
@@ -12,38 +12,14 @@
 #include <vector>
 
 #include "history/graph_lines.h"
+#include "history/history_view.h"
 
 class QGraphicsSimpleTextItem;
 
 namespace qirvel {
 
-// One curve: its name in the legend, its colour and the lines it is drawn as.
-struct ChartCurve {
-    QString name;
-    QColor colour;
-    std::vector<GraphLine> lines;
-};
-
-// Events of one kind, marked at their time; a marker without a value sits on the graph's floor.
-struct ChartMarks {
-    QString name;
-    QColor colour;
-    int shape = 0;  // QScatterSeries::MarkerShape
-    std::vector<std::pair<std::int64_t, std::optional<double>>> marks;
-};
-
-// What a graph shows over a range.
-struct ChartContent {
-    TimeRange range;
-    std::vector<ChartCurve> curves;
-    std::vector<ChartMarks> marks;
-    std::vector<GraphGap> gaps;
-    // A dashed level line (the margin threshold), when given.
-    std::optional<std::pair<QString, double>> level;
-};
-
-// The colour of the dashed level line (the margin threshold).
-inline const QColor kLevelColour{0x30, 0x30, 0x30};
+// The core's colour as Qt's.
+inline QColor qColour(Colour colour) { return QColor(colour.red, colour.green, colour.blue); }
 
 // The names the legend gives the two kinds of stretch without readings.
 QString gapName(GapKind kind);
@@ -55,7 +31,7 @@ struct LegendEntry {
     QString text;
     QColor colour;
     GapKind gap = GapKind::NotRecording;
-    int shape = 0;  // QScatterSeries::MarkerShape
+    MarkShape shape = MarkShape::Circle;
 };
 
 // The legend of the three graphs, in rows, each symbol drawn as the graphs draw it.
@@ -70,8 +46,10 @@ class LineChart : public QChartView {
 public:
     LineChart(const char* name, const QString& title, const QString& unit, QWidget* parent);
 
-    // Replaces what the graph shows; times are labelled in the local time utcOffsetAt gives.
-    void display(const ChartContent& content, const UtcOffsetAt& utcOffsetAt);
+    // Replaces what the graph shows over the range; times are labelled in the local time
+    // utcOffsetAt gives.
+    void display(const GraphContent& content, TimeRange range, const std::vector<GraphGap>& gaps,
+                 const UtcOffsetAt& utcOffsetAt);
 
     // The pixel columns of the plot: as many buckets as are worth reading for it.
     int plotColumns() const;

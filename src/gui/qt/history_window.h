@@ -12,6 +12,7 @@
 
 #include "history/history_store.h"
 #include "history/history_text.h"
+#include "history/history_view.h"
 #include "recorder/line_recorder.h"
 
 class QButtonGroup;
@@ -25,8 +26,6 @@ namespace qirvel {
 class LineChart;
 class LineHistory;
 class WallClock;
-
-enum class HistorySpan { Hour, Day, Week, Month, All };
 
 class HistoryWindow : public QWidget {
     Q_OBJECT
@@ -68,13 +67,14 @@ private:
     void saved(const std::string& path);
     // "История линии — День · ZXDSL 531BII · 07.03.2024 18:03": what the PNG says of itself.
     QString pictureTitle() const;
-    std::optional<std::string> askPath(const char* title, const QString& suggested, const char* filter);
+    std::optional<std::string> askPath(const char* title, const char* stem, const char* extension,
+                                       const char* filter);
     // The run's calendar, and local time as it gives it.
     const WallClock& clock() const;
     UtcOffsetAt utcOffsetAt() const;
 
     LineHistory& history_;
-    HistorySpan span_ = HistorySpan::Day;
+    HistorySpan span_ = kFirstSpan;
     TimeRange shown_;
     std::int64_t newestShown_ = 0;
     QButtonGroup* spans_;

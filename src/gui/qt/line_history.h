@@ -13,8 +13,8 @@
 
 #include "history/history_export.h"
 #include "history/history_store.h"
-#include "recorder/line_recorder.h"
-#include "recorder/recording_settings.h"
+#include "recorder/line_recording.h"
+#include "recorder/support_report_source.h"
 
 class QTimer;
 class QWidget;
@@ -25,13 +25,8 @@ struct AppContext;
 class HistoryWindow;
 class LineTrayIcon;
 
-// Opens the history's store; nullptr and the reason when it cannot be used.
-using HistoryStoreOpener = std::function<std::unique_ptr<HistoryStore>(std::string& error)>;
-
-// The main window's boxes as they are now: what the user typed there is a secret too.
-using TypedSecrets = std::function<Secrets()>;
-
-class LineHistory : public QObject {
+// Qt's timers over the core's recording.
+class LineHistory : public QObject, private SampleSchedule {
     Q_OBJECT
 public:
     // Reads the recording switch; while it is off nothing is requested. The composition root
@@ -42,15 +37,15 @@ public:
                 std::function<void()> afterOperation);
     ~LineHistory() override;
 
-    bool recording() const { return settings_.recording; }
-    int intervalSeconds() const { return settings_.intervalSeconds; }
+    bool recording() const { return recording_.recording(); }
+    int intervalSeconds() const { return recording_.intervalSeconds(); }
     // The switch of the history window: kept in its file, and recording starts or stops.
-    bool setRecording(bool on);
+    bool setRecording(bool on) { return recording_.setRecording(on); }
 
     // The store, opened on first use; nullptr (the reason in storeError()) when it cannot be.
-    HistoryStore* store();
-    const std::string& storeError() const { return storeError_; }
-    const std::optional<LineSample>& lastSample() const { return lastSample_; }
+    HistoryStore* store() { return recording_.store(); }
+    const std::string& storeError() const { return recording_.storeError(); }
+    const std::optional<LineSample>& lastSample() const { return recording_.lastSample(); }
 
     // Shows the history window, creating it on first use.
     void openWindow();
@@ -58,7 +53,7 @@ public:
     LineTrayIcon* trayIcon() const { return tray_; }
 
     // The timer's action: one sample when no other operation runs, else a retry a second later.
-    void sampleNow();
+    void sampleNow() { recording_.sampleNow(); }
     // Runs a modem operation for the history window (the support report) under the guard.
     bool runGuarded(QWidget* owner, const std::function<void()>& operation);
 
@@ -72,20 +67,20 @@ Q_SIGNALS:
     void recordingChanged(bool on);
 
 private:
-    void startRecording();
+    void sampleEvery(int seconds) override;
+    void sampleSoon() override;
+    void retryLater() override;
+    void cancelRetry() override;
+    void stopSampling() override;
 
     AppContext& context_;
-    HistoryStoreOpener openStore_;
     QWidget* mainWindow_;
     TypedSecrets typedSecrets_;
     std::function<void()> afterOperation_;
-    RecordingSettings settings_;
-    std::unique_ptr<HistoryStore> store_;
-    std::string storeError_;
-    std::unique_ptr<LineRecorder> recorder_;
-    std::optional<LineSample> lastSample_;
     QTimer* sampleTimer_;
     QTimer* retryTimer_;
+    // After the timers: it may start them as it begins.
+    LineRecording recording_;
     QPointer<HistoryWindow> window_;
     LineTrayIcon* tray_ = nullptr;
 };

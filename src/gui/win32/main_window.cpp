@@ -29,14 +29,12 @@ namespace {
 
 constexpr char kIptvCaption[] = "Настроить ЛОРВА-ТВ";
 constexpr char kIptvPresetCaption[] = "ЛОРВА-ТВ настроено на LAN-1";
-// The line history's window is not in this edition yet; its button says so.
-constexpr char kHistoryLaterText[] = "История линии появится в следующей версии программы.";
 
 UINT_PTR timerId(const forms::Timer& timer) { return &timer == &form::trafficTimer ? 1 : 2; }
 
 }  // namespace
 
-MainWindow::MainWindow(AppContext& context, std::string settingsPath)
+MainWindow::MainWindow(AppContext& context, std::string settingsPath, HistoryStoreOpener openHistory)
     : FormWindow(form::form, nullptr, WindowFrame::Dialog),
       context_(context),
       settingsPath_(std::move(settingsPath)),
@@ -52,6 +50,14 @@ MainWindow::MainWindow(AppContext& context, std::string settingsPath)
         actionControls_.push_back(this->control(*control));
     setInfoText(welcomeText(context_.profile));
     load();
+    // The recording lives beside the window and sends nothing while off. What the user typed
+    // into the boxes since the start is kept out of the support report too.
+    const auto typedSecrets = [this] {
+        const AppState& state = context_.state;
+        return Secrets{state.adminUser, state.adminPassword, pppLogin(), pppPassword(), text(form::wifiKeyBox)};
+    };
+    lineHistory_ = std::make_unique<LineHistory>(context_, std::move(openHistory), handle(), typedSecrets,
+                                                 [this] { closeWhenPending(); });
 }
 
 MainWindow::~MainWindow() {
@@ -209,7 +215,7 @@ void MainWindow::command(const forms::Control& control, int notification) {
     } else if (&control == &form::logo) {
         openDiagnostics();
     } else if (&control == &form::historyButton) {
-        lineHistory();
+        openLineHistory();
     }
 }
 
@@ -258,10 +264,7 @@ void MainWindow::openDiagnostics() {
     diagnostics.runModal();
 }
 
-void MainWindow::lineHistory() {
-    const BoxOwner owner(handle());
-    context_.toolkit.messageBox(kHistoryLaterText, "", MsgIcon::None, MsgButtons::Ok);
-}
+void MainWindow::openLineHistory() { lineHistory_->openWindow(); }
 
 void MainWindow::closeRequested() {
     if (context_.guard.busy()) {
@@ -270,6 +273,8 @@ void MainWindow::closeRequested() {
     }
     setTimer(form::trafficTimer, false);
     setTimer(form::arrowTimer, false);
+    // No sample starts once the window is gone; its history window goes with it.
+    lineHistory_->end();
     const bool saved = saveSettings(settingsPath_, context_.state,
                                     SubscriberControls{pppLogin(), pppPassword(), mode(), text(form::wifiKeyBox)});
     if (!saved) {
@@ -299,7 +304,7 @@ void MainWindowPlace::openFor(const std::string& model) {
         window_->setModelLabel(model);
     } else {
         window_.reset();
-        window_ = std::make_unique<MainWindow>(context_, settingsPath_);
+        window_ = std::make_unique<MainWindow>(context_, settingsPath_, openHistory_);
     }
     window_->prepareFor(traitsOf(model));
     window_->show();

@@ -12,6 +12,7 @@
 #include "dialup/dial_up.h"
 #include "gui/win32/form_window.h"
 #include "gui/win32/interface_dialog.h"
+#include "gui/win32/line_history.h"
 #include "gui/win32/model_selection_window.h"
 #include "gui/win32/progress_window.h"
 #include "modem/modem_link.h"
@@ -23,7 +24,8 @@ struct ModelTraits;
 
 class MainWindow : public FormWindow, public MainView, public ModemSetupView {
 public:
-    MainWindow(AppContext& context, std::string settingsPath);
+    // Without a history opener the line history is not kept, and its window says so.
+    MainWindow(AppContext& context, std::string settingsPath, HistoryStoreOpener openHistory = {});
     ~MainWindow() override;
 
     std::string infoText() const override { return info_; }
@@ -57,6 +59,9 @@ public:
     int arrowOffset() const { return arrowSteps_ * kArrowStep; }
     bool timerRunning(const forms::Timer& timer) const;
 
+    // The line history: its recording, and its window once opened.
+    LineHistory& lineHistory() { return *lineHistory_; }
+
     // The progress window of the run now, if one is open.
     ProgressWindow* progressWindow() const { return progressHost_.window(); }
 
@@ -80,7 +85,7 @@ private:
     void configure();
     void saveWifi();
     void openDiagnostics();
-    void lineHistory();
+    void openLineHistory();
     void closeWhenPending();
 
     ModemLink link() const { return ModemLink(context_.state, context_.http); }
@@ -99,20 +104,22 @@ private:
     std::vector<const forms::Timer*> running_;
     std::vector<HWND> actionControls_;
     TrafficMeter meter_;
+    std::unique_ptr<LineHistory> lineHistory_;
 };
 
 // What Next of the model selection window opens: one main window for the run, prepared for each
 // model the selection hands over. A main window the user has closed is replaced by a new one.
 class MainWindowPlace : public MainWindowHost {
 public:
-    MainWindowPlace(AppContext& context, std::string settingsPath)
-        : context_(context), settingsPath_(std::move(settingsPath)) {}
+    MainWindowPlace(AppContext& context, std::string settingsPath, HistoryStoreOpener openHistory = {})
+        : context_(context), settingsPath_(std::move(settingsPath)), openHistory_(std::move(openHistory)) {}
     void openFor(const std::string& model) override;
     MainWindow* window() const { return window_.get(); }
 
 private:
     AppContext& context_;
     std::string settingsPath_;
+    HistoryStoreOpener openHistory_;
     std::unique_ptr<MainWindow> window_;
 };
 

@@ -2,6 +2,9 @@
 // The toolkit operations over Win32.
 #include "gui/win32/win32_toolkit.h"
 
+#include <commdlg.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -91,6 +94,52 @@ void Win32Toolkit::processEvents() { FormWindow::runPendingMessages(); }
 void Win32Toolkit::endProgram() {
     std::fflush(nullptr);
     std::_Exit(0);
+}
+
+namespace {
+
+// "CSV (*.csv)" as the dialog's filter: the name, then the pattern in its brackets, each ended
+// by a NUL, the list by another.
+std::wstring dialogFilter(const std::string& filter) {
+    std::wstring wide = toUtf16(filter);
+    const auto open = wide.rfind(L'(');
+    const auto close = wide.rfind(L')');
+    std::wstring pattern = open != std::wstring::npos && close > open ? wide.substr(open + 1, close - open - 1) : L"*.*";
+    return wide + L'\0' + pattern + L'\0' + L'\0';
+}
+
+// "csv" of "CSV (*.csv)": what the dialog adds to a name typed without it.
+std::wstring defaultExtension(const std::string& filter) {
+    const auto dot = filter.rfind("*.");
+    const auto close = filter.rfind(')');
+    if (dot == std::string::npos || close == std::string::npos || close < dot) return {};
+    return toUtf16(filter.substr(dot + 2, close - dot - 2));
+}
+
+}  // namespace
+
+std::string Win32Toolkit::saveFileDialog(const std::string& title, const std::string& suggestedPath,
+                                         const std::string& filter) {
+    const std::wstring suggested = toUtf16(suggestedPath);
+    const auto slash = suggested.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? std::wstring() : suggested.substr(0, slash);
+    std::wstring file = slash == std::wstring::npos ? suggested : suggested.substr(slash + 1);
+    file.resize(std::max<std::size_t>(file.size() + 1, MAX_PATH * 4), L'\0');
+    const std::wstring filters = dialogFilter(filter);
+    const std::wstring extension = defaultExtension(filter);
+    const std::wstring caption = toUtf16(title);
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = BoxOwner::current();
+    dialog.lpstrFilter = filters.c_str();
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.lpstrTitle = caption.c_str();
+    dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    if (!::GetSaveFileNameW(&dialog)) return {};
+    return toUtf8(file.c_str());
 }
 
 }  // namespace qirvel

@@ -15,6 +15,9 @@ class Win32Toolkit : public Toolkit {
 public:
     MsgAnswer messageBox(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) override;
     std::string inputBox(const std::string& prompt, const std::string& title, const std::string& preset) override;
+    // The system's common save dialog, over the box owner, asking before it replaces a file.
+    std::string saveFileDialog(const std::string& title, const std::string& suggestedPath,
+                               const std::string& filter) override;
     void processEvents() override;
     void endProgram() override;
 };
