@@ -18,6 +18,7 @@
 #include "gui/win32/history_window.h"
 #include "gui/win32/main_window.h"
 #include "gui/win32/progress_window.h"
+#include "gui/win32/tray_icon.h"
 #include "modem/model_traits.h"
 #include "modem/welcome_text.h"
 #include "temp_dir.h"
@@ -222,6 +223,20 @@ TEST_F(MainWindowTest, TheHistoryButtonOpensTheLineHistoryWindow) {
     ASSERT_NE(window.lineHistory().window(), nullptr);
     EXPECT_TRUE(window.lineHistory().window()->isOpen());
     EXPECT_TRUE(test.toolkit.boxes.empty());
+}
+
+// The icon's menu speaks for the main window: its history, itself and its closing.
+TEST_F(MainWindowTest, TheTrayIconsMenuOpensTheHistoryAndQuitsByClosingTheMainWindow) {
+    TrayIcon* tray = window.lineHistory().trayIcon();
+    ASSERT_NE(tray, nullptr);
+    ::SendMessageW(tray->window(), WM_COMMAND, TrayIcon::OpenHistory, 0);
+    ASSERT_NE(window.lineHistory().window(), nullptr);
+    EXPECT_TRUE(window.lineHistory().window()->isOpen());
+
+    ::SendMessageW(tray->window(), WM_COMMAND, TrayIcon::Quit, 0);
+    FormWindow::runMessages([this] { return !window.isOpen(); });
+    EXPECT_FALSE(window.isOpen());
+    EXPECT_FALSE(window.lineHistory().window()->isOpen());
 }
 
 TEST_F(MainWindowTest, TheLogoOpensTheDiagnosticsWindowOverTheMainWindow) {

@@ -5,6 +5,7 @@
 #include "base/app_context.h"
 #include "gui/win32/guarded_operation.h"
 #include "gui/win32/history_window.h"
+#include "gui/win32/tray_icon.h"
 
 namespace qirvel {
 
@@ -48,11 +49,31 @@ LineHistory::LineHistory(AppContext& context, HistoryStoreOpener openStore, HWND
               if (afterOperation_) afterOperation_();
           }) {
     recording_.begin();
+    showTrayIcon();
 }
 
 LineHistory::~LineHistory() {
     end();
+    recording_.forget(trayObserver_);
+    tray_.reset();
     ::DestroyWindow(timers_);
+}
+
+void LineHistory::showTrayIcon() {
+    // Quitting is closing the main window: the settings are saved as on its close button.
+    tray_ = std::make_unique<TrayIcon>(TrayActions{[this] { openWindow(); }, [this] { showMainWindow(); },
+                                                   [this] { ::PostMessageW(mainWindow_, WM_CLOSE, 0, 0); }},
+                                       recording_.recording());
+    TrayIcon& tray = *tray_;
+    trayObserver_ = recording_.observe(
+        {[&tray](const LineSample& sample, const std::vector<LineEvent>& events) { tray.showSample(sample, events); },
+         [&tray](bool on) { tray.showRecording(on); }});
+}
+
+void LineHistory::showMainWindow() const {
+    if (::IsIconic(mainWindow_)) ::ShowWindow(mainWindow_, SW_RESTORE);
+    ::ShowWindow(mainWindow_, SW_SHOW);
+    ::SetForegroundWindow(mainWindow_);
 }
 
 LRESULT CALLBACK LineHistory::timerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -16,6 +16,7 @@ namespace qirvel {
 
 struct AppContext;
 class HistoryWindow;
+class TrayIcon;
 
 class LineHistory : private SampleSchedule {
 public:
@@ -36,6 +37,8 @@ public:
     void openWindow();
     // The window, once opened; it stays after it is closed, hidden.
     HistoryWindow* window() const { return window_.get(); }
+    // The icon in the notification area, for as long as the main window lives.
+    TrayIcon* trayIcon() const { return tray_.get(); }
 
     // Runs a modem operation for the history window (the support report) under the guard, with
     // its controls disabled meanwhile.
@@ -53,6 +56,8 @@ private:
     void retryLater() override;
     void cancelRetry() override;
     void stopSampling() override;
+    void showTrayIcon();
+    void showMainWindow() const;
 
     AppContext& context_;
     HWND mainWindow_;
@@ -62,6 +67,8 @@ private:
     HWND timers_;
     LineRecording recording_;
     std::unique_ptr<HistoryWindow> window_;
+    std::unique_ptr<TrayIcon> tray_;
+    std::size_t trayObserver_ = 0;
 };
 
 }  // namespace qirvel
