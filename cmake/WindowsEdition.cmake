@@ -12,7 +12,7 @@ target_link_libraries(qirvel_platform PUBLIC advapi32)
 target_link_libraries(qirvel_base PUBLIC shell32 ole32 ws2_32)
 
 qirvel_layer(qirvel_win32
-  SOURCES src/adapters/win32/console_toolkit.cpp src/adapters/win32/ras_phone_book.cpp
+  SOURCES src/adapters/win32/console_stop.cpp src/adapters/win32/console_toolkit.cpp src/adapters/win32/ras_phone_book.cpp
           src/adapters/win32/win32_connections_folder.cpp src/adapters/win32/win32_process_starter.cpp
           src/adapters/win32/windows_start.cpp
   SEES platform adapters/win32
@@ -109,7 +109,7 @@ qirvel_layer(qirvel_gui_win32
 target_compile_definitions(qirvel_gui_win32 PRIVATE UNICODE _UNICODE)
 
 # The composition root sees every layer and adapter.
-add_executable(qirvel WIN32 src/app/main_windows.cpp $<TARGET_OBJECTS:qirvel_resources>)
+add_executable(qirvel WIN32 src/app/main_windows.cpp src/app/headless_monitor.cpp $<TARGET_OBJECTS:qirvel_resources>)
 target_link_libraries(qirvel PRIVATE qirvel_gui_win32 qirvel_curl qirvel_win32 qirvel_sqlite qirvel_compiler_settings)
 qirvel_layer_view(qirvel gui/win32 forms app recorder history modem dialup base platform adapters/background
                   adapters/curl adapters/win32 adapters/sqlite)

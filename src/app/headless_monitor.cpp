@@ -15,7 +15,6 @@
 #include "modem/modem_link.h"
 #include "platform/clock.h"
 #include "adapters/curl/curl_transport.h"
-#include "adapters/posix/stop_signals.h"
 #include "adapters/sqlite/sqlite_history_store.h"
 #include "platform/toolkit.h"
 #include "recorder/line_monitor.h"
@@ -82,9 +81,7 @@ private:
 
 }  // namespace
 
-int runHeadlessMonitor(const std::string& commandLine, const MonitorToken& token) {
-    // First, before any thread: a stop then waits for the sample that runs to be stored.
-    StopSignals stop;
+int runHeadlessMonitor(const std::string& commandLine, const MonitorToken& token, const MonitorSystem& system) {
     if (!token.valid) {
         say("monitor: the interval must be a whole number of seconds from " + std::to_string(kShortestSampleSeconds) +
             " to " + std::to_string(kLongestSampleSeconds));
@@ -92,7 +89,7 @@ int runHeadlessMonitor(const std::string& commandLine, const MonitorToken& token
     }
     ProviderProfile profile;
     AppState state;  // this run's own, alive until the run ends
-    const RunStart start = startRun(profile, state, settingsFilePath());
+    const RunStart start = startRun(profile, state, settingsFilePath(), system.systemProfilePath);
     for (const std::string& note : start.notes) say(note);
     if (!start.usable) {
         say(start.refusal);
@@ -116,7 +113,7 @@ int runHeadlessMonitor(const std::string& commandLine, const MonitorToken& token
 
     ConsoleToolkit toolkit;
     ModelByName selection(state);
-    Monitor monitor(recorder, link, stop, recording.intervalSeconds);
+    Monitor monitor(recorder, link, system.stop, recording.intervalSeconds);
     executeCommandLine(commandLine, link, toolkit, selection, say, &monitor);
     if (!monitor.ran) return 0;  // an "exit" before it
     if (!monitor.run.recordable) {

@@ -23,6 +23,7 @@
 #include "adapters/posix/connection_editor_folder.h"
 #include "adapters/posix/posix_process_starter.h"
 #include "adapters/posix/ras_phonebook.h"
+#include "adapters/posix/stop_signals.h"
 #include "adapters/qt/background_network_manager.h"
 #include "adapters/qt/background_transport.h"
 #include "adapters/qt/qt_toolkit.h"
@@ -52,7 +53,11 @@ int main(int argc, char** argv) {
     // Qt takes its own options out of argv; the command line is read as it was given.
     const std::string commandLine = argumentText(argc, argv);
     // Recording without a window must run where there is no display: no Qt application at all.
-    if (const auto monitor = findMonitorToken(commandLine)) return runHeadlessMonitor(commandLine, *monitor);
+    if (const auto monitor = findMonitorToken(commandLine)) {
+        // First, before any thread: a stop then waits for the sample that runs to be stored.
+        StopSignals stop;
+        return runHeadlessMonitor(commandLine, *monitor, {stop, kSystemProfilePath});
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QApplication::setApplicationVersion(applicationVersionText());

@@ -9,9 +9,11 @@
 #include "adapters/background/wait_limits.h"
 #include "adapters/curl/curl_transport.h"
 #include "adapters/sqlite/sqlite_history_store.h"
+#include "adapters/win32/console_stop.h"
 #include "adapters/win32/console_toolkit.h"
 #include "adapters/win32/windows_start.h"
 #include "app/command_line.h"
+#include "app/headless_monitor.h"
 #include "base/app_context.h"
 #include "base/provider_profile.h"
 #include "base/run_start.h"
@@ -70,12 +72,14 @@ bool silentRun(std::string_view argumentText) {
 }  // namespace
 
 int main() {
-    attachStartingConsole();
     const std::string commandLine = argumentTextOf(::GetCommandLineW());
-    if (findMonitorToken(commandLine)) {
-        note("recording the line history is not there yet in this Windows edition");
-        return kRefused;
+    if (const auto monitor = findMonitorToken(commandLine)) {
+        joinRecordingConsole();
+        // First, before any thread: a stop then waits for the sample that runs to be stored.
+        ConsoleStop stop;
+        return runHeadlessMonitor(commandLine, *monitor, {stop, systemProfilePath()});
     }
+    attachStartingConsole();
 
     ProviderProfile profile;
     AppState state;

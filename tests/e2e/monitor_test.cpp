@@ -3,11 +3,9 @@
 // once, stops cleanly on SIGTERM and SIGINT with its last sample stored, exits 0; bad intervals
 // and a model without a line page are refused before any request. And a window session with
 // recording off sends nothing beyond what it always sent.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,15 +25,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s) {
-    const auto deadline = Clock::now() + limit;
-    while (Clock::now() < deadline) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return condition();
-}
-
 std::int64_t secondsNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
@@ -43,45 +32,18 @@ std::int64_t secondsNow() {
 
 // The program started in the background, with no display of any kind in its environment; what
 // it says goes to the output file when one is named.
-class Running {
+class Running : public BackgroundProgram {
 public:
     Running(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment,
-            const std::string& output = "") {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            if (!output.empty()) {
-                const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-                ::dup2(fd, STDOUT_FILENO);
-                ::dup2(fd, STDERR_FILENO);
-            }
-            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) ::unsetenv(name);
-            for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
-            std::vector<char*> argv{const_cast<char*>(QIRVEL_BIN)};
-            for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            ::execv(QIRVEL_BIN, argv.data());
-            ::_exit(127);
-        }
-    }
-    ~Running() {
-        if (pid_ > 0 && !exited_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    void signal(int number) const { ::kill(pid_, number); }
-    // The exit code, or -1 when it did not end by itself within the limit or ended by a signal.
-    int exitCode(std::chrono::milliseconds limit = 20s) {
-        int status = 0;
-        const bool ended = waitUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, limit);
-        if (!ended) return -1;
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+            const std::string& output = "")
+        : BackgroundProgram(withProgram(arguments), environment, output,
+                            {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {}
 
 private:
-    pid_t pid_ = -1;
-    bool exited_ = false;
+    static std::vector<std::string> withProgram(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), QIRVEL_BIN);
+        return arguments;
+    }
 };
 
 struct MonitorSandbox : ProgramSandbox {

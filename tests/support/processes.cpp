@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include <httplib.h>
 
@@ -217,6 +218,51 @@ RunResult runCommand(const std::vector<std::string>& argv, const std::map<std::s
     result.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     if (!result.timedOut && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;
+}
+
+BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv,
+                                     const std::map<std::string, std::string>& environment, const std::string& output,
+                                     const std::vector<std::string>& unset) {
+    std::vector<std::string> arguments = argv;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        if (!output.empty()) {
+            const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            ::dup2(fd, STDOUT_FILENO);
+            ::dup2(fd, STDERR_FILENO);
+        }
+        for (const auto& name : unset) ::unsetenv(name.c_str());
+        for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+        auto words = asArgv(arguments);
+        ::execv(words[0], words.data());
+        ::_exit(127);
+    }
+}
+
+BackgroundProgram::~BackgroundProgram() {
+    if (pid_ > 0 && !exited_) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+void BackgroundProgram::signal(int number) const { ::kill(pid_, number); }
+
+int BackgroundProgram::exitCode(std::chrono::milliseconds limit) {
+    int status = 0;
+    const bool ended = waitUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, limit);
+    if (!ended) return -1;
+    exited_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return condition();
 }
 
 }  // namespace qirvel::testing

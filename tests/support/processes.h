@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,6 +74,30 @@ RunResult runProgram(const std::vector<std::string>& arguments, const std::map<s
 // Runs the simulator to its end (or kills it after the limit), for checks of its exit.
 RunResult runSimulator(const std::vector<std::string>& arguments,
                        std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+// A program started in the background, for a test that acts on it while it runs: argv[0] with
+// the arguments that follow, the environment's names in `unset` taken out and the additions
+// given; what it says goes to the output file when one is named. Killed when this goes away
+// unless it has ended.
+class BackgroundProgram {
+public:
+    BackgroundProgram(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
+                      const std::string& output = "", const std::vector<std::string>& unset = {});
+    ~BackgroundProgram();
+    BackgroundProgram(const BackgroundProgram&) = delete;
+    BackgroundProgram& operator=(const BackgroundProgram&) = delete;
+
+    void signal(int number) const;
+    // The exit code, or -1 when it did not end by itself within the limit or ended by a signal.
+    int exitCode(std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+};
+
+// Polls the condition until it holds or the limit passes; its last answer.
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 // Runs argv[0] with the arguments that follow and the environment additions given.
 RunResult runCommand(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,

@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux program and the Windows program under wine, driven by the same command line
-// against one zxdsl-sim on loopback: the modem sees the same requests, byte for byte. Built
-// on Linux; scripts/test-windows.sh names the Windows program and its wine prefix.
+// against one zxdsl-sim on loopback: the modem sees the same requests, byte for byte. Their
+// windowless recording keeps one line history file that either reads and adds to, ends cleanly
+// on the Windows console's keys, and refuses the same intervals in the same words. Built on
+// Linux; scripts/test-windows.sh names the Windows program and its wine prefix.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <future>
 
+#include "adapters/sqlite/sqlite_history_store.h"
 #include "processes.h"
 
 namespace qirvel::testing {
@@ -59,7 +66,7 @@ std::vector<std::string> linesAfter(const SimProcess& sim, std::size_t count) {
     return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(count, lines.size())), lines.end()};
 }
 
-class CrossEdition : public ::testing::TestWithParam<const char*> {
+class WithWindowsProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(QIRVEL_WINDOWS_BIN) ||
@@ -67,6 +74,8 @@ protected:
             GTEST_SKIP() << "scripts/test-windows.sh builds the Windows program and its wine prefix";
     }
 };
+
+class CrossEdition : public WithWindowsProgram, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(CrossEdition, TheModemSeesTheSameRequestsFromBothPrograms) {
     SimProcess sim;
@@ -106,6 +115,177 @@ TEST_F(CrossEdition, ADevTokenChoosesTheModelInTheSelectionWindow) {
     EXPECT_EQ(linesAfter(sim, linuxLog.size()), linuxLog);
     EXPECT_EQ(windows.temp.read("qirvel.txt"), linux.temp.read("qirvel.txt"));
 }
+
+// ---- the line history, recorded without a window ----------------------------------------------
+
+using namespace std::chrono_literals;
+
+constexpr char kModel[] = "ZXDSL 531BII";
+constexpr char kLinePageRequest[] = "GET /infodsl.html HTTP/1.0";
+
+std::int64_t secondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::vector<LineSample> storedSamples(const std::string& path) {
+    if (!std::filesystem::exists(path)) return {};
+    std::string error;
+    auto store = SqliteHistoryStore::open(path, &error);
+    if (!store) return {};
+    return store->samples({0, 4'000'000'000}).value_or(std::vector<LineSample>{});
+}
+
+std::size_t linePageRequests(const SimProcess& sim) {
+    const auto lines = sim.requestLines();
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), kLinePageRequest));
+}
+
+// One monitor of each edition: the Linux one over XDG directories in its TEMP, the Windows one
+// with its TEMP there too and its history in the prefix user's local application data (wine
+// takes that folder from the prefix, whatever USERPROFILE says), which no other test uses:
+// the run starts and ends without it.
+struct RecordingRuns {
+    explicit RecordingRuns(const SimProcess& simulator) : sim(simulator), linux(simulator), windows(simulator) {
+        const std::string settings = linux.settings + "device=" + kModel + "\r\n";
+        linux.temp.write("qirvel.txt", settings);
+        windows.temp.write("qirvel.txt", settings);
+        std::filesystem::remove_all(windowsHistoryDirectory());
+        std::filesystem::create_directories(windowsHistoryDirectory());
+    }
+    ~RecordingRuns() { std::filesystem::remove_all(windowsHistoryDirectory()); }
+    RecordingRuns(const RecordingRuns&) = delete;
+    RecordingRuns& operator=(const RecordingRuns&) = delete;
+
+    std::string linuxHistory() const { return linux.temp.file("qirvel/history.sqlite"); }
+    static std::string windowsHistoryDirectory() {
+        const passwd* user = ::getpwuid(::geteuid());
+        return std::string(QIRVEL_WINE_PREFIX) + "/drive_c/users/" + (user ? user->pw_name : "root") +
+               "/AppData/Local/QIRVEL";
+    }
+    std::string windowsHistory() const { return windowsHistoryDirectory() + "/history.sqlite"; }
+
+    // Records one sample and ends on SIGTERM.
+    int recordOnLinux() const {
+        const std::size_t before = linePageRequests(sim);
+        BackgroundProgram program({QIRVEL_BIN, "--monitor"},
+                                  {{"TEMP", linux.temp.path()},
+                                   {"XDG_CONFIG_HOME", linux.temp.path()},
+                                   {"XDG_DATA_HOME", linux.temp.path()},
+                                   {"QIRVEL_PROFILE", linux.temp.file("profile.ini")}},
+                                  "", {"DISPLAY", "WAYLAND_DISPLAY"});
+        if (!waitUntil([&] { return linePageRequests(sim) > before; })) return -1;
+        program.signal(SIGTERM);
+        return program.exitCode();
+    }
+
+    // Starts the monitor in a console, presses Ctrl+C there once the modem was asked for its
+    // line page, and tells how the program ended.
+    RunResult recordOnWindows(const std::string& arguments = "--monitor:10") const {
+        const std::size_t before = linePageRequests(sim);
+        const std::string stopFile = windows.temp.file("stop");
+        auto run = std::async(std::launch::async, [&] {
+            return runCommand({kWine, QIRVEL_CONSOLE_CTRL_C, windowsPath(stopFile), windowsPath(QIRVEL_WINDOWS_BIN),
+                               arguments},
+                              windowsEnvironment(), kWineLimit);
+        });
+        waitUntil([&] { return linePageRequests(sim) > before; }, kWineLimit);
+        windows.temp.write("stop", "");
+        return run.get();
+    }
+
+    RunResult runOnWindows(const std::string& arguments) const {
+        return runCommand({kWine, QIRVEL_WINDOWS_BIN, arguments}, windowsEnvironment(), kWineLimit);
+    }
+
+    std::map<std::string, std::string> windowsEnvironment() const {
+        return {{"WINEPREFIX", QIRVEL_WINE_PREFIX},
+                {"WINEDEBUG", "-all"},
+                {"QIRVEL_WINE_TEMP", windowsPath(windows.temp.path())},
+                {"QIRVEL_PROFILE", windowsPath(windows.temp.file("profile.ini"))}};
+    }
+
+    // A sample is stored under its second: the next run's first one must come in a later one.
+    static void waitForTheNextSecond(const std::vector<LineSample>& samples) {
+        const std::int64_t latest = samples.empty() ? 0 : samples.back().time;
+        waitUntil([&] { return secondsNow() > latest; });
+    }
+
+    const SimProcess& sim;
+    EditionRun linux;
+    EditionRun windows;
+};
+
+class CrossEditionRecording : public WithWindowsProgram {
+protected:
+    void SetUp() override {
+        WithWindowsProgram::SetUp();
+        if (!IsSkipped() && !std::filesystem::exists(QIRVEL_CONSOLE_CTRL_C))
+            GTEST_SKIP() << "scripts/test-windows.sh builds " << QIRVEL_CONSOLE_CTRL_C;
+    }
+};
+
+// Off until wine delivers console_ctrl_c's Ctrl+C to the program: under wine 8 the program
+// never gets it while the console's owner outlives it with a handler of its own (a bare owner
+// that Ctrl+C ends does pass it on). Run it with --gtest_also_run_disabled_tests.
+TEST_F(CrossEditionRecording, DISABLED_OneHistoryFileGrowsInBothEditionsAndCtrlCEndsTheRunCleanly) {
+    SimProcess sim({"--clock", "manual"});
+    const RecordingRuns runs(sim);
+    ASSERT_EQ(runs.recordOnLinux(), 0);
+    const auto linuxSamples = storedSamples(runs.linuxHistory());
+    ASSERT_EQ(linuxSamples.size(), 1u);
+
+    std::filesystem::copy_file(runs.linuxHistory(), runs.windowsHistory());
+    RecordingRuns::waitForTheNextSecond(linuxSamples);
+    const RunResult windows = runs.recordOnWindows();
+    ASSERT_FALSE(windows.timedOut) << windows.output;
+    EXPECT_EQ(windows.exitCode, 0) << windows.output;
+    const auto windowsSamples = storedSamples(runs.windowsHistory());
+    ASSERT_EQ(windowsSamples.size(), 2u) << windows.output;
+    EXPECT_EQ(windowsSamples.front(), linuxSamples.front());
+    EXPECT_EQ(windowsSamples.back().answer, ModemAnswer::Answered);
+    EXPECT_EQ(windowsSamples.back().line, linuxSamples.front().line);
+
+    std::filesystem::copy_file(runs.windowsHistory(), runs.linuxHistory(),
+                               std::filesystem::copy_options::overwrite_existing);
+    RecordingRuns::waitForTheNextSecond(windowsSamples);
+    ASSERT_EQ(runs.recordOnLinux(), 0);
+    const auto bothSamples = storedSamples(runs.linuxHistory());
+    ASSERT_EQ(bothSamples.size(), 3u);
+    EXPECT_EQ(std::vector<LineSample>(bothSamples.begin(), bothSamples.begin() + 2), windowsSamples);
+}
+
+struct IntervalRefusal {
+    const char* name;
+    const char* arguments;
+};
+
+class CrossEditionRefusal : public WithWindowsProgram, public ::testing::WithParamInterface<IntervalRefusal> {};
+
+TEST_P(CrossEditionRefusal, ABadIntervalIsRefusedAlikeBeforeAnyRequest) {
+    SimProcess sim;
+    const RecordingRuns runs(sim);
+    const RunResult linux = runLinux(runs.linux, GetParam().arguments);
+    EXPECT_EQ(linux.exitCode, 2) << linux.output;
+    const RunResult windows = runs.runOnWindows(GetParam().arguments);
+    ASSERT_FALSE(windows.timedOut) << windows.output;
+    EXPECT_EQ(windows.exitCode, 2) << windows.output;
+    // The Windows program's text output ends its lines as Windows does.
+    std::string windowsText = windows.output;
+    std::erase(windowsText, '\r');
+    EXPECT_EQ(windowsText, linux.output);
+    EXPECT_EQ(linux.output,
+              "qirvel: monitor: the interval must be a whole number of seconds from 10 to 86400\n");
+    EXPECT_TRUE(sim.requestLines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, CrossEditionRefusal,
+                         ::testing::Values(IntervalRefusal{"TooShort", "--monitor:9"},
+                                           IntervalRefusal{"TooLong", "--monitor:86401"},
+                                           IntervalRefusal{"Negative", "--monitor:-60"},
+                                           IntervalRefusal{"NotANumber", "--monitor:often"},
+                                           IntervalRefusal{"Empty", "--monitor:"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qirvel::testing
