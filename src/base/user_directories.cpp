@@ -38,6 +38,8 @@ std::string withoutTrailingSlashes(std::string directory) {
 
 std::string userConfigDirectory() { return programDirectory("XDG_CONFIG_HOME", "/.config"); }
 
+std::string machineSettingsDirectory() { return userConfigDirectory(); }
+
 std::string userDataDirectory() { return programDirectory("XDG_DATA_HOME", "/.local/share"); }
 
 }  // namespace qirvel

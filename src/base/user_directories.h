@@ -15,6 +15,12 @@ std::string userConfigDirectory();
 // "$XDG_DATA_HOME/qirvel", else "~/.local/share/qirvel", by the same rules.
 std::string userDataDirectory();
 
+// Settings that belong to this computer's recording rather than to a user who moves between
+// computers: the configuration directory on Linux; on Windows the local data folder, beside the
+// history they govern, so that a roaming profile does not switch recording on where there is
+// no history.
+std::string machineSettingsDirectory();
+
 // "/" becomes "": the caller appends "/name" to it.
 std::string withoutTrailingSlashes(std::string directory);
 

@@ -34,4 +34,6 @@ std::string userConfigDirectory() { return knownFolder(FOLDERID_RoamingAppData);
 
 std::string userDataDirectory() { return knownFolder(FOLDERID_LocalAppData); }
 
+std::string machineSettingsDirectory() { return userDataDirectory(); }
+
 }  // namespace qirvel

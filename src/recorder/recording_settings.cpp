@@ -22,7 +22,7 @@ std::string_view withoutBlanks(std::string_view text) {
 }  // namespace
 
 std::string recordingSettingsPath() {
-    const std::string directory = userConfigDirectory();
+    const std::string directory = machineSettingsDirectory();
     return directory.empty() ? std::string() : directory + "/history.ini";
 }
 

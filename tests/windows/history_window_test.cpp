@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -181,6 +182,9 @@ TEST_F(LineHistoryWindow, TheSwitchKeepsItsFileAndStartsAndStopsTheRecording) {
     HistoryWindow& shown = history();
     click(control(shown, history_form::recordingSwitch));
     EXPECT_EQ(fileText(recordingSettingsPath()), recordingSettingsText({true, 60}));
+    // Beside the history it governs, in the local (not roaming) folder.
+    EXPECT_EQ(std::filesystem::path(recordingSettingsPath()).parent_path(),
+              std::filesystem::path(historyDatabasePath()).parent_path());
     waitForSamples(1);
     ASSERT_EQ(samples, 1);
     ASSERT_EQ(test.http.calls.size(), 1u);
