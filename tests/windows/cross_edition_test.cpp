@@ -179,9 +179,9 @@ struct RecordingRuns {
         return program.exitCode();
     }
 
-    // Starts the monitor in a console, presses Ctrl+C there once the modem was asked for its
-    // line page, and tells how the program ended.
-    RunResult recordOnWindows(const std::string& arguments = "--monitor:10") const {
+    // Starts the monitor in a console and presses Ctrl+C there once the modem answered a line
+    // page request: from then on the program waits out its interval, so only the key ends it.
+    RunResult recordOnWindows(const std::string& arguments = "--monitor:60") const {
         const std::size_t before = linePageRequests(sim);
         const std::string stopFile = windows.temp.file("stop");
         auto run = std::async(std::launch::async, [&] {
@@ -225,10 +225,9 @@ protected:
     }
 };
 
-// Off until wine delivers console_ctrl_c's Ctrl+C to the program: under wine 8 the program
-// never gets it while the console's owner outlives it with a handler of its own (a bare owner
-// that Ctrl+C ends does pass it on). Run it with --gtest_also_run_disabled_tests.
-TEST_F(CrossEditionRecording, DISABLED_OneHistoryFileGrowsInBothEditionsAndCtrlCEndsTheRunCleanly) {
+// The Linux program starts the file, the Windows one reads it and adds its sample, and the
+// Linux one reads what Windows wrote and adds another: one format, one clock, one file.
+TEST_F(CrossEditionRecording, OneHistoryFileGrowsInBothEditions) {
     SimProcess sim({"--clock", "manual"});
     const RecordingRuns runs(sim);
     ASSERT_EQ(runs.recordOnLinux(), 0);
@@ -239,7 +238,6 @@ TEST_F(CrossEditionRecording, DISABLED_OneHistoryFileGrowsInBothEditionsAndCtrlC
     RecordingRuns::waitForTheNextSecond(linuxSamples);
     const RunResult windows = runs.recordOnWindows();
     ASSERT_FALSE(windows.timedOut) << windows.output;
-    EXPECT_EQ(windows.exitCode, 0) << windows.output;
     const auto windowsSamples = storedSamples(runs.windowsHistory());
     ASSERT_EQ(windowsSamples.size(), 2u) << windows.output;
     EXPECT_EQ(windowsSamples.front(), linuxSamples.front());
@@ -253,6 +251,22 @@ TEST_F(CrossEditionRecording, DISABLED_OneHistoryFileGrowsInBothEditionsAndCtrlC
     const auto bothSamples = storedSamples(runs.linuxHistory());
     ASSERT_EQ(bothSamples.size(), 3u);
     EXPECT_EQ(std::vector<LineSample>(bothSamples.begin(), bothSamples.begin() + 2), windowsSamples);
+}
+
+// Ctrl+C in the console ends a recording that waits for its next sample at once, with status 0
+// and the sample it took stored. Wine passes no Ctrl+Break to another process: that key and
+// the console's close are checked on Windows (docs/windows.md).
+TEST_F(CrossEditionRecording, CtrlCEndsTheWindowsRecordingCleanly) {
+    SimProcess sim;
+    const RecordingRuns runs(sim);
+    const RunResult windows = runs.recordOnWindows("--monitor:60");
+    ASSERT_FALSE(windows.timedOut) << windows.output;
+    EXPECT_EQ(windows.exitCode, 0) << windows.output;
+    // Well before the 60 s interval would have run out.
+    EXPECT_LT(windows.elapsed, std::chrono::seconds(30)) << windows.output;
+    const auto samples = storedSamples(runs.windowsHistory());
+    ASSERT_EQ(samples.size(), 1u) << windows.output;
+    EXPECT_EQ(samples.front().answer, ModemAnswer::Answered);
 }
 
 struct IntervalRefusal {
