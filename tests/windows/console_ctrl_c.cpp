@@ -5,10 +5,10 @@
 //   console_ctrl_c.exe STOP-FILE PROGRAM [WORD...]
 //
 // Starts PROGRAM with the words on a console of its own; once STOP-FILE exists, presses Ctrl+C
-// there and exits with the program's exit code, 90 when the program
-// did not end within the limits. Ctrl+C for group 0 reaches every process on the console on
-// Windows and the sender's own process group under wine, the program's in both; wine passes
-// no Ctrl+Break to another process (ERROR_INVALID_HANDLE), so that key is checked on Windows.
+// there and exits with the program's exit code, 90 when the program did not end within the
+// limits. Ctrl+C for group 0 reaches every process on the console on Windows and the sender's
+// own process group under wine, the program's in both; wine passes no Ctrl+Break to another
+// process (ERROR_INVALID_HANDLE), so that key is checked on Windows.
 #include <windows.h>
 
 #include <string>

@@ -179,14 +179,15 @@ struct RecordingRuns {
         return program.exitCode();
     }
 
-    // Starts the monitor in a console and presses Ctrl+C there once the modem answered a line
-    // page request: from then on the program waits out its interval, so only the key ends it.
-    RunResult recordOnWindows(const std::string& arguments = "--monitor:60") const {
+    // Starts the monitor in a console and presses Ctrl+C there once the modem was asked for its
+    // line page: the program stores that sample, then would wait out its minute, so only the
+    // key ends it soon.
+    RunResult recordOnWindows() const {
         const std::size_t before = linePageRequests(sim);
         const std::string stopFile = windows.temp.file("stop");
         auto run = std::async(std::launch::async, [&] {
             return runCommand({kWine, QIRVEL_CONSOLE_CTRL_C, windowsPath(stopFile), windowsPath(QIRVEL_WINDOWS_BIN),
-                               arguments},
+                               "--monitor:60"},
                               windowsEnvironment(), kWineLimit);
         });
         waitUntil([&] { return linePageRequests(sim) > before; }, kWineLimit);
@@ -259,7 +260,7 @@ TEST_F(CrossEditionRecording, OneHistoryFileGrowsInBothEditions) {
 TEST_F(CrossEditionRecording, CtrlCEndsTheWindowsRecordingCleanly) {
     SimProcess sim;
     const RecordingRuns runs(sim);
-    const RunResult windows = runs.recordOnWindows("--monitor:60");
+    const RunResult windows = runs.recordOnWindows();
     ASSERT_FALSE(windows.timedOut) << windows.output;
     EXPECT_EQ(windows.exitCode, 0) << windows.output;
     // Well before the 60 s interval would have run out.
