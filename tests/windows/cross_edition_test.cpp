@@ -265,6 +265,9 @@ TEST_F(CrossEditionRecording, CtrlCEndsTheWindowsRecordingCleanly) {
     EXPECT_EQ(windows.exitCode, 0) << windows.output;
     // Well before the 60 s interval would have run out.
     EXPECT_LT(windows.elapsed, std::chrono::seconds(30)) << windows.output;
+    // The program closed its store: one that the key ended (exit status 0 under wine too)
+    // leaves the write-ahead log behind. Checked before this test opens the file.
+    EXPECT_FALSE(std::filesystem::exists(runs.windowsHistory() + "-wal"));
     const auto samples = storedSamples(runs.windowsHistory());
     ASSERT_EQ(samples.size(), 1u) << windows.output;
     EXPECT_EQ(samples.front().answer, ModemAnswer::Answered);
