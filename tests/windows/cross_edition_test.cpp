@@ -2,7 +2,7 @@
 // The Linux program and the Windows program under wine, driven by the same command line
 // against one zxdsl-sim on loopback: the modem sees the same requests, byte for byte. Their
 // windowless recording keeps one line history file that either reads and adds to, ends cleanly
-// on the Windows console's keys, and refuses the same intervals in the same words. Built on
+// on the Windows console's Ctrl+C, and refuses the same intervals in the same words. Built on
 // Linux; scripts/test-windows.sh names the Windows program and its wine prefix.
 #include <gtest/gtest.h>
 #include <pwd.h>
