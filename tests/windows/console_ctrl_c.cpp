@@ -4,10 +4,11 @@
 //
 //   console_ctrl_c.exe STOP-FILE PROGRAM [WORD...]
 //
-// Starts PROGRAM with the words on a console of its own; once STOP-FILE exists, sends Ctrl+C to
-// every process on the console and exits with the program's exit code, 90 when the program
-// did not end within the limits. Wine delivers Ctrl+C to the whole console only: Ctrl+Break to
-// a process group fails there (ERROR_INVALID_HANDLE), so that key is checked on Windows.
+// Starts PROGRAM with the words on a console of its own; once STOP-FILE exists, presses Ctrl+C
+// there and exits with the program's exit code, 90 when the program did not end within the
+// limits. Ctrl+C for group 0 reaches every process on the console on Windows and the sender's
+// own process group under wine, the program's in both; wine passes no Ctrl+Break to another
+// process (ERROR_INVALID_HANDLE), so that key is checked on Windows.
 #include <windows.h>
 
 #include <string>

@@ -2,7 +2,7 @@
 // The Linux program and the Windows program under wine, driven by the same command line
 // against one zxdsl-sim on loopback: the modem sees the same requests, byte for byte. Their
 // windowless recording keeps one line history file that either reads and adds to, ends cleanly
-// on the Windows console's keys, and refuses the same intervals in the same words. Built on
+// on the Windows console's Ctrl+C, and refuses the same intervals in the same words. Built on
 // Linux; scripts/test-windows.sh names the Windows program and its wine prefix.
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -179,14 +179,15 @@ struct RecordingRuns {
         return program.exitCode();
     }
 
-    // Starts the monitor in a console, presses Ctrl+C there once the modem was asked for its
-    // line page, and tells how the program ended.
-    RunResult recordOnWindows(const std::string& arguments = "--monitor:10") const {
+    // Starts the monitor in a console and presses Ctrl+C there once the modem was asked for its
+    // line page: the program stores that sample, then would wait out its minute, so only the
+    // key ends it soon.
+    RunResult recordOnWindows() const {
         const std::size_t before = linePageRequests(sim);
         const std::string stopFile = windows.temp.file("stop");
         auto run = std::async(std::launch::async, [&] {
             return runCommand({kWine, QIRVEL_CONSOLE_CTRL_C, windowsPath(stopFile), windowsPath(QIRVEL_WINDOWS_BIN),
-                               arguments},
+                               "--monitor:60"},
                               windowsEnvironment(), kWineLimit);
         });
         waitUntil([&] { return linePageRequests(sim) > before; }, kWineLimit);
@@ -225,10 +226,9 @@ protected:
     }
 };
 
-// Off until wine delivers console_ctrl_c's Ctrl+C to the program: under wine 8 the program
-// never gets it while the console's owner outlives it with a handler of its own (a bare owner
-// that Ctrl+C ends does pass it on). Run it with --gtest_also_run_disabled_tests.
-TEST_F(CrossEditionRecording, DISABLED_OneHistoryFileGrowsInBothEditionsAndCtrlCEndsTheRunCleanly) {
+// The Linux program starts the file, the Windows one reads it and adds its sample, and the
+// Linux one reads what Windows wrote and adds another: one format, one clock, one file.
+TEST_F(CrossEditionRecording, OneHistoryFileGrowsInBothEditions) {
     SimProcess sim({"--clock", "manual"});
     const RecordingRuns runs(sim);
     ASSERT_EQ(runs.recordOnLinux(), 0);
@@ -239,7 +239,6 @@ TEST_F(CrossEditionRecording, DISABLED_OneHistoryFileGrowsInBothEditionsAndCtrlC
     RecordingRuns::waitForTheNextSecond(linuxSamples);
     const RunResult windows = runs.recordOnWindows();
     ASSERT_FALSE(windows.timedOut) << windows.output;
-    EXPECT_EQ(windows.exitCode, 0) << windows.output;
     const auto windowsSamples = storedSamples(runs.windowsHistory());
     ASSERT_EQ(windowsSamples.size(), 2u) << windows.output;
     EXPECT_EQ(windowsSamples.front(), linuxSamples.front());
@@ -253,6 +252,25 @@ TEST_F(CrossEditionRecording, DISABLED_OneHistoryFileGrowsInBothEditionsAndCtrlC
     const auto bothSamples = storedSamples(runs.linuxHistory());
     ASSERT_EQ(bothSamples.size(), 3u);
     EXPECT_EQ(std::vector<LineSample>(bothSamples.begin(), bothSamples.begin() + 2), windowsSamples);
+}
+
+// Ctrl+C in the console ends a recording that waits for its next sample at once, with status 0
+// and the sample it took stored. Wine passes no Ctrl+Break to another process: that key and
+// the console's close are checked on Windows (docs/windows.md).
+TEST_F(CrossEditionRecording, CtrlCEndsTheWindowsRecordingCleanly) {
+    SimProcess sim;
+    const RecordingRuns runs(sim);
+    const RunResult windows = runs.recordOnWindows();
+    ASSERT_FALSE(windows.timedOut) << windows.output;
+    EXPECT_EQ(windows.exitCode, 0) << windows.output;
+    // Well before the 60 s interval would have run out.
+    EXPECT_LT(windows.elapsed, std::chrono::seconds(30)) << windows.output;
+    // The program closed its store: one that the key ended (exit status 0 under wine too)
+    // leaves the write-ahead log behind. Checked before this test opens the file.
+    EXPECT_FALSE(std::filesystem::exists(runs.windowsHistory() + "-wal"));
+    const auto samples = storedSamples(runs.windowsHistory());
+    ASSERT_EQ(samples.size(), 1u) << windows.output;
+    EXPECT_EQ(samples.front().answer, ModemAnswer::Answered);
 }
 
 struct IntervalRefusal {
