@@ -35,26 +35,6 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-void fillYear(HistoryStore& store) {
-    const auto samples = generateYear();
-    EventMemory memory;
-    constexpr std::size_t kBatch = 20'000;
-    for (std::size_t first = 0; first < samples.size(); first += kBatch) {
-        const std::vector<LineSample> batch(
-            samples.begin() + static_cast<std::ptrdiff_t>(first),
-            samples.begin() + static_cast<std::ptrdiff_t>(std::min(first + kBatch, samples.size())));
-        std::vector<LineEvent> events;
-        for (const auto& sample : batch) {
-            auto detection = detectEvents(memory, sample);
-            events.insert(events.end(), detection.events.begin(), detection.events.end());
-            memory = detection.memory;
-        }
-        if (!store.recordMany(batch, events)) {
-            std::fprintf(stderr, "recordMany: %s\n", store.lastError().c_str());
-            std::exit(1);
-        }
-    }
-}
 
 // The yardstick: a window of the system's own class, shown, painted and destroyed.
 double bareWindow() {

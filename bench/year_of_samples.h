@@ -3,11 +3,17 @@
 // silences would give them: what the line history benchmarks store and draw.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "history/history_store.h"
+#include "history/line_events.h"
 #include "history/line_sample.h"
 
 namespace qirvel::bench {
@@ -54,6 +60,28 @@ inline std::vector<LineSample> generateYear() {
         samples.push_back(sample);
     }
     return samples;
+}
+
+// The year stored with its events, in batches as a long recording would have stored them.
+inline void fillYear(HistoryStore& store) {
+    const auto samples = generateYear();
+    EventMemory memory;
+    constexpr std::size_t kBatch = 20'000;
+    for (std::size_t first = 0; first < samples.size(); first += kBatch) {
+        const std::vector<LineSample> batch(
+            samples.begin() + static_cast<std::ptrdiff_t>(first),
+            samples.begin() + static_cast<std::ptrdiff_t>(std::min(first + kBatch, samples.size())));
+        std::vector<LineEvent> events;
+        for (const auto& sample : batch) {
+            auto detection = detectEvents(memory, sample);
+            events.insert(events.end(), detection.events.begin(), detection.events.end());
+            memory = detection.memory;
+        }
+        if (!store.recordMany(batch, events)) {
+            std::fprintf(stderr, "recordMany: %s\n", store.lastError().c_str());
+            std::exit(1);
+        }
+    }
 }
 
 }  // namespace qirvel::bench
